@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "HostProbe.h"
+
+namespace quellix {
+
+using Waiter = std::function<void(int32_t milliseconds)>;
+using Finisher = std::function<void(const std::string& signature)>;
+
+// One removal run over the stored signature. Only positions that are '1' are
+// tried; each one whose action succeeds becomes '2'. An action that throws ends
+// the run at once: nothing is finished, what earlier steps did stays done.
+class RemovalProcedure {
+public:
+    // Returns false, doing nothing, when a run is already in progress: the
+    // pause after a kill processes messages, so a second click on the button
+    // can arrive while the first run is half done. Letting it in would retry
+    // steps the first run has not yet marked and store a signature that the
+    // first run then overwrites with its own.
+    bool Run(HostProbe& probe, const std::string& stored, const Waiter& wait, const Finisher& finish);
+
+    bool Running() const { return running_; }
+
+private:
+    bool running_ = false;
+};
+
+// The seven removal steps on signature s; returns the new signature.
+std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait);
+
+}  // namespace quellix

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "HostProbe.h"
+
+namespace quellix {
+
+// Runs the seven checks once, in signature order, and returns the signature.
+// Errors of the registry checks pass through: the caller then stores nothing.
+std::string ScanTraces(HostProbe& probe, const std::string& processName);
+
+}  // namespace quellix

@@ -1,0 +1,15 @@
+#include "Signature.h"
+
+namespace quellix {
+
+std::string SetSignatureChar(const std::string& signature, const std::string& ch, int position) {
+    if (position < 1 || position > kTraceCount) return std::string();
+    const auto head = signature.substr(0, static_cast<size_t>(position - 1));
+    const auto tailStart = static_cast<size_t>(position);
+    const auto tail = tailStart < signature.size()
+                          ? signature.substr(tailStart, static_cast<size_t>(kTraceCount) - tailStart)
+                          : std::string();
+    return head + ch + tail;
+}
+
+}  // namespace quellix

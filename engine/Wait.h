@@ -1,0 +1,20 @@
+#pragma once
+// A pause that keeps the user interface alive: pending window messages are
+// processed until the time is up.
+#include <cstdint>
+#include <functional>
+
+namespace quellix {
+
+// Processes all pending window messages of the thread. The application object
+// installs its own; until then a plain peek-and-dispatch loop is used.
+using MessagePump = void (*)();
+void SetMessagePump(MessagePump pump);
+
+void WaitWithMessages(int32_t milliseconds);
+
+// The loop itself, on any clock and pump (for tests).
+void WaitWithMessagesOn(int32_t milliseconds, const std::function<uint32_t()>& tickCount,
+                        const std::function<void()>& pump);
+
+}  // namespace quellix

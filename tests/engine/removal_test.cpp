@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Error.h"
+#include "FakeProbe.h"
+#include "Removal.h"
+
+using quellix::AppError;
+using quellix::RemovalProcedure;
+using quellix::testing::FakeProbe;
+
+namespace {
+const std::string kPolicyRun = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run";
+const std::string kRun = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const std::string kRunServices = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices";
+const std::string kWinlogon = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
+const std::string kPath = "C:\\windows\\system32\\csrcs.exe";
+
+const std::string kCall[8] = {
+    "",
+    "kill:csrcs.exe",
+    "clear:" + kPath,
+    "delete:csrcs@" + kPolicyRun + "=C:\\WINDOWS\\system32\\csrcs.exe",
+    "delete:cftm@" + kPolicyRun + "=C:\\WINDOWS\\system32\\cftm.exe",
+    "delete:cftm@" + kRun + "=C:\\WINDOWS\\system32\\cftm.exe",
+    "delete:cftm@" + kRunServices + "=C:\\WINDOWS\\system32\\cftm.exe",
+    "replace:Shell@" + kWinlogon + "=Explorer.exe csrcs.exe->Explorer.exe",
+};
+const std::string kWipe = "wipe:" + kPath;
+
+void AllRegistrySucceed(FakeProbe& probe, bool ok) {
+    for (auto key : {"csrcs@" + kPolicyRun, "cftm@" + kPolicyRun, "cftm@" + kRun, "cftm@" + kRunServices,
+                     "Shell@" + kWinlogon})
+        probe.regAnswers[key] = ok;
+}
+
+struct Outcome {
+    std::vector<std::string> events;  // probe calls and "wait:N", in order
+    std::vector<std::string> finished;
+    bool threw = false;
+    std::string error;
+};
+
+Outcome RunOn(FakeProbe& probe, const std::string& stored) {
+    Outcome out;
+    RemovalProcedure removal;
+    auto wait = [&](int32_t ms) { probe.calls.push_back("wait:" + std::to_string(ms)); };
+    auto finish = [&](const std::string& s) { out.finished.push_back(s); };
+    try {
+        EXPECT_TRUE(removal.Run(probe, stored, wait, finish));
+    } catch (const AppError& e) {
+        out.threw = true;
+        out.error = e.what();
+    }
+    EXPECT_FALSE(removal.Running());
+    out.events = probe.calls;
+    return out;
+}
+}  // namespace
+
+struct RemovalCase {
+    const char* name;
+    const char* stored;
+    int kill;
+    int clear;
+    bool wipe;
+    bool registry;
+    const char* result;
+    std::vector<std::string> events;
+};
+
+TEST(Removal, StoredSignatureTimesOutcomes) {
+    const std::vector<RemovalCase> cases = {
+        {"all found, all succeed", "1111111", 1, 0, true, true, "2222222",
+         {"windir", kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]}},
+        {"typical infection", "1110001", 1, 0, true, true, "2220002",
+         {"windir", kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[7]}},
+        {"nothing found", "0000000", 1, 0, true, true, "0000000", {"windir"}},
+        {"only 1 positions are tried", "2120212", 1, 0, true, true, "2220222",
+         {"windir", kCall[2], kWipe, kCall[6]}},
+        {"failed kill: no pause", "1100000", 0, 0, true, true, "1200000",
+         {"windir", kCall[1], kCall[2], kWipe}},
+        {"attributes not cleared: no wipe", "0100000", 1, 5, true, true, "0100000",
+         {"windir", kCall[2]}},
+        {"wipe could not delete", "0100000", 1, 0, false, true, "0100000",
+         {"windir", kCall[2], kWipe}},
+        {"registry refused", "0011111", 1, 0, true, false, "0011111",
+         {"windir", kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]}},
+        {"second run after 2200002", "2200002", 1, 0, true, true, "2200002", {"windir"}},
+        {"empty stored signature", "", 1, 0, true, true, "", {"windir"}},
+        {"short signature", "11", 1, 0, true, true, "22",
+         {"windir", kCall[1], "wait:500", kCall[2], kWipe}},
+    };
+    for (const auto& c : cases) {
+        FakeProbe probe;
+        probe.killResult = c.kill;
+        probe.clearResult = c.clear;
+        probe.wipeResult = c.wipe;
+        AllRegistrySucceed(probe, c.registry);
+        const Outcome out = RunOn(probe, c.stored);
+        EXPECT_FALSE(out.threw) << c.name;
+        EXPECT_EQ(out.finished, std::vector<std::string>{c.result}) << c.name;
+        EXPECT_EQ(out.events, c.events) << c.name;
+    }
+}
+
+TEST(Removal, ARaisedErrorEndsTheRunAndFinishesNothing) {
+    struct Case {
+        std::string throwAt;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"wipe", {"windir", kCall[1], "wait:500", kCall[2], kWipe}},
+        {"delete:cftm@" + std::string(kRun) + "=", {"windir", kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5]}},
+        {"replace", {"windir", kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]}},
+    };
+    for (const auto& c : cases) {
+        FakeProbe probe;
+        probe.killResult = 1;
+        AllRegistrySucceed(probe, true);
+        probe.throwAt = c.throwAt;
+        probe.throwText = "Cannot open file " + kPath;
+        const Outcome out = RunOn(probe, "1111111");
+        EXPECT_TRUE(out.threw) << c.throwAt;
+        EXPECT_EQ(out.error, "Cannot open file " + kPath);
+        EXPECT_TRUE(out.finished.empty()) << c.throwAt;
+        EXPECT_EQ(out.events, c.events) << c.throwAt;
+    }
+}
+
+TEST(Removal, ASecondRequestDuringThePauseIsRefused) {
+    FakeProbe probe;
+    probe.killResult = 1;
+    RemovalProcedure removal;
+    std::vector<std::string> finished;
+    bool nestedAccepted = true;
+    auto finish = [&](const std::string& s) { finished.push_back(s); };
+    auto wait = [&](int32_t) {
+        // A click on the button while the first run pauses.
+        nestedAccepted = removal.Run(probe, "1100000", [](int32_t) {}, finish);
+    };
+    ASSERT_TRUE(removal.Run(probe, "1100000", wait, finish));
+    EXPECT_FALSE(nestedAccepted);
+    EXPECT_EQ(finished, std::vector<std::string>{"2200000"});
+    EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "kill:csrcs.exe"), 1);
+    // Once the run is over the next request is accepted again.
+    EXPECT_TRUE(removal.Run(probe, "2200000", wait, finish));
+}
+
+TEST(Removal, AnErrorReleasesTheGuard) {
+    FakeProbe probe;
+    probe.throwAt = "wipe";
+    RemovalProcedure removal;
+    EXPECT_THROW(removal.Run(probe, "0100000", [](int32_t) {}, [](const std::string&) {}), AppError);
+    EXPECT_FALSE(removal.Running());
+}

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "Error.h"
+#include "FakeProbe.h"
+#include "Scan.h"
+
+using quellix::AppError;
+using quellix::ScanTraces;
+using quellix::testing::FakeProbe;
+
+namespace {
+const std::string kPolicyRun = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run";
+const std::string kRun = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const std::string kRunServices = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices";
+const std::string kWinlogon = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
+
+// The exact calls of a full scan, in order, with the texts the table fixes.
+std::vector<std::string> FullScanCalls(const std::string& process, const std::string& windir) {
+    return {
+        "running:" + process + ":name",
+        "windir",
+        "exists:" + windir + "\\system32\\csrcs.exe",
+        "equals:csrcs@" + kPolicyRun + "=C:\\WINDOWS\\system32\\csrcs.exe",
+        "equals:cftm@" + kPolicyRun + "=C:\\WINDOWS\\system32\\cftm.exe",
+        "equals:cftm@" + kRun + "=C:\\WINDOWS\\system32\\cftm.exe",
+        "equals:cftm@" + kRunServices + "=C:\\WINDOWS\\system32\\cftm.exe",
+        "equals:Shell@" + kWinlogon + "=Explorer.exe csrcs.exe",
+    };
+}
+}  // namespace
+
+struct Machine {
+    const char* name;
+    bool process;
+    const char* fileFlag;
+    bool csrcsPolicy, cftmPolicy, cftmRun, cftmServices, shell;
+    const char* signature;
+};
+
+TEST(Scan, MachinesGiveTheirSignatures) {
+    const Machine machines[] = {
+        {"clean", false, "0", false, false, false, false, false, "0000000"},
+        {"full", true, "1", true, true, true, true, true, "1111111"},
+        {"process only", true, "0", false, false, false, false, false, "1000000"},
+        {"file only", false, "1", false, false, false, false, false, "0100000"},
+        {"policy csrcs", false, "0", true, false, false, false, false, "0010000"},
+        {"policy cftm", false, "0", false, true, false, false, false, "0001000"},
+        {"run cftm", false, "0", false, false, true, false, false, "0000100"},
+        {"services cftm", false, "0", false, false, false, true, false, "0000010"},
+        {"shell", false, "0", false, false, false, false, true, "0000001"},
+        {"mixed", true, "0", true, false, false, false, true, "1010001"},
+    };
+    for (const auto& m : machines) {
+        FakeProbe probe;
+        probe.processRunning = m.process;
+        probe.fileFlag = m.fileFlag;
+        probe.regAnswers["csrcs@" + kPolicyRun] = m.csrcsPolicy;
+        probe.regAnswers["cftm@" + kPolicyRun] = m.cftmPolicy;
+        probe.regAnswers["cftm@" + kRun] = m.cftmRun;
+        probe.regAnswers["cftm@" + kRunServices] = m.cftmServices;
+        probe.regAnswers["Shell@" + kWinlogon] = m.shell;
+        EXPECT_EQ(ScanTraces(probe, "csrcs.exe"), m.signature) << m.name;
+        EXPECT_EQ(probe.calls, FullScanCalls("csrcs.exe", "C:\\windows")) << m.name;
+    }
+}
+
+TEST(Scan, ProcessNameIsTheCallersButTheFileNameIsFixed) {
+    FakeProbe probe;
+    probe.windowsDir = "D:\\WINNT";
+    ScanTraces(probe, "other.exe");
+    EXPECT_EQ(probe.calls, FullScanCalls("other.exe", "D:\\WINNT"));
+}
+
+TEST(Scan, UnreadableWindowsDirectoryLooksFromTheRoot) {
+    FakeProbe probe;
+    probe.windowsDir = "";
+    ScanTraces(probe, "csrcs.exe");
+    EXPECT_EQ(probe.calls.at(2), "exists:\\system32\\csrcs.exe");
+}
+
+TEST(Scan, FileAnswerIsTakenAsTheCharacter) {
+    FakeProbe probe;
+    probe.fileFlag = "1";
+    EXPECT_EQ(ScanTraces(probe, "csrcs.exe"), "0100000");
+}
+
+TEST(Scan, ARaisingCheckEndsTheScanThere) {
+    struct Case {
+        const char* throwAt;
+        size_t callsMade;
+    };
+    const Case cases[] = {
+        {"equals:csrcs@", 4},
+        {"equals:cftm@" "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", 6},
+        {"equals:Shell@", 8},
+    };
+    for (const auto& c : cases) {
+        FakeProbe probe;
+        probe.throwAt = c.throwAt;
+        probe.throwText = "Invalid data type for 'x'";
+        try {
+            ScanTraces(probe, "csrcs.exe");
+            ADD_FAILURE() << "no error for " << c.throwAt;
+        } catch (const AppError& e) {
+            EXPECT_STREQ(e.what(), "Invalid data type for 'x'");
+        }
+        EXPECT_EQ(probe.calls.size(), c.callsMade) << c.throwAt;
+    }
+}
