@@ -359,7 +359,7 @@ def tick_box_beetle():
 
 def magnifier16():
     L = []
-    handle = segment(10.4, 10.4, 14.0, 14.0, 1.35)
+    handle = segment(10.4, 10.4, 13.4, 13.4, 1.35)
     L += outlined(handle, linear(10, 10, 14, 14, [(0, '#8a5a2a'), (1, '#4a2a0c')]), '#2a1806', 0.6)
     glass = circle(6.6, 6.6, 4.4)
     L.append((glass, radial(5.0, 5.0, 6.0, [(0, '#ffffff'), (0.5, '#d6ecff'), (1, '#8ec2ee')])))
