@@ -114,20 +114,12 @@ def inter(*ss):
     return lambda x, y: max(s(x, y) for s in ss)
 
 
-def minus(a, b):
-    return lambda x, y: max(a(x, y), -b(x, y))
-
-
 def grow(s, r):
     return lambda x, y: s(x, y) - r
 
 
 def ring_of(s, w):
     return lambda x, y: abs(s(x, y)) - w / 2
-
-
-def moved(s, dx, dy):
-    return lambda x, y: s(x - dx, y - dy)
 
 
 def bezier(p0, p1, p2, steps=12):
