@@ -5,20 +5,22 @@
 // lets the WinHelp path run. It knows nothing of the widget layer: whoever
 // installs it says where the owner window and the help file name come from.
 //
-// Installation (the entry does this):
+// Installation (the entry does this, with the widget layer's application):
 //   - one instance for the whole run, made before the application object is
-//     initialised and before any window exists, and set as the application's
-//     help event, for example
-//       static quellix::TconHTMLHelp* help = new quellix::TconHTMLHelp(
-//           [] { return app.MainFormHandle(); },   // main window, also for dialogs
-//           [] { return app.HelpFile(); });        // the name the links set
-//       app.SetOnHelp([](uint16_t c, int32_t d, bool& call) {
+//     initialised and before any window exists, and set as its help event:
+//       auto* help = new quellix::TconHTMLHelp(
+//           [] { return ui::App().MainFormHandle(); },  // the main window, also for dialogs
+//           [] { return ui::App().HelpFile(); });       // the name the links set
+//       ui::App().SetOnHelp([help](uint16_t c, int32_t d, bool& call) {
 //           return help->HandleHelp(c, d, call); });
-//   - after the message loop has ended and before the application object is
-//     destroyed: clear the application's help event (so no handler remains),
-//     then delete the instance.
-// Each link sets the help file name to HelpFilePath() right before its
-// request, then asks for its topic with HELP_CONTEXT.
+//       ui::App().Initialize();
+//   - after the message loop has ended and before the application object
+//     goes: clear the help event (so no handler remains), then free it:
+//       ui::App().SetOnHelp(nullptr);
+//       delete help;
+// Each link sets the help file name right before its request and asks for
+// its topic: ui::App().SetHelpFile(quellix::HelpFilePath());
+//            ui::App().HelpContext(topic);
 #pragma once
 
 #include <windows.h>
