@@ -50,10 +50,11 @@ std::string SettingsFilePath() {
 
 // Hexadecimal takes up to eight significant digits as a 32-bit pattern, so
 // "$FFFFFFFF" reads as -1 and "$80000000" as -2147483648, and a sign then
-// negates that pattern ("-$FFFFFFFF" is 1). This is how the classic
-// Pascal-family readers (Val, StrToIntDef) treat hex, and the files of
-// earlier versions of this program were read that way. Decimal must lie
-// within -2147483648..2147483647. Only the space counts as a leading blank;
+// negates that pattern ("-$FFFFFFFF" is 1), the way Pascal's Val and
+// StrToIntDef treat hex, where "$"-numbers come from. Decimal must lie
+// within -2147483648..2147483647. "0x" counts only as the first two
+// characters of the text, so "-0x10" and " 0x10" are no numbers while
+// "-$10" and " $10" are. Only the space counts as a leading blank;
 // the profile functions have already trimmed blanks and tabs around a value
 // unless it was quoted.
 bool ParseSettingsInteger(const std::string& raw, int32_t* value) {
