@@ -32,7 +32,8 @@ void OpenRegEditAtOn(const std::string& keyPath, const RegEditWindowSystem& w) {
         w.waitForInputIdle(process, kStartWaitMs);
         w.closeHandle(process);
         main = w.findMainWindow();
-        for (int i = 0; !main && i < kAppearPolls; ++i) {
+        // An editor that did not start has no window to wait for.
+        for (int i = 0; process && !main && i < kAppearPolls; ++i) {
             w.sleep(kAppearPollMs);
             main = w.findMainWindow();
         }
