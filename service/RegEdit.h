@@ -9,7 +9,8 @@ namespace quellix {
 
 // Shows the registry editor (starting it when it is not running) and walks its
 // key tree to keyPath: hive first, sub-keys separated by single backslashes.
-// Blocks for one second plus half a second per backslash; reports nothing.
+// Blocks for one second plus half a second per backslash, and a few seconds
+// more at most while a started editor makes its window; reports nothing.
 void OpenRegEditAt(const std::string& keyPath);
 
 // What the walk needs of the window system; handles are the platform's HWND
