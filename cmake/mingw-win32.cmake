@@ -12,3 +12,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 include(${CMAKE_CURRENT_LIST_DIR}/win98-link.cmake)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${QUELLIX_WIN98_LINK_FLAGS}")
+# A build tree configured before these flags existed keeps its cached linker
+# flags; add them there once.
+if(DEFINED CACHE{CMAKE_EXE_LINKER_FLAGS} AND NOT CMAKE_EXE_LINKER_FLAGS MATCHES "win98-imports\\.ld")
+  set(CMAKE_EXE_LINKER_FLAGS "${CMAKE_EXE_LINKER_FLAGS} ${QUELLIX_WIN98_LINK_FLAGS}" CACHE STRING
+      "Flags used by the linker during all build types." FORCE)
+endif()
