@@ -136,6 +136,28 @@ HANDLE Watch(const std::string& path, bool allowDelete) {
     return CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
 }
 
+// Runs the helper's wipes and returns its exit code. A wipe that writes past
+// the end of its file would fill the disk: the helper is stopped as soon as
+// a watched file grows.
+DWORD RunWipes(const std::string& arguments, const std::vector<HANDLE>& watchers) {
+    std::vector<DWORD> sizes;
+    for (HANDLE w : watchers) sizes.push_back(GetFileSize(w, nullptr));
+    Child wiper(ZDrivePath(QUELLIX_HELPER), arguments);
+    for (int waited = 0; waited < 30000; waited += 10) {
+        const DWORD code = wiper.Wait(10);
+        if (code != STILL_ACTIVE) return code;
+        for (size_t i = 0; i < watchers.size(); ++i) {
+            if (GetFileSize(watchers[i], nullptr) > sizes[i]) {
+                TerminateProcess(wiper.process(), 0xDEAD);
+                ADD_FAILURE() << "the wipe made file " << i << " grow";
+                return 0xDEAD;
+            }
+        }
+    }
+    ADD_FAILURE() << "the wipe did not end";
+    return 0xDEAD;
+}
+
 // Each case runs the wipes in a new process: a program's first wipe always
 // draws the same bytes, and its later wipes go on with the sequence.
 TEST(WipeAndDeleteFile, WritesTheGeneratorsBytesThenDeletes) {
@@ -170,8 +192,7 @@ TEST(WipeAndDeleteFile, WritesTheGeneratorsBytesThenDeletes) {
             ASSERT_NE(watchers.back(), INVALID_HANDLE_VALUE);
             arguments += " " + Quoted(paths.back());
         }
-        Child wiper(ZDrivePath(QUELLIX_HELPER), arguments);
-        const DWORD results = wiper.Wait();
+        const DWORD results = RunWipes(arguments, watchers);
         for (size_t i = 0; i < c.files.size(); ++i) {
             const auto& f = c.files[i];
             SCOPED_TRACE("file " + std::to_string(i));
@@ -191,7 +212,10 @@ TEST(WipeAndDeleteFile, ClearedWormFileIsWipedAndGone) {
     WriteBytes(file, Filler(10000));
     SetAttributes(file, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     ASSERT_EQ(ClearFileAttributes(file), 0);
-    EXPECT_TRUE(WipeAndDeleteFile(file));
+    HANDLE watcher = Watch(file, true);
+    ASSERT_NE(watcher, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(RunWipes("wipe " + Quoted(file), {watcher}), 1u);
+    CloseHandle(watcher);
     EXPECT_FALSE(PathExists(file));
     EXPECT_EQ(FileExistsFlag("csrcs.exe", dir.path() + "\\"), "0");
 }
