@@ -22,7 +22,15 @@ values() {
       /^    [^ ]/ { sub(/^    /, ""); n = split($0, f, /    /); print k "|" f[1] "|" f[2] "|" (n > 2 ? f[3] : "") }'
   done | sort
 }
+# Neighbours the removal must leave alone: other names with the worm's data,
+# other types.
+for key in "${KEYS[@]}"; do
+  wine reg add "$key" /v Keep /t REG_SZ /d 'C:\WINDOWS\system32\csrcs.exe' /f >/dev/null 2>&1
+  wine reg add "$key" /v KeepNumber /t REG_DWORD /d 7 /f >/dev/null 2>&1
+  wine reg add "$key" /v KeepExpand /t REG_EXPAND_SZ /d '%SystemRoot%\cftm.exe' /f >/dev/null 2>&1
+done
 values >"$E2E_WORK/before.txt"
+[ "$(grep -c '|Keep' "$E2E_WORK/before.txt")" = 12 ] || fail "the neighbour values were not set"
 grep -q '|csrcs|REG_SZ|C:\\WINDOWS\\system32\\csrcs.exe' "$E2E_WORK/before.txt" || fail "the infection was not planted"
 
 start_program "$E2E_WORK/first.rc"
@@ -68,4 +76,6 @@ diff -u "$E2E_WORK/expected.txt" "$E2E_WORK/after.txt" || fail "the registry dif
 
 automate close Tfrm_Main
 [ "$(wait_rc "$E2E_WORK/first.rc" 30)" = 0 ] || fail "the program did not end with code 0"
+wineserver -k 2>/dev/null || true
+rm -rf "$WINEPREFIX"  # 600 MB; kept only when a check failed
 echo "removal end to end: ok"
