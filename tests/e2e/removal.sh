@@ -4,9 +4,14 @@
 # its file and four values, restores Shell and leaves every other value; the
 # window shows the seven removal sentences. A second start of the same file
 # shows the guard's box and ends with code 0 while the first runs on.
+# E2E_MODE=win98 runs it all as the 9x family (the A functions, code page 1251).
 source "$(dirname "$0")/common.sh"
 
 new_prefix "$E2E_WORK/prefix" null
+if [ "${E2E_MODE:-}" = win98 ]; then
+  wine reg add 'HKCU\Software\Wine\AppDefaults\Quellix.exe' /v Version /d win98 /f >/dev/null 2>&1
+  export LC_ALL=ru_RU.UTF-8  # ANSI code page 1251 in Wine
+fi
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 install_program
 
