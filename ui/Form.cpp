@@ -2,9 +2,6 @@
 
 #include <commctrl.h>
 #include <windowsx.h>
-// windowsx.h's macro of this name would subclass through the ANSI
-// SetWindowLongPtr and turn system controls into ANSI windows on NT.
-#undef SubclassWindow
 
 #include <algorithm>
 #include <cctype>
