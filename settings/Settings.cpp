@@ -1,0 +1,196 @@
+#include "Settings.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "Error.h"
+
+namespace quellix {
+
+namespace {
+constexpr const char* kSettingsFileName = "Quellix.ini";
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+int32_t FromBits(uint32_t bits) {
+    // Two's complement, spelled out so it does not rest on a conversion rule.
+    return bits <= 0x7FFFFFFFu ? static_cast<int32_t>(bits)
+                               : -static_cast<int32_t>(~bits) - 1;
+}
+}  // namespace
+
+std::string ModuleFilePath() {
+    // MAX_PATH is not a hard limit on NT; grow until the name fits. A
+    // truncated name comes back filling the whole buffer.
+    std::vector<char> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(buffer.size());
+        const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), size);
+        if (n == 0) return std::string();
+        if (n < size - 1 || buffer.size() >= 32768) return std::string(buffer.data(), n);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string SettingsFilePathFor(const std::string& exePath) {
+    const auto slash = exePath.rfind('\\');
+    const std::string dir = slash == std::string::npos ? std::string() : exePath.substr(0, slash + 1);
+    return dir + kSettingsFileName;
+}
+
+std::string SettingsFilePath() {
+    return SettingsFilePathFor(ModuleFilePath());
+}
+
+// Hexadecimal takes up to eight significant digits as a 32-bit pattern, so
+// "$FFFFFFFF" reads as -1 and "$80000000" as -2147483648, and a sign then
+// negates that pattern ("-$FFFFFFFF" is 1), the way Pascal's Val and
+// StrToIntDef treat hex, where "$"-numbers come from. Decimal must lie
+// within -2147483648..2147483647. "0x" counts only as the first two
+// characters of the text, so "-0x10" and " 0x10" are no numbers while
+// "-$10" and " $10" are. Only the space counts as a leading blank;
+// the profile functions have already trimmed blanks and tabs around a value
+// unless it was quoted.
+bool ParseSettingsInteger(const std::string& raw, int32_t* value) {
+    std::string text = raw;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text = "$" + text.substr(2);
+    }
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        ++i;
+        if (i == n) return false;
+        uint32_t bits = 0;
+        for (; i < n; ++i) {
+            const int digit = HexDigitValue(text[i]);
+            if (digit < 0 || bits > 0x0FFFFFFFu) return false;
+            bits = (bits << 4) | static_cast<uint32_t>(digit);
+        }
+        *value = FromBits(negative ? 0u - bits : bits);
+        return true;
+    }
+    if (i == n) return false;
+    const uint64_t limit = negative ? 2147483648u : 2147483647u;
+    uint64_t magnitude = 0;
+    for (; i < n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        magnitude = magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
+        if (magnitude > limit) return false;
+    }
+    *value = FromBits(static_cast<uint32_t>(negative ? 0u - magnitude : magnitude));
+    return true;
+}
+
+std::string IniFile::ReadString(const char* section, const char* key, const std::string& def) const {
+    // The whole value, however long. A value that may have been cut comes
+    // back within two characters of the buffer's end (Wine cuts before it
+    // strips quotes), so grow until it lands well inside.
+    std::vector<char> buffer(2048);
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(buffer.size());
+        const DWORD n = GetPrivateProfileStringA(section, key, def.c_str(), buffer.data(), size,
+                                                 path_.c_str());
+        if (n + 2 < size || buffer.size() >= (16u << 20)) return std::string(buffer.data(), n);
+        buffer.resize(buffer.size() * 4);
+    }
+}
+
+int32_t IniFile::ReadInteger(const char* section, const char* key, int32_t def) const {
+    int32_t value = def;
+    return ParseSettingsInteger(ReadString(section, key, std::string()), &value) ? value : def;
+}
+
+bool IniFile::ReadBool(const char* section, const char* key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void IniFile::WriteString(const char* section, const char* key, const std::string& value) const {
+    if (!WritePrivateProfileStringA(section, key, value.c_str(), path_.c_str())) {
+        Raise(errors::kUnableToWrite, path_);
+    }
+}
+
+void IniFile::WriteInteger(const char* section, const char* key, int32_t value) const {
+    WriteString(section, key, std::to_string(value));
+}
+
+void IniFile::WriteBool(const char* section, const char* key, bool value) const {
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void WriteAutostartValue(bool on, const std::string& exePath, const char* runKey) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, runKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+    if (!on) {
+        RegDeleteValueA(key, kAutostartValueName);
+        RegCloseKey(key);
+        return;
+    }
+    // Windows runs this as a command line: unquoted, a path with blanks
+    // ("C:\Program Files\...") would start C:\Program.exe if one existed.
+    const std::string data = "\"" + exePath + "\"";
+    const LONG result = RegSetValueExA(key, kAutostartValueName, 0, REG_SZ,
+                                       reinterpret_cast<const BYTE*>(data.c_str()),
+                                       static_cast<DWORD>(data.size() + 1));
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS) Raise(errors::kFailedToSetData, kAutostartValueName);
+}
+
+SettingsPlace CurrentSettingsPlace() {
+    SettingsPlace place;
+    place.exePath = ModuleFilePath();
+    place.iniPath = SettingsFilePathFor(place.exePath);
+    return place;
+}
+
+void SaveSettings(const SettingsValues& values, const SettingsPlace& place) {
+    WriteAutostartValue(values.loadWindows, place.exePath, place.runKey.c_str());
+    const IniFile ini(place.iniPath);
+    ini.WriteBool("Load", "Windows", values.loadWindows);
+    ini.WriteBool("Exit", "Enabled", values.autoExit);
+    ini.WriteInteger("Exit", "Time", values.timeExit);
+}
+
+void SaveSettings(const SettingsValues& values) {
+    SaveSettings(values, CurrentSettingsPlace());
+}
+
+SettingsValues LoadSettings(const SettingsValues& current, const std::string& iniPath) {
+    const IniFile ini(iniPath);
+    SettingsValues values = current;
+    values.loadWindows = ini.ReadBool("Load", "Windows", current.loadWindows);
+    values.autoExit = ini.ReadBool("Exit", "Enabled", current.autoExit);
+    values.timeExit = ini.ReadInteger("Exit", "Time", current.timeExit);
+    return values;
+}
+
+SettingsValues LoadSettings(const SettingsValues& current) {
+    return LoadSettings(current, SettingsFilePath());
+}
+
+AutoExitSettings LoadAutoExitSettings(const std::string& iniPath) {
+    const IniFile ini(iniPath);
+    AutoExitSettings settings{false, 60};
+    settings.enabled = ini.ReadBool("Exit", "Enabled", false);
+    settings.time = ini.ReadInteger("Exit", "Time", 60);
+    return settings;
+}
+
+AutoExitSettings LoadAutoExitSettings() {
+    return LoadAutoExitSettings(SettingsFilePath());
+}
+
+}  // namespace quellix
