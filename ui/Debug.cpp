@@ -17,36 +17,6 @@ using ui::CreateArgs;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 const ui::Font kFormFont{"MS Sans Serif", -11};
 
-// A check box that only reports: disabled, no caption, on the form's white.
-class ResultCheckBox : public ui::Control {
-public:
-    ResultCheckBox(ui::Form& owner, const CreateArgs& args) : Control(owner, Args(args)) {}
-
-protected:
-    HBRUSH OnControlColor(HDC dc) override {
-        SetBkColor(dc, BackgroundColor());
-        if (!brush_) brush_ = CreateSolidBrush(BackgroundColor());
-        return brush_;
-    }
-
-public:
-    ~ResultCheckBox() override {
-        if (brush_) DeleteObject(brush_);
-    }
-
-private:
-    static CreateArgs Args(CreateArgs args) {
-        args.systemClass = "BUTTON";
-        args.style |= BS_CHECKBOX;
-        return args;
-    }
-    HBRUSH brush_ = nullptr;
-};
-
-void SetChecked(ui::Control& box, bool checked) {
-    ui::SendMessageT(box.Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
 }  // namespace
 
 Tfrm_Debug::Tfrm_Debug(DebugHost host)
@@ -80,13 +50,13 @@ Tfrm_Debug::Tfrm_Debug(DebugHost host)
                                                    .height = 22, .text = "Выгрузить из памяти",
                                                    .onClick = [this] { btn_KillTaskClick(); }},
                                         link);
-    chk_KillTask = Add<ResultCheckBox>(CreateArgs{.name = "chk_KillTask", .left = 168, .top = 96, .width = 16,
+    chk_KillTask = Add<ui::CheckBox>(CreateArgs{.name = "chk_KillTask", .left = 168, .top = 96, .width = 16,
                                                   .height = 17, .enabled = false});
     btn_DeleteFile = Add<ui::SpeedButton>(CreateArgs{.name = "btn_DeleteFile", .left = 8, .top = 128, .width = 145,
                                                      .height = 22, .text = "Удалить файл",
                                                      .onClick = [this] { btn_DeleteFileClick(); }},
                                           link);
-    chk_DeleteFile = Add<ResultCheckBox>(CreateArgs{.name = "chk_DeleteFile", .left = 168, .top = 128, .width = 16,
+    chk_DeleteFile = Add<ui::CheckBox>(CreateArgs{.name = "chk_DeleteFile", .left = 168, .top = 128, .width = 16,
                                                     .height = 17, .enabled = false});
     btn_RegEdit3 = Add<ui::SpeedButton>(CreateArgs{.name = "btn_RegEdit3", .left = 8, .top = 160, .width = 145,
                                                    .height = 22, .text = "... Explorer\\Run = csrcs",
@@ -146,10 +116,10 @@ void Tfrm_Debug::btn_SignaturClick() { host_.showSignature(mtd_Signatur->Text())
 
 void Tfrm_Debug::btn_KillTaskClick() {
     if (host_.probe->KillProcessByName(kWormProcess) != 0) {
-        SetChecked(*chk_KillTask, true);
+        chk_KillTask->SetChecked(true);
         host_.storeSignature(SetSignatureChar(host_.storedSignature(), "2", 1));
     } else {
-        SetChecked(*chk_KillTask, false);
+        chk_KillTask->SetChecked(false);
     }
     host_.showSignature(host_.storedSignature());
 }
@@ -159,7 +129,7 @@ void Tfrm_Debug::btn_DeleteFileClick() {
     const std::string path = WormFilePath(probe.GetWindowsDirectoryPath());
     if (probe.ClearFileAttributes(path) != 0) return;
     const bool ok = probe.WipeAndDeleteFile(path);
-    SetChecked(*chk_DeleteFile, ok);
+    chk_DeleteFile->SetChecked(ok);
     if (ok) host_.storeSignature(SetSignatureChar(host_.storedSignature(), "2", 2));
     host_.showSignature(host_.storedSignature());
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Bevel.h"
+#include "CheckBox.h"
 #include "HostProbe.h"
 #include "Label.h"
 #include "MaskEdit.h"
@@ -45,9 +46,9 @@ public:
     ui::SpeedButton* btn_Signatur;
     ui::Bevel* Bevel1;
     ui::SpeedButton* btn_KillTask;
-    ui::Control* chk_KillTask;  // a disabled check box (BM_GETCHECK tells its state)
+    ui::CheckBox* chk_KillTask;
     ui::SpeedButton* btn_DeleteFile;
-    ui::Control* chk_DeleteFile;
+    ui::CheckBox* chk_DeleteFile;
     ui::SpeedButton* btn_RegEdit3;
     ui::SpeedButton* btn_RegEdit4;
     ui::SpeedButton* btn_RegEdit5;

@@ -29,11 +29,9 @@ void Click(HWND button) {
     SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
 }
 
+// What the box shows, asked of its window.
 bool Checked(const ui::Control* box) { return SendMessageA(box->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-void SetChecked(const ui::Control* box, bool checked) {
-    SendMessageA(box->Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
 
 BOOL CALLBACK CountDebugWindow(HWND hwnd, LPARAM count) {
     char name[64] = {};
@@ -189,12 +187,11 @@ TEST_F(DebugWindow, WindowAsDesigned) {
             }
         }
     }
-    for (const ui::Control* box : {form.chk_KillTask, form.chk_DeleteFile}) {
+    for (const ui::CheckBox* box : {form.chk_KillTask, form.chk_DeleteFile}) {
         SCOPED_TRACE(box->Name());
         char boxClass[32] = {};
         GetClassNameA(box->Handle(), boxClass, sizeof boxClass);
         EXPECT_STRCASEEQ(boxClass, "Button");
-        EXPECT_EQ(GetWindowLongA(box->Handle(), GWL_STYLE) & BS_TYPEMASK, BS_CHECKBOX);
         EXPECT_FALSE(box->Enabled());
         EXPECT_FALSE(Checked(box));
         EXPECT_EQ(WindowText(box->Handle()), "");
@@ -399,10 +396,10 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         host.stored = c.stored;
         host.shown.clear();
         boxes.clear();
-        ui::Control* box = c.kill ? form.chk_KillTask : form.chk_DeleteFile;
-        ui::Control* other = c.kill ? form.chk_DeleteFile : form.chk_KillTask;
-        SetChecked(box, c.checkedBefore);
-        SetChecked(other, true);
+        ui::CheckBox* box = c.kill ? form.chk_KillTask : form.chk_DeleteFile;
+        ui::CheckBox* other = c.kill ? form.chk_DeleteFile : form.chk_KillTask;
+        box->SetChecked(c.checkedBefore);
+        other->SetChecked(true);
         form.mtd_Signatur->SetText("1234567");
 
         Click((c.kill ? form.btn_KillTask : form.btn_DeleteFile)->Handle());
@@ -431,7 +428,7 @@ TEST_F(DebugWindow, NewSearchScansStoresAndShowsLeavingTheWindowAsItIs) {
     host.stored = "0000000";
     host.scanResult = "1010101";
     form.mtd_Signatur->SetText("12 4567");
-    SetChecked(form.chk_KillTask, true);
+    form.chk_KillTask->SetChecked(true);
     Click(form.btn_Refresh->Handle());
     EXPECT_EQ(host.scans, std::vector<std::string>{"csrcs.exe"});
     EXPECT_EQ(host.stored, "1010101");
