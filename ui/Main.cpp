@@ -34,7 +34,7 @@ const ui::Font kBoldFont = ui::Bold(kFormFont);
 
 constexpr const char* kCopyright = "© Quellix authors";
 constexpr const char* kWebSite = "www.example.com";
-constexpr const char* kMailAddress = "mail@example.com";
+constexpr const char* kMailAddress = "info@example.com";
 
 constexpr int kRowTop = 48;
 constexpr int kRowStep = 40;
@@ -222,9 +222,9 @@ void Tfrm_Main::CreateServicePanel() {
                                        .height = 30},
                             ui::LabelOptions{.autoSize = false, .wordWrap = true});
     lbl_agURL = Add<ui::LinkLabel>(CreateArgs{.parent = pnl_CopyRight, .name = "lbl_agURL", .left = 4, .top = 94,
-                                              .width = 58, .height = 13, .text = kWebSite});
+                                              .text = kWebSite});
     lbl_agMail = Add<ui::LinkLabel>(CreateArgs{.parent = pnl_CopyRight, .name = "lbl_agMail", .left = 105, .top = 94,
-                                               .width = 85, .height = 13, .text = kMailAddress});
+                                               .text = kMailAddress});
 }
 
 void Tfrm_Main::CreateMainPanel() {

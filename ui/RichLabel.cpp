@@ -39,15 +39,19 @@ CreateArgs RichArgs(CreateArgs args, const RichLabelOptions& options) {
     return args;
 }
 
-// Words and the blanks between them, each within one run.
-struct Piece {
+// A line breaks only at blanks: a word may span several runs ("(" + bold
+// "CSRCS.exe" + ")" stays together), and so may a stretch of blanks.
+struct Segment {
     size_t run;
     std::string text;
+};
+struct Word {
+    std::vector<Segment> segments;
     bool blank;
 };
 
-std::vector<Piece> Split(const std::vector<Run>& runs) {
-    std::vector<Piece> pieces;
+std::vector<Word> Split(const std::vector<Run>& runs) {
+    std::vector<Word> words;
     for (size_t i = 0; i < runs.size(); ++i) {
         const std::string& t = runs[i].text;
         size_t pos = 0;
@@ -55,11 +59,12 @@ std::vector<Piece> Split(const std::vector<Run>& runs) {
             const bool blank = t[pos] == ' ';
             size_t end = pos;
             while (end < t.size() && (t[end] == ' ') == blank) ++end;
-            pieces.push_back({i, t.substr(pos, end - pos), blank});
+            if (words.empty() || words.back().blank != blank) words.push_back({{}, blank});
+            words.back().segments.push_back({i, t.substr(pos, end - pos)});
             pos = end;
         }
     }
-    return pieces;
+    return words;
 }
 }  // namespace
 
@@ -97,41 +102,37 @@ void RichLabel::OnPaint(HDC dc, const RECT& client) {
     FillBackground(dc, client);
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old = SelectObject(dc, RunFont(Run{}));
-    // Lay the words out line by line; a blank at a line break is dropped.
-    const std::vector<Piece> pieces = Split(runs_);
+    // Lay the words out line by line; blanks at a line break are dropped.
+    const std::vector<Word> words = Split(runs_);
     const int width = client.right - client.left;
-    int lineHeight = 0;
-    {
-        TEXTMETRICA tm;
-        SelectObject(dc, RunFont(Run{"", true}));
-        GetTextMetricsA(dc, &tm);
-        lineHeight = tm.tmHeight;
-    }
+    TEXTMETRICA tm;
+    SelectObject(dc, RunFont(Run{"", true}));
+    GetTextMetricsA(dc, &tm);
+    const int lineHeight = tm.tmHeight;
+    auto extent = [&](const Segment& segment) {
+        SelectObject(dc, RunFont(runs_[segment.run]));
+        return TextExtent(dc, Text{segment.text, kProgramCodePage}).cx;
+    };
     int x = 0, y = 0;
-    for (const Piece& piece : pieces) {
-        const Run& run = runs_[piece.run];
-        SelectObject(dc, RunFont(run));
-        const Text text{piece.text, kProgramCodePage};
-        const SIZE size = TextExtent(dc, text);
-        if (piece.blank) {
-            if (x == 0) continue;
-            if (x + size.cx > width) {
-                x = 0;
-                y += lineHeight;
-                continue;
-            }
-        } else if (x > 0 && x + size.cx > width) {
+    for (const Word& word : words) {
+        int wordWidth = 0;
+        for (const Segment& segment : word.segments) wordWidth += extent(segment);
+        // A break only onto a line the box still shows: a one-line box (the
+        // title) clips at its right edge rather than hide the rest below.
+        const bool roomBelow = y + 2 * lineHeight <= client.bottom - client.top;
+        if (x > 0 && x + wordWidth > width && roomBelow) {
             x = 0;
             y += lineHeight;
+            if (word.blank) continue;
         }
-        if (!piece.blank) {
+        if (word.blank && x == 0) continue;
+        for (const Segment& segment : word.segments) {
+            const Run& run = runs_[segment.run];
+            SelectObject(dc, RunFont(run));
             SetTextColor(dc, Enabled() ? ResolveColor(run.color) : GetSysColor(COLOR_GRAYTEXT));
-            TextOutT(dc, x, y, text);
-        } else if (run.underline) {
-            SetTextColor(dc, ResolveColor(run.color));
-            TextOutT(dc, x, y, text);
+            if (!word.blank || run.underline) TextOutT(dc, x, y, Text{segment.text, kProgramCodePage});
+            x += extent(segment);
         }
-        x += size.cx;
     }
     SelectObject(dc, old);
 }
