@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "ArtIds.h"
+#include "Debug.h"
 #include "Error.h"
 #include "Options.h"
 #include "Scan.h"
@@ -432,8 +433,13 @@ void Tfrm_Main::rtf_StatusOnClick(int row) { OpenHelpTopic(kRowTopic[row]); }
 
 // ---------------------------------------------------------------- manual removal window
 
-void Tfrm_Main::img_IndicatorMouseUp(const ui::MouseEvent&) {
-    // The gesture that opens the manual removal window lands here.
+void Tfrm_Main::img_IndicatorMouseUp(const ui::MouseEvent& e) {
+    if (!IsDebugGesture(e)) return;
+    ShowDebugWindow(DebugHost{.storedSignature = [this] { return StoredSignature(); },
+                              .storeSignature = [this](const std::string& s) { StoreSignature(s); },
+                              .scanSignature = [this](const std::string& name) { return ScanSignature(name); },
+                              .showSignature = [this](const std::string& s) { ShowSignature(s); },
+                              .probe = &probe_});
 }
 
 }  // namespace quellix
