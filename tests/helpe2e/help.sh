@@ -140,6 +140,11 @@ elsewhere)
   helpview responds Tfrm_Main || fail "the program does not respond"
   [ ! -s "$RC" ] || fail "the program ended"
   grep -q '^rtf_StatusOn5 1 1 ' <<<"$(automate dump Tfrm_Main)" || fail "the main window changed"
+  # It still takes clicks: the next link makes its request too.
+  automate click Tfrm_Main lbl_IHelp
+  wait_lines ':HtmlHelpW (' 2 20 || fail "a second click made no help request"
+  request=$(last_line ':HtmlHelpW (')
+  grep -qF 'command=HH_HELP_CONTEXT, data=1)' <<<"$request" || fail "the second request: $request"
   helpview close 20 || true
   close_program
   ;;
