@@ -22,11 +22,13 @@ start_traced() {
   local dir=$1 name=${1##*\\}
   TRACE=$E2E_WORK/trace-${name// /_}.log RC=$E2E_WORK/${name// /_}.rc
   rm -f "$RC"
-  ( cd "$WINEPREFIX/drive_c/Quellix" &&
-    WINEDEBUG=-all,trace+htmlhelp wine "$dir\\Quellix.exe" </dev/null >/dev/null 2>"$TRACE"
-    echo $? >"$RC" ) &
+  ( cd "$WINEPREFIX/drive_c/Quellix" || exit
+    rc=0
+    WINEDEBUG=-all,trace+htmlhelp wine "$dir\\Quellix.exe" </dev/null >/dev/null 2>"$TRACE" || rc=$?
+    echo $rc >"$RC" ) &
   automate wait-window Tfrm_Main 60 || fail "$name: the main window did not open"
   read -r MAIN MAIN_PID <<<"$(helpview handle Tfrm_Main)"
+  [ -n "$MAIN" ] || fail "$name: the main window has no handle"
 }
 
 # Trace lines, CR removed; the last one matching.
@@ -104,7 +106,7 @@ links)
   read -r dialog _ <<<"$(helpview handle Tfrm_Options)"
   echo "options dialog $dialog"
   check_link Tfrm_Options lbl_OHelp 16 /settings.htm "$chm"
-  # Still modal: the main window stays disabled until the dialog goes.
+  # The dialog is still up after its link, until Cancel.
   grep -q '^Tfrm_Options|' <<<"$(helpview windows Tfrm_Main)" || fail "the options dialog went away"
   automate click Tfrm_Options btn_Cancel
   for _ in $(seq 50); do helpview handle Tfrm_Options >/dev/null 2>&1 || break; sleep 0.1; done
