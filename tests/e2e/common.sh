@@ -39,7 +39,8 @@ install_program() {
 start_program() {
   local rcfile=$1
   rm -f "$rcfile"
-  ( wine "$PROGRAM" >/dev/null 2>&1; echo $? >"$rcfile" ) &
+  # "|| rc=$?" keeps set -e from ending the subshell before a non-zero code is written.
+  ( rc=0; wine "$PROGRAM" >/dev/null 2>&1 || rc=$?; echo "$rc" >"$rcfile" ) &
 }
 
 # wait_rc FILE SECONDS: the code the program ended with.
