@@ -130,7 +130,7 @@ void RichLabel::OnPaint(HDC dc, const RECT& client) {
             const Run& run = runs_[segment.run];
             SelectObject(dc, RunFont(run));
             SetTextColor(dc, Enabled() ? ResolveColor(run.color) : GetSysColor(COLOR_GRAYTEXT));
-            if (!word.blank || run.underline) TextOutT(dc, x, y, Text{segment.text, kProgramCodePage});
+            if (!word.blank || run.underline) TextOutAtExtent(dc, x, y, Text{segment.text, kProgramCodePage});
             x += extent(segment);
         }
     }

@@ -257,6 +257,21 @@ LRESULT SpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENABLE:
         if (buttons_) buttons_->Invalidate();
         break;
+    case WM_PAINT: {
+        const LRESULT result = Control::WndProc(msg, wp, lp);
+        // Wine's edit moves a plain border into its client area and paints
+        // it there itself, grey while disabled: keep it the border colour.
+        if (!(GetWindowLongA(Handle(), GWL_STYLE) & WS_BORDER)) {
+            HDC dc = GetDC(Handle());
+            RECT r;
+            GetClientRect(Handle(), &r);
+            HBRUSH brush = CreateSolidBrush(options_.border);
+            FrameRect(dc, &r, brush);
+            DeleteObject(brush);
+            ReleaseDC(Handle(), dc);
+        }
+        return result;
+    }
     case WM_NCPAINT: {
         Control::WndProc(msg, wp, lp);
         HDC dc = GetWindowDC(Handle());

@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <vector>
+
 namespace quellix::ui {
 
 bool IsNtFamily() {
@@ -136,6 +138,36 @@ void TextOutT(HDC dc, int x, int y, const Text& text) {
     } else {
         TextOutA(dc, x, y, text.bytes.c_str(), static_cast<int>(text.bytes.size()));
     }
+}
+
+namespace {
+// Advances from the cumulative extents of GetTextExtentExPoint.
+std::vector<INT> Advances(std::vector<INT> fit) {
+    for (size_t i = fit.size(); i-- > 1;) fit[i] -= fit[i - 1];
+    return fit;
+}
+}  // namespace
+
+void TextOutAtExtent(HDC dc, int x, int y, const Text& text) {
+    SIZE size{0, 0};
+    if (IsNtFamily()) {
+        const std::wstring wide = Widen(text.bytes, text.codePage);
+        const int n = static_cast<int>(wide.size());
+        std::vector<INT> fit(wide.size());
+        if (n == 0 || !GetTextExtentExPointW(dc, wide.c_str(), n, 0, nullptr, fit.data(), &size)) {
+            TextOutW(dc, x, y, wide.c_str(), n);
+            return;
+        }
+        ExtTextOutW(dc, x, y, 0, nullptr, wide.c_str(), static_cast<UINT>(n), Advances(std::move(fit)).data());
+        return;
+    }
+    const int n = static_cast<int>(text.bytes.size());
+    std::vector<INT> fit(text.bytes.size());
+    if (n == 0 || !GetTextExtentExPointA(dc, text.bytes.c_str(), n, 0, nullptr, fit.data(), &size)) {
+        TextOutA(dc, x, y, text.bytes.c_str(), n);
+        return;
+    }
+    ExtTextOutA(dc, x, y, 0, nullptr, text.bytes.c_str(), static_cast<UINT>(n), Advances(std::move(fit)).data());
 }
 
 }  // namespace quellix::ui

@@ -44,5 +44,10 @@ int MessageBoxT(HWND owner, const Text& text, const Text& caption, UINT flags);
 int DrawTextT(HDC dc, const Text& text, RECT* rect, UINT format);
 SIZE TextExtent(HDC dc, const Text& text);
 void TextOutT(HDC dc, int x, int y, const Text& text);
+// One line with every character at the advance the DC measures for it, so
+// the ink ends where TextExtent says: some renderers (Wine's X11 one) draw a
+// plain TextOut narrower than they measure it, which opens gaps between
+// pieces that are laid out by their extents.
+void TextOutAtExtent(HDC dc, int x, int y, const Text& text);
 
 }  // namespace quellix::ui

@@ -5,6 +5,9 @@
 //   automate click CLASS NAME                a left click as mouse messages to the control
 //   automate wait-visible CLASS NAME SECONDS the control becomes visible
 //   automate close CLASS                     WM_CLOSE to the window
+//   automate rect CLASS NAME                 the control's place on the screen:
+//                                            left top width height
+//   automate pointer X Y                     moves the mouse pointer there
 //   automate box-text ENDING SECONDS         waits for a message box whose caption ends in
 //                                            ENDING, prints its caption and its text
 //   automate box-ok ENDING                   presses its OK button
@@ -133,6 +136,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (command == "pointer" && argc >= 4) return SetCursorPos(std::atoi(argv[2]), std::atoi(argv[3])) ? 0 : Fail("no pointer");
+
     const std::wstring cls = Wide(argv[2]);
     HWND window = FindWindowW(cls.c_str(), nullptr);
     if (command == "wait-window" && argc >= 4) {
@@ -168,6 +173,12 @@ int main(int argc, char** argv) {
         PostMessageW(control, WM_MOUSEMOVE, 0, at);
         PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageW(control, WM_LBUTTONUP, 0, at);
+        return 0;
+    }
+    if (command == "rect") {
+        RECT r;
+        GetWindowRect(control, &r);
+        std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
         return 0;
     }
     if (command == "wait-visible" && argc >= 5) {

@@ -1,17 +1,66 @@
 #!/usr/bin/env bash
-# Screenshots of the main window after start on a clean and on an infected
-# prefix, for people to look at: build/screenshot-clean.png and
-# build/screenshot-infected.png. Xvfb on display :91, prefixes with the X11 driver.
+# Screenshots for people to look at, written to build/:
+#   screenshot-clean.png     the main window after start on a clean prefix
+#   screenshot-infected.png  the same on an infected prefix, the verdict
+#                            picture caught in its shown phase
+#   screenshot-options.png   the options dialog over it (btn_Option)
+#   screenshot-debug.png     the manual removal window (the opening gesture)
+#   screenshot-removed.png   the main window after "Удалить CSRCS"
+# Xvfb on display :95, prefixes with the X11 driver.
 source "$(dirname "$0")/common.sh"
 
-DISPLAY_NUMBER=91
+DISPLAY_NUMBER=95
 export DISPLAY=:$DISPLAY_NUMBER
 Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
 XVFB=$!
 stop_all() { wineserver -k 2>/dev/null || true; kill "$XVFB" 2>/dev/null || true; }
 for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$DISPLAY_NUMBER ] && break; sleep 0.1; done
 
-shoot() {
+# snap NAME: the screen as build/screenshot-NAME.png; a window was drawn, so
+# the picture is not one flat colour.
+snap() {
+  local shot=$E2E_SHOTS/screenshot-$1.png spread
+  /usr/bin/import -display "$DISPLAY" -window root "$shot" || fail "$1: import failed"
+  spread=$(/usr/bin/convert "$shot" -format '%[fx:standard_deviation]' info:)
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.01) }' || fail "$1: the screenshot is flat"
+  echo "$1: $shot"
+}
+
+# widest_gap NAME CLASS CONTROL: the widest run of blank columns between the
+# first and the last ink of a one-line text control in screenshot NAME.
+widest_gap() {
+  local x y w h
+  read -r x y w h < <(automate rect "$2" "$3") || fail "$1: no $3"
+  /usr/bin/convert "$E2E_SHOTS/screenshot-$1.png" -crop "${w}x${h}+${x}+${y}" +repage -colorspace gray \
+    -threshold 70% -negate -scale "${w}x1!" -threshold 1% -depth 8 txt:- |
+    awk -F'[(,)]' 'NR > 1 { ink = $3 > 0
+                             if (ink) { if (seen && run > widest) widest = run; seen = 1; run = 0 } else run++ }
+                   END { print widest + 0 }'
+}
+
+# A blank is as wide as the text measures it: a piece laid out after a long
+# word of another run does not drift away from it.
+check_gaps() {
+  local gap
+  gap=$(widest_gap "$1" "$2" "$3")
+  [ "$gap" -lt 10 ] || fail "$1: $3 shows a gap of $gap pixels between its words"
+  echo "$3: widest gap $gap px"
+}
+
+# left_edge NAME CLASS CONTROL: the colour of the control's left edge, halfway down.
+left_edge() {
+  local x y w h
+  read -r x y w h < <(automate rect "$2" "$3") || fail "$1: no $3"
+  /usr/bin/convert "$E2E_SHOTS/screenshot-$1.png" -crop "1x1+${x}+$((y + h / 2))" -format '%[hex:p{0,0}]' info:
+}
+
+# gone CLASS: the window is closed or hidden within a few seconds.
+gone() {
+  for _ in $(seq 50); do automate wait-window "$1" 0 2>/dev/null || return 0; sleep 0.1; done
+  fail "$1 is still shown"
+}
+
+start() {
   local name=$1 infected=$2
   new_prefix "$E2E_WORK/$name"
   trap stop_all EXIT
@@ -19,20 +68,55 @@ shoot() {
   install_program
   start_program "$E2E_WORK/$name.rc"
   automate wait-window Tfrm_Main 60 || fail "$name: the main window did not open"
+  automate pointer 1020 760  # off the windows: nothing shows its hover look
   sleep 1.5  # let it paint
-  local shot=$E2E_SHOTS/screenshot-$name.png
-  /usr/bin/import -display "$DISPLAY" -window root "$shot" || fail "$name: import failed"
-  # A window was drawn: the picture is not one flat colour.
-  local spread
-  spread=$(/usr/bin/convert "$shot" -format '%[fx:standard_deviation]' info:)
-  awk -v s="$spread" 'BEGIN { exit !(s > 0.01) }' || fail "$name: the screenshot is flat"
+}
+
+finish() {
+  local name=$1
   automate close Tfrm_Main
   [ "$(wait_rc "$E2E_WORK/$name.rc" 30)" = 0 ] || fail "$name: the program did not end with code 0"
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
-  echo "$name: $shot"
 }
 
-shoot clean 0
-shoot infected 1
+start clean 0
+snap clean
+finish clean
+
+start infected 1
+# The verdict picture blinks: shoot right after it turns visible again.
+for _ in $(seq 40); do
+  automate dump Tfrm_Main | grep -q '^img_Indicator 0 ' && break
+  sleep 0.05
+done
+automate wait-visible Tfrm_Main img_Indicator 5 || fail "infected: the verdict picture never shows"
+sleep 0.1
+snap infected
+check_gaps infected Tfrm_Main rtf_Name
+
+automate click Tfrm_Main btn_Option
+automate wait-window Tfrm_Options 30 || fail "options: the dialog did not open"
+sleep 1
+snap options
+# The time field is disabled while the automatic exit is off; its border stays black.
+[ "$(left_edge options Tfrm_Options ted_TimeExit)" = 000000 ] ||
+  fail "options: the border of ted_TimeExit is $(left_edge options Tfrm_Options ted_TimeExit), not black"
+automate click Tfrm_Options btn_Cancel
+gone Tfrm_Options
+
+# The gesture: the right button released with Shift and Ctrl on the verdict picture.
+wine "$E2E_DEBUG_AUTOMATE" release right shift+ctrl || fail "debug: no verdict picture"
+automate wait-window Tfrm_Debug 30 || fail "debug: the gesture did not open the window"
+sleep 1
+snap debug
+automate close Tfrm_Debug
+gone Tfrm_Debug
+
+automate click Tfrm_Main btn_DelCSRCS
+automate wait-visible Tfrm_Main rtf_Result 60 || fail "removed: no closing message after the removal"
+sleep 1
+snap removed
+check_gaps removed Tfrm_Main rtf_Result
+finish infected
 stop_all
