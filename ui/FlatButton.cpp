@@ -50,18 +50,6 @@ void FlatButton::OnMouseDown(const MouseEvent& e) {
     Control::OnMouseDown(e);
 }
 
-void FlatButton::OnMouseMove(int, int) {
-    if (!hot_) {
-        hot_ = true;
-        Invalidate();
-    }
-}
-
-void FlatButton::OnMouseLeave() {
-    hot_ = false;
-    Invalidate();
-}
-
 void FlatButton::OnPaint(HDC dc, const RECT& client) {
     const bool down = (pressed_ && hot_) || spaceDown_;
     const bool enabled = Enabled();

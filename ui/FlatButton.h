@@ -23,12 +23,10 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void OnPaint(HDC dc, const RECT& client) override;
     void OnMouseDown(const MouseEvent& e) override;
-    void OnMouseMove(int x, int y) override;
-    void OnMouseLeave() override;
+    void OnHotChanged() override { Invalidate(); }
 
 private:
     FlatButtonOptions options_;
-    bool hot_ = false;
     bool spaceDown_ = false;
 };
 

@@ -257,10 +257,18 @@ LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
             tracking_ = _TrackMouseEvent(&track) != 0;
         }
+        if (!hot_) {
+            hot_ = true;
+            OnHotChanged();
+        }
         OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         break;
     case WM_MOUSELEAVE:
         tracking_ = false;
+        if (hot_) {
+            hot_ = false;
+            OnHotChanged();
+        }
         OnMouseLeave();
         break;
     case WM_SETCURSOR:

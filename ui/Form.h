@@ -139,6 +139,8 @@ public:
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     bool Enabled() const;
+    // The mouse is over the control.
+    bool Hot() const { return hot_; }
     void SetEnabled(bool enabled);
 
     // The caption: program text (1251) or system text (ANSI).
@@ -182,6 +184,8 @@ protected:
     virtual void OnMouseUp(const MouseEvent& e);
     virtual void OnMouseMove(int /*x*/, int /*y*/) {}
     virtual void OnMouseLeave() {}
+    // The mouse came over the control or left it (Hot() tells which).
+    virtual void OnHotChanged() {}
     virtual void OnCaptionChanged() { Invalidate(); }
     virtual void OnFontChanged() { Invalidate(); }
     virtual void OnClick();
@@ -198,6 +202,7 @@ protected:
     static void Fire(const std::function<void(const MouseEvent&)>& handler, const MouseEvent& e);
 
     bool pressed_ = false;  // left button went down here and is held
+    bool hot_ = false;      // the mouse is over the control
 
 private:
     friend class Form;

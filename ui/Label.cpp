@@ -86,17 +86,6 @@ void LinkLabel::OnMouseDown(const MouseEvent& e) {
     }
 }
 
-void LinkLabel::OnMouseMove(int, int) {
-    if (hot_) return;
-    hot_ = true;
-    Invalidate();
-}
-
-void LinkLabel::OnMouseLeave() {
-    hot_ = false;
-    Invalidate();
-}
-
 COLORREF LinkLabel::CurrentTextColor() const { return hot_ ? RGB(255, 0, 0) : TextColor(); }
 
 }  // namespace quellix::ui

@@ -34,19 +34,14 @@ public:
 
     // What a press opens (the text given to ShellExecuteA).
     std::string Target() const;
-    bool Hot() const { return hot_; }
 
     // Replaceable for tests; by default ShellExecuteA with SW_SHOWMAXIMIZED.
     static void SetOpener(std::function<void(const std::string& target)> opener);
 
 protected:
     void OnMouseDown(const MouseEvent& e) override;
-    void OnMouseMove(int x, int y) override;
-    void OnMouseLeave() override;
+    void OnHotChanged() override { Invalidate(); }
     COLORREF CurrentTextColor() const override;
-
-private:
-    bool hot_ = false;
 };
 
 }  // namespace quellix::ui

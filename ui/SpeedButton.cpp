@@ -48,18 +48,6 @@ void SpeedButton::OnMouseDown(const MouseEvent& e) {
     Control::OnMouseDown(e);
 }
 
-void SpeedButton::OnMouseMove(int, int) {
-    if (!hot_) {
-        hot_ = true;
-        Invalidate();
-    }
-}
-
-void SpeedButton::OnMouseLeave() {
-    hot_ = false;
-    Invalidate();
-}
-
 void SpeedButton::OnPaint(HDC dc, const RECT& client) {
     const bool enabled = Enabled();
     const bool down = enabled && pressed_ && hot_;

@@ -32,15 +32,13 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void OnPaint(HDC dc, const RECT& client) override;
     void OnMouseDown(const MouseEvent& e) override;
-    void OnMouseMove(int x, int y) override;
-    void OnMouseLeave() override;
+    void OnHotChanged() override { Invalidate(); }
 
 private:
     int glyphId_ = 0;
     int glyphWidth_ = 0, glyphHeight_ = 0;
     std::vector<uint32_t> glyph_;  // 0xAARRGGBB, top row first
     bool link_ = false;
-    bool hot_ = false;
 };
 
 }  // namespace quellix::ui

@@ -15,28 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "NamedWindows.h"
+
 namespace {
 
-std::string NameOf(HWND hwnd) {
-    const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(hwnd, "Name")));
-    if (!atom) return {};
-    char name[256] = {};
-    GlobalGetAtomNameA(atom, name, sizeof name);
-    return name;
-}
-
-BOOL CALLBACK Collect(HWND hwnd, LPARAM data) {
-    reinterpret_cast<std::vector<HWND>*>(data)->push_back(hwnd);
-    return TRUE;
-}
-
-HWND Named(HWND window, const std::string& name) {
-    std::vector<HWND> list;
-    EnumChildWindows(window, Collect, reinterpret_cast<LPARAM>(&list));
-    for (HWND hwnd : list)
-        if (NameOf(hwnd) == name) return hwnd;
-    return nullptr;
-}
+HWND Named(HWND window, const std::string& name) { return quellix::testing::FindNamed(window, name); }
 
 // The key the editor's status bar names, without the computer in front.
 std::string EditorKey() {

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "NamedWindows.h"
+
 namespace {
 
 std::string Utf8(const std::wstring& w) {
@@ -45,30 +47,10 @@ std::string TextOf(HWND hwnd) {
     return Utf8(buffer);
 }
 
-std::string NameOf(HWND hwnd) {
-    const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(hwnd, "Name")));
-    if (!atom) return {};
-    char name[256] = {};
-    GlobalGetAtomNameA(atom, name, sizeof name);
-    return name;
-}
+using quellix::testing::Descendants;
+using quellix::testing::NameOf;
 
-BOOL CALLBACK Collect(HWND hwnd, LPARAM data) {
-    reinterpret_cast<std::vector<HWND>*>(data)->push_back(hwnd);
-    return TRUE;
-}
-
-std::vector<HWND> Descendants(HWND parent) {
-    std::vector<HWND> list;
-    EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&list));
-    return list;
-}
-
-HWND Control(HWND window, const std::string& name) {
-    for (HWND hwnd : Descendants(window))
-        if (NameOf(hwnd) == name) return hwnd;
-    return nullptr;
-}
+HWND Control(HWND window, const std::string& name) { return quellix::testing::FindNamed(window, name); }
 
 bool OwnVisible(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
 
