@@ -1,0 +1,51 @@
+#pragma once
+// The Windows system services: processes, files, registry values under
+// HKEY_LOCAL_MACHINE, and facts about the host and a program file.
+// Texts are 8-bit ANSI bytes, passed through the A functions unchanged.
+#include <string>
+#include <vector>
+
+namespace quellix {
+
+// Processes. The listing follows the platform family: Toolhelp32 on the 9x
+// family, PSAPI on the NT family (full paths there), nothing otherwise.
+// Entries are appended; a null list does nothing.
+void ListProcesses(std::vector<std::string>* list);
+// Some listed entry equals name ignoring ASCII case: its file-name part
+// (after the last '\' or ':'), or with fullPath the whole entry.
+bool IsProcessRunning(const std::string& name, bool fullPath);
+// Terminates every process of a Toolhelp32 snapshot whose file-name part or
+// whole entry equals name ignoring ASCII case. Non-zero when the last such
+// termination succeeded; 0 when none matched or the last one failed.
+int KillProcessByName(const std::string& name);
+
+// Files.
+// "1" when a file (not a directory or volume label) exists at
+// directory + fileName, whatever its read-only/hidden/system/archive bits.
+std::string FileExistsFlag(const std::string& fileName, const std::string& directory);
+// Clears read-only, hidden, system and archive; 0 or the system error code.
+int ClearFileAttributes(const std::string& path);
+// Overwrites the file three times with bytes of the program-wide generator,
+// then deletes it; true when deleted. Throws AppError "Cannot open file %s".
+bool WipeAndDeleteFile(const std::string& path);
+
+// String values under HKEY_LOCAL_MACHINE, compared byte for byte up to the
+// first NUL. Non-string data throws "Invalid data type for '%s'", a failed
+// read "Failed to get data for '%s'", a failed write "Failed to set data for '%s'".
+bool RegValueEquals(const std::string& key, const std::string& valueName,
+                    const std::string& expected);
+bool RegDeleteValueIfEquals(const std::string& key, const std::string& valueName,
+                            const std::string& expected);
+bool RegReplaceValueIfEquals(const std::string& key, const std::string& valueName,
+                             const std::string& expected, const std::string& replacement);
+
+// Host and program facts; each gives the empty text when it cannot be read.
+std::string GetWindowsDirectoryPath();
+std::string GetComputerNameText();
+std::string GetUserNameText();
+// The first IPv4 address of the host's own name, dotted.
+std::string GetLocalIPAddress();
+// The "FileVersion" string under the first translation of the file's version resource.
+std::string GetFileVersionText(const std::string& path);
+
+}  // namespace quellix

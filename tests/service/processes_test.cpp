@@ -1,0 +1,255 @@
+// Processes against Wine's real process table. The same cases run in three
+// programs: the NT family (PSAPI listing), Windows 98 mode (Toolhelp32
+// listing) and Windows 3.1 mode (a platform with no listing), chosen by
+// QUELLIX_PLATFORM and the Wine version setting of each program's file name.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <psapi.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "Service.h"
+#include "ServiceTestSupport.h"
+
+using namespace quellix;
+using namespace quellix::testing;
+
+namespace {
+
+constexpr DWORD kPlatform = QUELLIX_PLATFORM;  // 0 Win32s (3.1), 1 the 9x family, 2 the NT family
+const bool kHasListing = kPlatform == VER_PLATFORM_WIN32_WINDOWS || kPlatform == VER_PLATFORM_WIN32_NT;
+
+// "Вирус.exe" and "вирус.exe" in code page 1251: they differ only in the case
+// of the first (Cyrillic) letter.
+const std::string kCyrillicName = "\xC2\xE8\xF0\xF3\xF1.exe";
+const std::string kCyrillicLower = "\xE2\xE8\xF0\xF3\xF1.exe";
+
+std::string Upper(std::string text) {
+    for (auto& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return text;
+}
+
+// The test's own look at the process table, apart from the code under test.
+std::vector<PROCESSENTRY32> Snapshot() {
+    std::vector<PROCESSENTRY32> entries;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return entries;
+    PROCESSENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    for (BOOL ok = Process32First(snapshot, &entry); ok; ok = Process32Next(snapshot, &entry)) entries.push_back(entry);
+    CloseHandle(snapshot);
+    return entries;
+}
+
+// Waits until the loader has run in the child, so PSAPI can read its module.
+void WaitUntilLoaded(const Child& child) {
+    for (int i = 0; i < 200; ++i) {
+        HMODULE module = nullptr;
+        DWORD needed = 0;
+        if (EnumProcessModules(child.process(), &module, sizeof module, &needed)) return;
+        Sleep(25);
+    }
+}
+
+class ProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(GetACP(), 1251u) << "the service tests run with LC_ALL=ru_RU.UTF-8";
+        // A stand-in left by an earlier failed run would answer for ours.
+        const std::vector<std::string> ours = {"CSRCS.EXE", "CSRCS.EXE.BAK", "XCSRCS.EXE", Upper(kCyrillicName)};
+        for (const auto& entry : Snapshot()) {
+            if (std::find(ours.begin(), ours.end(), Upper(entry.szExeFile)) == ours.end()) continue;
+            if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+                TerminateProcess(process, 1);
+                WaitForSingleObject(process, 10000);
+                CloseHandle(process);
+            }
+        }
+    }
+
+    // The stand-in worm copied to scratch\folder\name and started from there.
+    Child& Start(const std::string& folder, const std::string& name, DWORD flags = 0) {
+        const std::string directory = scratch_ / folder;
+        CreateDirectoryA(directory.c_str(), nullptr);
+        const std::string exe = directory + "\\" + name;
+        if (!PathExists(exe)) CopyFileOrDie(ZDrivePath(QUELLIX_STANDIN), exe);
+        children_.emplace_back(exe, "", flags);
+        if (!(flags & CREATE_SUSPENDED)) WaitUntilLoaded(children_.back());
+        return children_.back();
+    }
+
+    std::string PathOf(const std::string& folder, const std::string& name) const {
+        return scratch_ / folder + "\\" + name;
+    }
+
+    ScratchDir scratch_{"processes"};
+    std::list<Child> children_;
+};
+
+TEST_F(ProcessTest, RunsInItsPlatformMode) {
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    ASSERT_TRUE(GetVersionExA(&version));
+    EXPECT_EQ(version.dwPlatformId, kPlatform) << "the Wine version setting of this program's file name";
+}
+
+TEST_F(ProcessTest, FindsAndKillsTheStandInUnderEitherLaunchName) {
+    if (!kHasListing) GTEST_SKIP() << "no process listing on this platform";
+    struct Case {
+        const char* folder;
+        const char* name;
+    };
+    for (const Case c : {Case{"system32", "csrcs.exe"}, Case{"other", "CSRCS.EXE"}}) {
+        SCOPED_TRACE(std::string(c.folder) + "\\" + c.name);
+        Child& worm = Start(c.folder, c.name);
+        EXPECT_TRUE(IsProcessRunning("csrcs.exe", false));
+        EXPECT_TRUE(IsProcessRunning("CsRcS.ExE", false));
+        EXPECT_NE(KillProcessByName("csrcs.exe"), 0);
+        // Exit code 0 is the kill's; the test's own clean-up would leave 1.
+        EXPECT_EQ(worm.Wait(), 0u);
+        EXPECT_FALSE(IsProcessRunning("csrcs.exe", false));
+    }
+}
+
+TEST_F(ProcessTest, KillsEveryCopy) {
+    Child& first = Start("system32", "csrcs.exe");
+    Child& second = Start("system32", "csrcs.exe");
+    Child& third = Start("other", "CSRCS.EXE");
+    if (kHasListing) {
+        EXPECT_TRUE(IsProcessRunning("csrcs.exe", false));
+    }
+    EXPECT_NE(KillProcessByName("csrcs.exe"), 0);
+    EXPECT_EQ(first.Wait(), 0u);
+    EXPECT_EQ(second.Wait(), 0u);
+    EXPECT_EQ(third.Wait(), 0u);
+    EXPECT_FALSE(IsProcessRunning("csrcs.exe", false));
+    EXPECT_EQ(KillProcessByName("csrcs.exe"), 0) << "nothing left to kill";
+}
+
+TEST_F(ProcessTest, NamesThatDifferDoNotMatch) {
+    if (!kHasListing) GTEST_SKIP() << "no process listing on this platform";
+    std::vector<Child*> bystanders = {&Start("a", "csrcs.exe.bak"), &Start("a", "xcsrcs.exe"),
+                                      &Start("a", kCyrillicName)};
+    Child& worm = Start("b", "csrcs.exe");
+    struct Case {
+        std::string name;
+        bool running;
+    };
+    const Case cases[] = {
+        {"csrcs.exe.bak", true},
+        {"XCSRCS.EXE", true},
+        {kCyrillicName, true},
+        {Upper(kCyrillicName), true},  // only the ASCII letters fold
+        {kCyrillicLower, false},
+        {"csrcs.ex", false},
+        {"csrcs.exe ", false},
+        {"srcs.exe", false},
+        {"csrcs", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsProcessRunning(c.name, false), c.running) << "[" << c.name << "]";
+
+    for (const char* name : {"csrcs.ex", "csrcs.exe ", "srcs.exe"}) EXPECT_EQ(KillProcessByName(name), 0) << name;
+    EXPECT_EQ(KillProcessByName(kCyrillicLower), 0);
+    EXPECT_TRUE(worm.Running());
+    EXPECT_NE(KillProcessByName("csrcs.exe"), 0);
+    EXPECT_EQ(worm.Wait(), 0u);
+    for (const Child* other : bystanders) EXPECT_TRUE(other->Running()) << "a bystander was killed";
+}
+
+TEST_F(ProcessTest, NoMatchKillsNothing) {
+    Child& other = Start("a", "xcsrcs.exe");
+    EXPECT_FALSE(IsProcessRunning("csrcs.exe", false));
+    EXPECT_EQ(KillProcessByName("csrcs.exe"), 0);
+    EXPECT_TRUE(other.Running());
+}
+
+TEST_F(ProcessTest, ListingAppendsAfterWhatTheListHolds) {
+    Start("system32", "csrcs.exe");
+    std::vector<std::string> list = {"kept", "kept"};
+    ListProcesses(&list);
+    ListProcesses(nullptr);
+    ASSERT_GE(list.size(), 2u);
+    EXPECT_EQ(list[0], "kept");
+    EXPECT_EQ(list[1], "kept");
+    // The 9x listing gives the name as launched, the NT listing the full path.
+    const std::string ours = kPlatform == VER_PLATFORM_WIN32_NT ? PathOf("system32", "csrcs.exe") : "csrcs.exe";
+    const bool listed = std::find(list.begin() + 2, list.end(), ours) != list.end();
+    if (kHasListing) {
+        EXPECT_TRUE(listed) << ours;
+        EXPECT_EQ(std::count(list.begin(), list.end(), std::string()), 0) << "no empty entries";
+    } else {
+        EXPECT_EQ(list.size(), 2u) << "this platform lists nothing";
+        EXPECT_FALSE(IsProcessRunning("csrcs.exe", false));
+    }
+}
+
+TEST_F(ProcessTest, FullPathModeComparesTheWholeEntry) {
+    if (kPlatform != VER_PLATFORM_WIN32_NT) GTEST_SKIP() << "only the NT listing holds full paths";
+    Start("system32", "csrcs.exe");
+    const std::string path = PathOf("system32", "csrcs.exe");
+    EXPECT_TRUE(IsProcessRunning(path, true));
+    EXPECT_TRUE(IsProcessRunning(Upper(path), true));
+    EXPECT_TRUE(IsProcessRunning("csrcs.exe", false));
+    EXPECT_FALSE(IsProcessRunning("csrcs.exe", true));
+    EXPECT_FALSE(IsProcessRunning(path.substr(1), true));
+    EXPECT_FALSE(IsProcessRunning(Upper(path), false));
+}
+
+// A process whose executable cannot be read yet (suspended before its loader
+// ran) must not show up under any name, in particular not under the name of
+// the process listed before it.
+TEST_F(ProcessTest, AProcessWhoseModuleCannotBeReadIsLeftOut) {
+    if (kPlatform != VER_PLATFORM_WIN32_NT) GTEST_SKIP() << "only the NT listing reads modules";
+    Start("system32", "csrcs.exe");
+    Child& suspended = Start("a", "xcsrcs.exe", CREATE_SUSPENDED);
+    {
+        HMODULE module = nullptr;
+        DWORD needed = 0;
+        if (EnumProcessModules(suspended.process(), &module, sizeof module, &needed))
+            GTEST_SKIP() << "this system reads a suspended process's module";
+    }
+    std::vector<std::string> list;
+    ListProcesses(&list);
+    const auto named = [&](const std::string& suffix) {
+        return std::count_if(list.begin(), list.end(), [&](const std::string& e) {
+            return e.size() >= suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0;
+        });
+    };
+    EXPECT_EQ(named("\\csrcs.exe"), 1);
+    EXPECT_EQ(named("xcsrcs.exe"), 0);
+    EXPECT_EQ(std::count(list.begin(), list.end(), std::string()), 0);
+    EXPECT_FALSE(IsProcessRunning("xcsrcs.exe", false));
+    suspended.Resume();
+    WaitUntilLoaded(suspended);
+    EXPECT_TRUE(IsProcessRunning("xcsrcs.exe", false));
+}
+
+#if QUELLIX_PLATFORM == 2
+// PSAPI comes from the system directory, never from beside the program or
+// from the current directory, where a planted PSAPI.dll would run.
+TEST(PsapiLoading, IgnoresAPlantedCopy) {
+    ScratchDir plant("planted");
+    const std::string helper = plant / "service_helper.exe";
+    CopyFileOrDie(ZDrivePath(QUELLIX_HELPER), helper);
+    CopyFileOrDie(ZDrivePath(QUELLIX_PLANTED_PSAPI), plant / "PSAPI.dll");
+    // Native first, so Wine would really run a planted copy it is given.
+    const auto environment = EnvironmentWith("WINEDLLOVERRIDES", "psapi=n,b");
+    Child child(helper, "psapi " + Quoted(plant / "result.txt"), 0, plant.path().c_str(), &environment);
+    ASSERT_EQ(child.Wait(), 0u);
+    const auto bytes = ReadBytes(plant / "result.txt");
+    const std::string loaded(bytes.begin(), bytes.end());
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, sizeof system);
+    EXPECT_EQ(Upper(loaded), Upper(std::string(system) + "\\psapi.dll"));
+    EXPECT_FALSE(PathExists(plant / "planted-dll-ran"));
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,292 @@
+// Registry values against Wine's real registry, on the five fixed trace
+// values under HKEY_LOCAL_MACHINE. Every case puts back what the keys held
+// before it (values, and keys that did not exist), so the cases do not
+// depend on each other or on their order.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "Error.h"
+#include "Service.h"
+
+using namespace quellix;
+
+namespace {
+
+struct TraceValue {
+    const char* key;
+    const char* name;
+    const char* expected;
+};
+
+const TraceValue kTraceValues[] = {
+    {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run", "csrcs", "C:\\WINDOWS\\system32\\csrcs.exe"},
+    {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run", "cftm", "C:\\WINDOWS\\system32\\cftm.exe"},
+    {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "cftm", "C:\\WINDOWS\\system32\\cftm.exe"},
+    {"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices", "cftm", "C:\\WINDOWS\\system32\\cftm.exe"},
+    {"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon", "Shell", "Explorer.exe csrcs.exe"},
+};
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes Text(const std::string& text, bool withNul = true) {
+    Bytes bytes(text.begin(), text.end());
+    if (withNul) bytes.push_back(0);
+    return bytes;
+}
+
+std::string Lower(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+struct Value {
+    std::string name;
+    DWORD type;
+    Bytes data;
+    bool operator==(const Value& o) const { return Lower(name) == Lower(o.name) && type == o.type && data == o.data; }
+};
+
+struct KeyState {
+    bool exists = false;
+    DWORD subkeys = 0;
+    std::vector<Value> values;  // sorted by name, ignoring case
+};
+
+KeyState ReadKey(const std::string& path) {
+    KeyState state;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return state;
+    state.exists = true;
+    RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &state.subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                     nullptr, nullptr);
+    for (DWORD i = 0;; ++i) {
+        char name[16384];
+        DWORD nameLength = sizeof name;
+        DWORD type = 0;
+        Bytes data(65536);
+        DWORD size = static_cast<DWORD>(data.size());
+        if (RegEnumValueA(key, i, name, &nameLength, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) break;
+        data.resize(size);
+        state.values.push_back({std::string(name, nameLength), type, data});
+    }
+    RegCloseKey(key);
+    std::sort(state.values.begin(), state.values.end(),
+              [](const Value& a, const Value& b) { return Lower(a.name) < Lower(b.name); });
+    return state;
+}
+
+HKEY CreateKey(const std::string& path) {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS)
+        << path;
+    return key;
+}
+
+void SetValue(HKEY key, const std::string& name, DWORD type, const Bytes& data) {
+    EXPECT_EQ(RegSetValueExA(key, name.c_str(), 0, type, data.empty() ? nullptr : data.data(),
+                             static_cast<DWORD>(data.size())),
+              ERROR_SUCCESS)
+        << name;
+}
+
+void DeleteAllValues(HKEY key) {
+    for (;;) {
+        char name[16384];
+        DWORD length = sizeof name;
+        if (RegEnumValueA(key, 0, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        if (RegDeleteValueA(key, name) != ERROR_SUCCESS) break;
+    }
+}
+
+void RemoveKey(const std::string& path) {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+        DeleteAllValues(key);
+        RegCloseKey(key);
+    }
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
+}
+
+std::string Parent(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+
+// What a case puts into the trace value before the operations run.
+enum class Kind { Data, MissingValue, MissingKey };
+
+struct Case {
+    const char* what;
+    Kind kind;
+    DWORD type;
+    Bytes (*data)(const std::string& expected);
+    bool equal;           // the value reads as the expected text
+    bool invalidType;     // the read raises "Invalid data type for '%s'"
+};
+
+const Case kCases[] = {
+    {"REG_SZ exact", Kind::Data, REG_SZ, [](const std::string& e) { return Text(e); }, true, false},
+    {"REG_EXPAND_SZ exact", Kind::Data, REG_EXPAND_SZ, [](const std::string& e) { return Text(e); }, true, false},
+    {"text ends at the first NUL", Kind::Data, REG_SZ,
+     [](const std::string& e) { return Text(e + std::string(1, '\0') + "tail"); }, true, false},
+    {"data without a NUL", Kind::Data, REG_SZ, [](const std::string& e) { return Text(e, false); }, true, false},
+    {"small letters", Kind::Data, REG_SZ, [](const std::string& e) { return Text(Lower(e)); }, false, false},
+    {"trailing blank", Kind::Data, REG_SZ, [](const std::string& e) { return Text(e + " "); }, false, false},
+    {"one letter short", Kind::Data, REG_SZ, [](const std::string& e) { return Text(e.substr(0, e.size() - 1)); },
+     false, false},
+    {"empty REG_SZ", Kind::Data, REG_SZ, [](const std::string&) { return Bytes(); }, false, false},
+    {"REG_SZ of a NUL only", Kind::Data, REG_SZ, [](const std::string&) { return Text(""); }, false, false},
+    {"REG_DWORD", Kind::Data, REG_DWORD, [](const std::string&) { return Bytes{1, 0, 0, 0}; }, false, true},
+    {"REG_BINARY of the text", Kind::Data, REG_BINARY, [](const std::string& e) { return Text(e); }, false, true},
+    {"0-byte REG_DWORD reads as empty", Kind::Data, REG_DWORD, [](const std::string&) { return Bytes(); }, false,
+     false},
+    {"missing value", Kind::MissingValue, 0, nullptr, false, false},
+    {"missing key", Kind::MissingKey, 0, nullptr, false, false},
+};
+
+constexpr const char* kReplacement = "Explorer.exe";
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& t : kTraceValues) {
+            std::string path = t.key;
+            if (std::find(keys_.begin(), keys_.end(), path) != keys_.end()) continue;
+            keys_.push_back(path);
+            saved_.push_back(ReadKey(path));
+            // Keys the case may create on the way down, to remove afterwards.
+            for (; !ReadKey(path).exists; path = Parent(path))
+                if (std::find(created_.begin(), created_.end(), path) == created_.end()) created_.push_back(path);
+        }
+    }
+
+    void TearDown() override {
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            if (!saved_[i].exists) continue;
+            HKEY key = CreateKey(keys_[i]);
+            DeleteAllValues(key);
+            for (const auto& v : saved_[i].values) SetValue(key, v.name, v.type, v.data);
+            RegCloseKey(key);
+            EXPECT_EQ(ReadKey(keys_[i]).values, saved_[i].values) << "not restored: " << keys_[i];
+        }
+        // Deepest first: longer paths lie below shorter ones.
+        std::sort(created_.begin(), created_.end(),
+                  [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        for (const auto& path : created_) RemoveKey(path);
+        for (const auto& path : created_) EXPECT_FALSE(ReadKey(path).exists) << "left behind: " << path;
+    }
+
+    // Puts the case's data into the trace value, among neighbours that hold
+    // the same text in every form, so a change to the wrong value shows.
+    // False when the case cannot be made (a key with subkeys is not removed).
+    bool Prepare(const TraceValue& t, const Case& c) {
+        if (c.kind == Kind::MissingKey) {
+            if (ReadKey(t.key).subkeys > 0) return false;
+            RemoveKey(t.key);
+            return !ReadKey(t.key).exists;
+        }
+        HKEY key = CreateKey(t.key);
+        const std::string name = t.name;
+        SetValue(key, name + "2", REG_SZ, Text(t.expected));
+        SetValue(key, name + ".exe", REG_EXPAND_SZ, Text(t.expected));
+        SetValue(key, name + " ", REG_SZ, Text(t.expected));
+        SetValue(key, name + "bin", REG_BINARY, Text(t.expected));
+        SetValue(key, name + "multi", REG_MULTI_SZ, Text(std::string(t.expected) + std::string(1, '\0')));
+        SetValue(key, name + "dword", REG_DWORD, Bytes{0x27, 0, 0, 0});
+        if (c.kind == Kind::MissingValue)
+            RegDeleteValueA(key, t.name);
+        else
+            SetValue(key, t.name, c.type, c.data(t.expected));
+        RegCloseKey(key);
+        return true;
+    }
+
+    std::vector<std::string> keys_;
+    std::vector<KeyState> saved_;
+    std::vector<std::string> created_;
+};
+
+// The state of the key with the trace value removed, or set to what replace writes.
+KeyState Without(KeyState state, const std::string& name) {
+    state.values.erase(std::remove_if(state.values.begin(), state.values.end(),
+                                      [&](const Value& v) { return Lower(v.name) == Lower(name); }),
+                       state.values.end());
+    return state;
+}
+
+KeyState Replaced(KeyState state, const std::string& name) {
+    for (auto& v : state.values)
+        if (Lower(v.name) == Lower(name)) v = {v.name, REG_SZ, Text(kReplacement)};
+    return state;
+}
+
+void ExpectSameKey(const KeyState& actual, const KeyState& expected) {
+    EXPECT_EQ(actual.exists, expected.exists);
+    EXPECT_TRUE(actual.values == expected.values) << "a value under the key changed";
+}
+
+// Runs op and checks it raised "Invalid data type for '<name>'", or nothing.
+template <class Op>
+bool RunChecked(const Case& c, const TraceValue& t, Op op) {
+    try {
+        const bool result = op();
+        EXPECT_FALSE(c.invalidType) << "no error raised";
+        return result;
+    } catch (const AppError& error) {
+        EXPECT_TRUE(c.invalidType) << error.what();
+        EXPECT_EQ(std::string(error.what()), std::string("Invalid data type for '") + t.name + "'");
+        return false;
+    }
+}
+
+TEST_F(RegistryTest, CheckDeleteAndReplaceOverTheFiveTraceValues) {
+    for (const auto& t : kTraceValues) {
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(t.name) + " @ " + t.key + ": " + c.what);
+            if (!Prepare(t, c)) continue;
+            KeyState before = ReadKey(t.key);
+            EXPECT_EQ(RunChecked(c, t, [&] { return RegValueEquals(t.key, t.name, t.expected); }), c.equal);
+            ExpectSameKey(ReadKey(t.key), before);
+
+            EXPECT_EQ(RunChecked(c, t, [&] { return RegDeleteValueIfEquals(t.key, t.name, t.expected); }), c.equal);
+            ExpectSameKey(ReadKey(t.key), c.equal ? Without(before, t.name) : before);
+
+            ASSERT_TRUE(Prepare(t, c));
+            before = ReadKey(t.key);
+            EXPECT_EQ(RunChecked(c, t, [&] { return RegReplaceValueIfEquals(t.key, t.name, t.expected, kReplacement); }),
+                      c.equal);
+            ExpectSameKey(ReadKey(t.key), c.equal ? Replaced(before, t.name) : before);
+        }
+    }
+}
+
+TEST_F(RegistryTest, ReplacingTheShellLeavesExplorerAsAStringValue) {
+    const TraceValue& shell = kTraceValues[4];
+    ASSERT_TRUE(Prepare(shell, kCases[1]));  // REG_EXPAND_SZ
+    EXPECT_TRUE(RegReplaceValueIfEquals(shell.key, shell.name, shell.expected, "Explorer.exe"));
+    const auto values = ReadKey(shell.key).values;
+    const auto it = std::find_if(values.begin(), values.end(), [](const Value& v) { return v.name == "Shell"; });
+    ASSERT_NE(it, values.end());
+    EXPECT_EQ(it->type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(it->data, Text("Explorer.exe"));
+    EXPECT_FALSE(RegValueEquals(shell.key, shell.name, shell.expected));
+    EXPECT_FALSE(RegReplaceValueIfEquals(shell.key, shell.name, shell.expected, "Explorer.exe")) << "only once";
+}
+
+TEST_F(RegistryTest, ALeadingBackslashStartsAtTheRoot) {
+    const TraceValue& t = kTraceValues[2];
+    ASSERT_TRUE(Prepare(t, kCases[0]));
+    EXPECT_TRUE(RegValueEquals(std::string("\\") + t.key, t.name, t.expected));
+    EXPECT_TRUE(RegDeleteValueIfEquals(std::string("\\") + t.key, t.name, t.expected));
+    EXPECT_FALSE(RegValueEquals(t.key, t.name, t.expected));
+}
+
+TEST(RegistryRights, AValueTheUserMayOnlyReadStillCounts) {
+    GTEST_SKIP() << "needs a key this user may read but not change; Wine grants every user full access";
+}
+
+}  // namespace
