@@ -1,0 +1,177 @@
+// A small automation tool for the end-to-end tests: finds the program's
+// controls by their "Name" window property and reads or clicks them.
+//   automate wait-window CLASS SECONDS       the top-level window appears and is visible
+//   automate dump CLASS                      every named control: name visible enabled image text
+//   automate click CLASS NAME                a left click as mouse messages to the control
+//   automate wait-visible CLASS NAME SECONDS the control becomes visible
+//   automate close CLASS                     WM_CLOSE to the window
+//   automate box-text ENDING SECONDS         waits for a message box whose caption ends in
+//                                            ENDING, prints its caption and its text
+//   automate box-ok ENDING                   presses its OK button
+// Texts are printed as UTF-8, one line each; arguments are ASCII (Wine's
+// command line follows the Unix locale). Exit code 0 on success, 1 otherwise.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::wstring Wide(const char* utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring w(static_cast<size_t>(n > 0 ? n - 1 : 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, w.data(), n);
+    return w;
+}
+
+std::string TextOf(HWND hwnd) {
+    wchar_t buffer[4096] = {};
+    // WM_GETTEXT works across processes; GetWindowText would not ask the control.
+    SendMessageTimeoutW(hwnd, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000, nullptr);
+    return Utf8(buffer);
+}
+
+std::string NameOf(HWND hwnd) {
+    const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(hwnd, "Name")));
+    if (!atom) return {};
+    char name[256] = {};
+    GlobalGetAtomNameA(atom, name, sizeof name);
+    return name;
+}
+
+BOOL CALLBACK Collect(HWND hwnd, LPARAM data) {
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> Descendants(HWND parent) {
+    std::vector<HWND> list;
+    EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+HWND Control(HWND window, const std::string& name) {
+    for (HWND hwnd : Descendants(window))
+        if (NameOf(hwnd) == name) return hwnd;
+    return nullptr;
+}
+
+bool OwnVisible(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+template <class F>
+bool WaitFor(double seconds, F&& done) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount() - start > static_cast<DWORD>(seconds * 1000)) return false;
+        Sleep(50);
+    }
+}
+
+struct BoxSearch {
+    std::wstring ending;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchBox(HWND hwnd, LPARAM data) {
+    auto* search = reinterpret_cast<BoxSearch*>(data);
+    wchar_t cls[64] = {}, title[512] = {};
+    GetClassNameW(hwnd, cls, 64);
+    GetWindowTextW(hwnd, title, 512);
+    const std::wstring t = title;
+    if (wcscmp(cls, L"#32770") == 0 && t.size() >= search->ending.size() &&
+        t.compare(t.size() - search->ending.size(), search->ending.size(), search->ending) == 0) {
+        search->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND Box(const char* ending) {
+    BoxSearch search{Wide(ending)};
+    EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "automate: %s\n", what);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Fail("usage: automate COMMAND ARGS...");
+    const std::string command = argv[1];
+    if (command == "box-text" && argc >= 4) {
+        HWND box = nullptr;
+        if (!WaitFor(std::atof(argv[3]), [&] { return (box = Box(argv[2])) != nullptr; })) return Fail("no box");
+        std::printf("%s\n", TextOf(box).c_str());
+        for (HWND hwnd : Descendants(box)) {
+            wchar_t cls[64] = {};
+            GetClassNameW(hwnd, cls, 64);
+            const std::string text = TextOf(hwnd);
+            if (_wcsicmp(cls, L"Static") == 0 && !text.empty()) std::printf("%s\n", text.c_str());
+        }
+        return 0;
+    }
+    if (command == "box-ok") {
+        HWND box = Box(argv[2]);
+        if (!box) return Fail("no box");
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+        return 0;
+    }
+
+    const std::wstring cls = Wide(argv[2]);
+    HWND window = FindWindowW(cls.c_str(), nullptr);
+    if (command == "wait-window" && argc >= 4) {
+        if (!WaitFor(std::atof(argv[3]), [&] {
+                window = FindWindowW(cls.c_str(), nullptr);
+                return window && IsWindowVisible(window);
+            }))
+            return Fail("no window");
+        return 0;
+    }
+    if (!window) return Fail("no window");
+    if (command == "dump") {
+        for (HWND hwnd : Descendants(window)) {
+            const std::string name = NameOf(hwnd);
+            if (name.empty()) continue;
+            const int image = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(hwnd, "Image"))) - 2;
+            std::printf("%s %d %d %d %s\n", name.c_str(), OwnVisible(hwnd) ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0,
+                        image, TextOf(hwnd).c_str());
+        }
+        return 0;
+    }
+    if (command == "close") {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (argc < 4) return Fail("missing control name");
+    HWND control = Control(window, argv[3]);
+    if (!control) return Fail("no such control");
+    if (command == "click") {
+        RECT r;
+        GetClientRect(control, &r);
+        const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+        PostMessageW(control, WM_MOUSEMOVE, 0, at);
+        PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(control, WM_LBUTTONUP, 0, at);
+        return 0;
+    }
+    if (command == "wait-visible" && argc >= 5) {
+        return WaitFor(std::atof(argv[4]), [&] { return OwnVisible(control); }) ? 0 : Fail("not visible");
+    }
+    return Fail("unknown command");
+}

@@ -1,0 +1,61 @@
+# Shared by the end-to-end drivers: a fresh prefix with its own server, the
+# program started in it, and the automation tool.
+#   E2E_TEMPLATE E2E_PRODUCT E2E_DIST E2E_AUTOMATE E2E_TOOLS E2E_WORK must be set.
+set -euo pipefail
+export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+mkdir -p "$E2E_WORK"
+
+# new_prefix DIR [null]: a copy of the template; "null" makes it headless.
+new_prefix() {
+  export WINEPREFIX=$1
+  rm -rf "$WINEPREFIX"; cp -a "$E2E_TEMPLATE" "$WINEPREFIX"
+  if [ "${2:-}" = null ]; then
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    wineserver -w
+  fi
+  wineserver -p
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  wine cmd /c exit >/dev/null 2>&1 || true
+}
+
+# Its lines come with CR LF from the Windows side.
+automate() {
+  local rc=0
+  wine "$E2E_AUTOMATE" "$@" | tr -d '\r' || rc=$?
+  return $rc
+}
+
+# The program's exe inside the prefix, so the copy runs from a Windows path.
+install_program() {
+  PROGRAM_DIR=$WINEPREFIX/drive_c/Quellix
+  mkdir -p "$PROGRAM_DIR"
+  cp "$E2E_DIST/Quellix.exe" "$PROGRAM_DIR/"
+  PROGRAM='C:\Quellix\Quellix.exe'
+}
+
+# start_program: runs it in the background; its exit code lands in $1.
+start_program() {
+  local rcfile=$1
+  ( wine "$PROGRAM" >/dev/null 2>&1; echo $? >"$rcfile" ) &
+}
+
+# wait_rc FILE SECONDS: the code the program ended with.
+wait_rc() {
+  local i
+  for i in $(seq $(( $2 * 10 ))); do
+    [ -s "$1" ] && { cat "$1"; return 0; }
+    sleep 0.1
+  done
+  echo timeout
+}
+
+# worm_running: the stand-in runs in this prefix.
+worm_running() {
+  local pid
+  for pid in $(pgrep -f 'system32.csrcs\.exe' || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}

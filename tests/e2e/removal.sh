@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# End to end: the real Quellix.exe on a prefix with the stand-in infection.
+# It shows seven found rows; a click on "Удалить CSRCS" ends the worm, deletes
+# its file and four values, restores Shell and leaves every other value; the
+# window shows the seven removal sentences. A second start of the same file
+# shows the guard's box and ends with code 0 while the first runs on.
+source "$(dirname "$0")/common.sh"
+
+new_prefix "$E2E_WORK/prefix" null
+"$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+install_program
+
+KEYS=('HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run'
+      'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+      'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices'
+      'HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon')
+# Every value of the four keys, one "key|name|type|data" line each, sorted.
+values() {
+  local key
+  for key in "${KEYS[@]}"; do
+    wine reg query "$key" 2>/dev/null | tr -d '\r' | awk -v k="$key" '
+      /^    [^ ]/ { sub(/^    /, ""); n = split($0, f, /    /); print k "|" f[1] "|" f[2] "|" (n > 2 ? f[3] : "") }'
+  done | sort
+}
+values >"$E2E_WORK/before.txt"
+grep -q '|csrcs|REG_SZ|C:\\WINDOWS\\system32\\csrcs.exe' "$E2E_WORK/before.txt" || fail "the infection was not planted"
+
+start_program "$E2E_WORK/first.rc"
+automate wait-window Tfrm_Main 60 || fail "the main window did not open"
+automate dump Tfrm_Main >"$E2E_WORK/infected.txt"
+for n in 1 2 3 4 5 6 7; do
+  grep -q "^rtf_StatusOn$n 1 " "$E2E_WORK/infected.txt" || fail "row $n does not show the found sentence"
+  grep -q "^img_Status$n 1 1 1 " "$E2E_WORK/infected.txt" || fail "row $n does not show the found picture"
+done
+grep -q '^btn_DelCSRCS 1 1 ' "$E2E_WORK/infected.txt" || fail "the removal button is not enabled"
+grep -q '^img_About .*' "$E2E_WORK/infected.txt" || fail "no program picture"
+
+# A second start of the same file: the guard's box, then code 0; the first runs on.
+start_program "$E2E_WORK/second.rc"
+automate box-text ' Quellix.exe' 60 >"$E2E_WORK/box.txt" || fail "no guard box"
+printf '%s\n' 'Повторный запуск программы Quellix.exe' \
+  'Копия данной программы уже запущена. Повторный запуск программы не разрешен.' >"$E2E_WORK/box-expected.txt"
+diff -u "$E2E_WORK/box-expected.txt" "$E2E_WORK/box.txt" || fail "the guard's box differs"
+automate box-ok ' Quellix.exe'
+[ "$(wait_rc "$E2E_WORK/second.rc" 30)" = 0 ] || fail "the second copy did not end with code 0"
+[ ! -s "$E2E_WORK/first.rc" ] || fail "the first copy ended"
+
+automate click Tfrm_Main btn_DelCSRCS
+automate wait-visible Tfrm_Main rtf_Result 60 || fail "no closing message after the removal"
+automate dump Tfrm_Main >"$E2E_WORK/removed.txt"
+for n in 1 2 3 4 5 6 7; do
+  grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/removed.txt" || fail "row $n does not show the removal sentence"
+  grep -q "^rtf_StatusOn$n 0 " "$E2E_WORK/removed.txt" || fail "row $n still shows the found sentence"
+done
+grep -q '^rtf_StatusDel1 1 1 -2 Вирусный процесс CSRCS.exe удален из памяти$' "$E2E_WORK/removed.txt" ||
+  fail "the text of row 1: $(grep '^rtf_StatusDel1 ' "$E2E_WORK/removed.txt")"
+grep -q '^rtf_Result 1 1 -2 Вирус удален. Для проверки перезапустите программу!$' "$E2E_WORK/removed.txt" ||
+  fail "rtf_Result: $(grep '^rtf_Result ' "$E2E_WORK/removed.txt")"
+grep -q '^btn_DelCSRCS 1 0 ' "$E2E_WORK/removed.txt" || fail "the removal button is still enabled"
+
+worm_running && fail "the worm's process still runs"
+[ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "the worm's file is still there"
+values >"$E2E_WORK/after.txt"
+# Expected: the four values gone, Shell restored, every other value as before.
+grep -v -e '|csrcs|' -e '|cftm|' "$E2E_WORK/before.txt" |
+  sed 's/|Shell|REG_SZ|Explorer.exe csrcs.exe$/|Shell|REG_SZ|Explorer.exe/' >"$E2E_WORK/expected.txt"
+diff -u "$E2E_WORK/expected.txt" "$E2E_WORK/after.txt" || fail "the registry differs from what the removal should leave"
+
+automate close Tfrm_Main
+[ "$(wait_rc "$E2E_WORK/first.rc" 30)" = 0 ] || fail "the program did not end with code 0"
+echo "removal end to end: ok"

@@ -1,0 +1,310 @@
+// The main window in the test's own process over a scripted HostProbe: what a
+// signature shows, start-up, removal, links.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "FakeProbe.h"
+#include "Main.h"
+#include "Traces.h"
+
+namespace ui = quellix::ui;
+using quellix::Tfrm_Main;
+using quellix::testing::FakeProbe;
+
+namespace {
+
+struct Box {
+    std::string text, caption;
+    UINT flags;
+};
+
+int PictureProperty(const ui::Picture& p) {
+    return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(p.Handle(), "Image"))) - 2;
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::App().Initialize();
+        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string& c, UINT f) {
+            boxes.push_back({t, c, f});
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        form.reset();
+        ui::App().SetMessageBoxFunction(nullptr);
+        ui::App().SetOnHelp(nullptr);
+        ui::LinkLabel::SetOpener(nullptr);
+    }
+
+    quellix::MainServices Services() {
+        return {.computerName = [] { return std::string("HOST"); },
+                .userName = [] { return std::string("user"); },
+                .localAddress = [] { return std::string("10.0.0.1"); },
+                .fileVersion = [](const std::string&) { return std::string("0.4.2.11"); },
+                .loadAutoExitSettings = [this](bool& enabled, int32_t& time) {
+                    enabled = autoExit;
+                    time = exitTime;
+                }};
+    }
+    Tfrm_Main& Open() {
+        form = ui::Form::New<Tfrm_Main>(probe, Services());
+        return *form;
+    }
+    // Every trace present, every removal action succeeding.
+    void Infect() {
+        probe.processRunning = true;
+        probe.fileFlag = "1";
+        probe.killResult = 1;
+        for (const auto& t : quellix::kTraces)
+            if (t.key) probe.regAnswers[std::string(t.valueName) + "@" + t.key] = true;
+    }
+    // Which of a row's labels is shown: '0' absent, '1' found, '2' removed, '-' none, '*' several.
+    std::string Labels() const {
+        std::string s;
+        for (int n = 1; n <= 7; ++n) {
+            const bool off = form->rtf_StatusOff[n]->Visible(), on = form->rtf_StatusOn[n]->Visible(),
+                       del = form->rtf_StatusDel[n]->Visible();
+            s += off + on + del > 1 ? '*' : off ? '0' : on ? '1' : del ? '2' : '-';
+        }
+        return s;
+    }
+    // Row pictures: the image index, 'e' empty, 'b' blank.
+    std::string Pictures() const {
+        std::string s;
+        for (int n = 1; n <= 7; ++n) {
+            const int tag = form->img_Status[n]->ImageTag();
+            EXPECT_EQ(PictureProperty(*form->img_Status[n]), tag);
+            s += tag == -2 ? 'e' : tag == -1 ? 'b' : static_cast<char>('0' + tag);
+        }
+        return s;
+    }
+
+    FakeProbe probe;
+    bool autoExit = false;
+    int32_t exitTime = 60;
+    std::unique_ptr<Tfrm_Main> form;
+    std::vector<Box> boxes;
+};
+
+TEST_F(MainWindow, AsCreatedBeforeTheCreationHandler) {
+    form = std::make_unique<Tfrm_Main>(probe, Services());
+    EXPECT_EQ(Labels(), "-------");
+    EXPECT_EQ(Pictures(), "eeeeeee");
+    EXPECT_EQ(form->img_Indicator->ImageTag(), 5);
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_EQ(form->Timer1->Interval(), 500u);
+    EXPECT_TRUE(form->btn_DelCSRCS->Enabled());
+    EXPECT_FALSE(form->rtf_Result->Visible());
+    EXPECT_FALSE(form->lbl_AutoExit->Visible());
+    EXPECT_EQ(form->iml_Status->Count(), 6);
+    RECT client;
+    GetClientRect(form->Handle(), &client);
+    EXPECT_EQ(client.right, 663);
+    EXPECT_EQ(client.bottom, 423);
+}
+
+TEST_F(MainWindow, SignaturesShowRowsVerdictBlinkingAndButton) {
+    struct Case {
+        const char* before;  // shown first, or null
+        const char* signature;
+        const char* labels;
+        const char* pictures;
+        int verdict;
+        bool blinking;
+        const char* error;  // the report's text, or null
+    } cases[] = {
+        {nullptr, "0000000", "0000000", "0000000", 5, false, nullptr},
+        {nullptr, "1111111", "1111111", "1111111", 3, true, nullptr},
+        {nullptr, "0010000", "0010000", "0010000", 4, true, nullptr},
+        {nullptr, "0100000", "0100000", "0100000", 3, true, nullptr},
+        {nullptr, "0110000", "0110000", "0110000", 3, true, nullptr},
+        {nullptr, "2220002", "2220002", "2220002", 5, false, nullptr},
+        {nullptr, "2222222", "2222222", "2222222", 5, false, nullptr},
+        {"1100001", "2200002", "2200002", "2200002", 3, true, nullptr},
+        {"0010000", "0010000", "0010000", "0010000", 4, true, nullptr},
+        {"1111111", "       ", "1111111", "e111111", 3, true, "' ' is not a valid integer value."},
+        {"1111111", "000", "0001111", "000e111", 3, true, "'' is not a valid integer value."},
+        {"0000000", "3456789", "0000000", "345bbbb", 5, false, nullptr},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("signature '") + c.signature + "'");
+        if (c.before) form->ShowSignature(c.before);
+        boxes.clear();
+        const std::string stored = form->StoredSignature();
+        ui::App().Guarded([&] { form->ShowSignature(c.signature); });
+        EXPECT_EQ(Labels(), c.labels);
+        EXPECT_EQ(Pictures(), c.pictures);
+        EXPECT_EQ(form->img_Indicator->ImageTag(), c.verdict);
+        EXPECT_EQ(form->Timer1->Enabled(), c.blinking);
+        EXPECT_EQ(form->btn_DelCSRCS->Enabled(), c.blinking);
+        EXPECT_EQ(form->StoredSignature(), stored);  // showing stores nothing
+        if (c.error) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, c.error);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        // A shown label sits at left 48 on its row, 400 wide, its height unchanged.
+        for (int n = 1; n <= 7; ++n) {
+            for (ui::RichLabel* label : {form->rtf_StatusOff[n], form->rtf_StatusOn[n], form->rtf_StatusDel[n]}) {
+                if (!label->Visible()) continue;
+                EXPECT_EQ(label->Left(), 48) << label->Name();
+                EXPECT_EQ(label->Top(), 48 + 40 * (n - 1)) << label->Name();
+                EXPECT_EQ(label->Width(), 400) << label->Name();
+                EXPECT_EQ(label->Height(), label == form->rtf_StatusOff[7] ? 49 : 32) << label->Name();
+            }
+        }
+    }
+}
+
+TEST_F(MainWindow, VerdictBlinksWhileATraceIsFoundAndEndsSteady) {
+    Infect();
+    Open();
+    EXPECT_TRUE(form->Timer1->Running());
+    const DWORD start = GetTickCount();
+    while (form->img_Indicator->Visible() && GetTickCount() - start < 5000) {
+        ui::App().ProcessMessages();
+        Sleep(10);
+    }
+    EXPECT_FALSE(form->img_Indicator->Visible());  // a tick hid it
+    form->ShowSignature("0000000");
+    EXPECT_TRUE(form->img_Indicator->Visible());
+    EXPECT_FALSE(form->Timer1->Running());
+}
+
+TEST_F(MainWindow, StartUpFillsTheLabelsScansAndStoresTheSignature) {
+    Infect();
+    probe.regAnswers.erase("cftm@SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices");
+    Open();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form->StoredSignature(), "1111101");
+    EXPECT_EQ(form->img_About->Hint(), "1111101");
+    EXPECT_EQ(Labels(), "1111101");
+    EXPECT_EQ(form->lbl_ITitle1->Caption().bytes, "Компьютер заражен");
+    EXPECT_EQ(form->lbl_ITitle2->Caption().bytes, "Не до конца удаленный вирус");
+    EXPECT_EQ(form->lbl_ITitle3->Caption().bytes, "Вирус не найден");
+    EXPECT_EQ(form->lbl_U1->Caption().bytes, "HOST");
+    EXPECT_EQ(form->lbl_U2->Caption().bytes, "user");
+    EXPECT_EQ(form->lbl_U3->Caption().bytes, "10.0.0.1");
+    EXPECT_EQ(form->lbl_A1->Caption().bytes, "Quellix");
+    EXPECT_EQ(form->lbl_A2->Caption().bytes, "v0.4.2.11");
+    EXPECT_FALSE(form->lbl_A3->Caption().bytes.empty());
+    EXPECT_EQ(probe.calls.front(), "running:csrcs.exe:name");
+}
+
+TEST_F(MainWindow, AutomaticExitStartsOnlyAfterACleanScan) {
+    struct Case {
+        bool infected, enabled;
+        int32_t time;
+        bool timers;
+        uint32_t period;
+    } cases[] = {{false, true, 10, true, 10000}, {false, false, 10, false, 10000}, {true, true, 10, false, 10000},
+                 {false, true, 0, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "infected " << c.infected << " enabled " << c.enabled << " time "
+                                          << c.time);
+        probe = FakeProbe{};
+        if (c.infected) Infect();
+        autoExit = c.enabled;
+        exitTime = c.time;
+        Open();
+        EXPECT_EQ(form->Timer2->Interval(), c.period);
+        EXPECT_EQ(form->Timer2->Running(), c.timers);
+        EXPECT_EQ(form->Timer3->Enabled(), c.enabled && !c.infected);
+        EXPECT_EQ(form->lbl_AutoExit->Visible(), c.enabled && !c.infected);
+        EXPECT_EQ(form->lbl_AutoExit->Caption().bytes, "");
+        EXPECT_EQ(form->lbl_AutoExit->Top(), c.enabled && !c.infected ? 344 : 334);
+        EXPECT_EQ(form->AutoExitCountdown, c.time);
+        form.reset();
+    }
+}
+
+TEST_F(MainWindow, AnErrorInTheStartUpScanIsReportedAndTheWindowOpens) {
+    autoExit = true;  // a clean-looking start must not begin the countdown either
+    probe.throwAt = "equals";
+    probe.throwText = "Invalid data type for 'csrcs'";
+    Open();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Invalid data type for 'csrcs'.");
+    EXPECT_EQ(boxes[0].caption, ui::App().Title());
+    EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_ICONSTOP | MB_OK));
+    EXPECT_TRUE(IsWindow(form->Handle()));
+    EXPECT_EQ(form->lbl_ITitle3->Caption().bytes, "Вирус не найден");
+    EXPECT_EQ(form->lbl_A2->Caption().bytes, "v0.4.2.11");
+    EXPECT_EQ(form->StoredSignature(), "");
+    EXPECT_EQ(Labels(), "-------");
+    EXPECT_FALSE(form->Timer2->Enabled());
+    EXPECT_FALSE(form->Timer3->Enabled());
+    EXPECT_FALSE(form->lbl_AutoExit->Visible());
+}
+
+void Click(HWND button) {
+    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+}
+
+TEST_F(MainWindow, RemovalButtonRemovesStoresAndShows) {
+    Infect();
+    autoExit = true;
+    Open();
+    form->lbl_AutoExit->Show();  // a removal hides the countdown label
+    Click(form->btn_DelCSRCS->Handle());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(form->StoredSignature(), "2222222");
+    EXPECT_EQ(Labels(), "2222222");
+    EXPECT_EQ(form->img_Indicator->ImageTag(), 5);
+    EXPECT_FALSE(form->Timer1->Enabled());
+    EXPECT_FALSE(form->btn_DelCSRCS->Enabled());
+    EXPECT_TRUE(form->rtf_Result->Visible());
+    EXPECT_FALSE(form->lbl_AutoExit->Visible());
+    EXPECT_EQ(form->rtf_Result->PlainText(), "Вирус удален. Для проверки перезапустите программу!");
+}
+
+TEST_F(MainWindow, AnErrorInTheRemovalLeavesTheWindowAsItWas) {
+    Infect();
+    probe.throwAt = "wipe";
+    probe.throwText = "Cannot open file C:\\windows\\system32\\csrcs.exe";
+    Open();
+    Click(form->btn_DelCSRCS->Handle());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Cannot open file C:\\windows\\system32\\csrcs.exe.");
+    EXPECT_EQ(form->StoredSignature(), "1111111");
+    EXPECT_EQ(Labels(), "1111111");
+    EXPECT_EQ(form->img_Indicator->ImageTag(), 3);
+    EXPECT_TRUE(form->btn_DelCSRCS->Enabled());
+    EXPECT_FALSE(form->rtf_Result->Visible());
+}
+
+TEST_F(MainWindow, LinksOpenOnThePressAndHelpLinksAskForTheirTopics) {
+    std::vector<std::string> opened;
+    ui::LinkLabel::SetOpener([&](const std::string& target) { opened.push_back(target); });
+    std::vector<std::pair<int32_t, std::string>> help;
+    ui::App().SetOnHelp([&](uint16_t, int32_t data, bool& callHelp) {
+        help.emplace_back(data, ui::App().HelpFile());
+        callHelp = false;
+        return true;
+    });
+    Infect();
+    Open();
+    SendMessageA(form->lbl_agURL->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessageA(form->lbl_agMail->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], "http://" + form->lbl_agURL->Caption().bytes);
+    EXPECT_EQ(opened[1], "mailto:" + form->lbl_agMail->Caption().bytes);
+    Click(form->rtf_StatusOn[5]->Handle());
+    Click(form->lbl_IHelp->Handle());
+    const std::string exe = ui::App().ExeName();
+    const std::string chm = exe.substr(0, exe.find_last_of('\\') + 1) + "Quellix.chm";
+    ASSERT_EQ(help.size(), 2u);
+    EXPECT_EQ(help[0], std::make_pair(int32_t{8}, chm));
+    EXPECT_EQ(help[1], std::make_pair(int32_t{1}, chm));
+}
+
+}  // namespace

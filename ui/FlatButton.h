@@ -1,0 +1,35 @@
+#pragma once
+// A flat button: one-pixel black border, caption centred, greyed when
+// disabled, pressed look while held. Clicks on the release inside; a focused
+// button is also pressed with the space bar.
+#include "Form.h"
+
+namespace quellix::ui {
+
+struct FlatButtonOptions {
+    bool takesFocus = false;
+    COLORREF face = RGB(236, 233, 216);
+    COLORREF border = RGB(0, 0, 0);
+};
+
+class FlatButton : public Control {
+public:
+    FlatButton(Form& owner, const CreateArgs& args, const FlatButtonOptions& options = {});
+
+    // The click, as the user's press and release would give it.
+    void Click() { OnClick(); }
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void OnPaint(HDC dc, const RECT& client) override;
+    void OnMouseDown(const MouseEvent& e) override;
+    void OnMouseMove(int x, int y) override;
+    void OnMouseLeave() override;
+
+private:
+    FlatButtonOptions options_;
+    bool hot_ = false;
+    bool spaceDown_ = false;
+};
+
+}  // namespace quellix::ui

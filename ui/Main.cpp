@@ -1,0 +1,431 @@
+#include "Main.h"
+
+#include <string>
+
+#include "Application.h"
+#include "ArtIds.h"
+#include "Error.h"
+#include "Scan.h"
+#include "Signature.h"
+#include "Traces.h"
+#include "Wait.h"
+
+namespace quellix {
+
+Tfrm_Main* frm_Main = nullptr;
+
+namespace {
+
+using ui::CreateArgs;
+using ui::Mark;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 128, 0);
+constexpr COLORREF kAzure = RGB(0, 128, 255);
+constexpr COLORREF kNavy = RGB(0, 0, 128);
+constexpr COLORREF kTitleBlue = RGB(0, 64, 128);
+
+const ui::Font kFormFont{"MS Sans Serif", -11};
+const ui::Font kBoldFont = ui::Bold(kFormFont);
+
+constexpr const char* kCopyright = "© Quellix authors";
+constexpr const char* kWebSite = "www.example.com";
+constexpr const char* kMailAddress = "info@example.com";
+
+constexpr int kRowTop = 48;
+constexpr int kRowStep = 40;
+int RowTop(int n) { return kRowTop + kRowStep * (n - 1); }
+
+// Help topics of the found-state rows 1 to 7.
+constexpr int32_t kRowTopic[8] = {0, 4, 5, 6, 7, 8, 9, 10};
+constexpr int32_t kLegendTopic = 1;
+
+// The three sentences of every row; rows 3 to 6 share theirs.
+Mark B(const char* piece) { return {piece, true}; }
+Mark BC(const char* piece, COLORREF color) { return {piece, true, false, color}; }
+const Mark kMore{"Подробнее...", false, true, kBlue};
+
+std::vector<ui::Run> OffText(int row) {
+    switch (row) {
+    case 1:
+        return ui::MarkRuns("В памяти не найден вирусный процесс CSRCS.exe", {B("CSRCS.exe"), BC("не найден", kGreen)});
+    case 2:
+        return ui::MarkRuns("В системном каталоге не найден вирусный файл CSRCS.exe",
+                            {B("CSRCS.exe"), BC("не найден", kGreen)});
+    case 7:
+        return ui::MarkRuns("Параметра модификации запуска Explorer.exe вирусом CSRCS.exe в реестре Windows не найдено",
+                            {B("Explorer.exe"), B("CSRCS.exe"), B("реестре Windows"), BC("не найдено", kGreen)});
+    default:
+        return ui::MarkRuns("Ключей запуска вируса CSRCS.exe в реестре Windows не найдено",
+                            {B("CSRCS.exe"), B("реестре Windows"), BC("не найдено", kGreen)});
+    }
+}
+
+std::vector<ui::Run> OnText(int row) {
+    const Mark found = BC("найден", kRed);
+    switch (row) {
+    case 1:
+        return ui::MarkRuns("В памяти найден запущенный вирусный процесс CSRCS.exe Подробнее...",
+                            {B("CSRCS.exe"), found, kMore});
+    case 2:
+        return ui::MarkRuns("В системном каталоге system32 найден скрытый вирусный файл CSRCS.exe Подробнее...",
+                            {B("system32"), B("CSRCS.exe"), found, kMore});
+    case 7:
+        return ui::MarkRuns(
+            "В реестре Windows найден  параметр CSRCS.exe модифицирующий запуск Explorer.exe  Подробнее...",
+            {B("реестре Windows"), B("CSRCS.exe"), B("Explorer.exe"), found, kMore});
+    default:
+        return ui::MarkRuns("В реестре Windows найден ключ для автозапуска вируса CSRCS.exe Подробнее...",
+                            {B("реестре Windows"), B("CSRCS.exe"), found, kMore});
+    }
+}
+
+std::vector<ui::Run> DelText(int row) {
+    switch (row) {
+    case 1:
+        return ui::MarkRuns("Вирусный процесс CSRCS.exe удален из памяти", {B("CSRCS.exe"), BC("удален", kAzure)});
+    case 2:
+        return ui::MarkRuns("Вирусный файл CSRCS.exe удален из системного каталога system32",
+                            {B("CSRCS.exe"), B("system32"), BC("удален", kAzure)});
+    case 7:
+        return ui::MarkRuns("Запуск Explorer.exe восстановлен, параметр CSRCS.exe удален",
+                            {B("Explorer.exe"), B("CSRCS.exe"), BC("восстановлен", kAzure), BC("удален", kAzure)});
+    default:
+        return ui::MarkRuns("Ключ автозапуска CSRCS.exe удален из реестра Windows",
+                            {B("CSRCS.exe"), B("реестра Windows"), BC("удален", kAzure)});
+    }
+}
+
+// The conversion of a signature position: the ten ASCII digits only.
+int StrToInt(const std::string& text) {
+    if (text.empty()) Raise(errors::kNotValidInteger, text);
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') Raise(errors::kNotValidInteger, text);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+bool CharIs(const std::string& s, int position, char c) {
+    return static_cast<size_t>(position) <= s.size() && s[static_cast<size_t>(position - 1)] == c;
+}
+
+std::string Call(const std::function<std::string()>& f) { return f ? f() : std::string(); }
+
+std::string ExtractFilePath(const std::string& path) {
+    const size_t slash = path.find_last_of("\\:");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
+    : Form(ui::FormArgs{.className = "Tfrm_Main",
+                        .name = "frm_Main",
+                        .caption = "Quellix",
+                        .clientWidth = 663,
+                        .clientHeight = 423,
+                        .minimizeBox = true,
+                        .position = ui::FormPosition::DesktopCenter,
+                        .color = ui::SysColor(COLOR_BTNFACE),
+                        .font = kFormFont}),
+      probe_(probe),
+      services_(std::move(services)) {
+    frm_Main = this;
+    CreateToolBar();
+    CreateServicePanel();
+    CreateMainPanel();
+    CreateNonVisual();
+}
+
+Tfrm_Main::~Tfrm_Main() {
+    if (frm_Main == this) frm_Main = nullptr;
+}
+
+void Tfrm_Main::CreateToolBar() {
+    pnl_ToolBar = Add<ui::Panel>(CreateArgs{.name = "pnl_ToolBar", .left = 0, .top = 0, .width = 663, .height = 44,
+                                            .color = kWhite});
+    img_About = Add<ui::Picture>(CreateArgs{.parent = pnl_ToolBar, .name = "img_About", .left = 8, .top = 6,
+                                            .width = 32, .height = 32, .showHint = true});
+    img_About->LoadIconResource("MAINICON", 32);
+    rtf_Name = Add<ui::RichLabel>(
+        CreateArgs{.parent = pnl_ToolBar, .name = "rtf_Name", .left = 48, .top = 10, .width = 433, .height = 24},
+        ui::RichLabelOptions{.runs = ui::MarkRuns("Удаление Trojan-Downloader.Win32.AutoIt.fn (CSRCS.exe)",
+                                                  {BC("Удаление", kTitleBlue), BC("CSRCS.exe", kRed)}),
+                             .points = 12});
+    img_Indicator = Add<ui::Picture>(CreateArgs{.parent = pnl_ToolBar, .name = "img_Indicator", .left = 624,
+                                                .top = 6, .width = 32, .height = 32,
+                                                .onMouseUp = [this](const ui::MouseEvent& e) {
+                                                    img_IndicatorMouseUp(e);
+                                                }});
+    if (img_Indicator->LoadBitmapResource(IDB_STATUS5)) img_Indicator->SetImageTag(5);  // the green ball
+}
+
+void Tfrm_Main::CreateServicePanel() {
+    pnl_Service = Add<ui::Panel>(CreateArgs{.name = "pnl_Service", .left = 463, .top = 44, .width = 200,
+                                            .height = 379, .color = kWhite});
+    const ui::PanelOptions noBevel{.bevel = false};
+
+    pnl_Info = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_Info", .left = 1, .top = 1,
+                                         .width = 198, .height = 173, .color = kWhite}, noBevel);
+    btn_Option = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Info, .name = "btn_Option", .left = 4, .top = 4,
+                                                .width = 189, .height = 25, .text = "Настройки программы",
+                                                .font = kBoldFont, .onClick = [this] { btn_OptionClick(); }});
+    gwh_Title2 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_Info, .name = "gwh_Title2", .left = 0, .top = 32,
+                                               .width = 198, .height = 36, .text = "Информация"});
+    img_ITitle1 = Add<ui::Picture>(CreateArgs{.parent = pnl_Info, .name = "img_ITitle1", .left = 8, .top = 72,
+                                              .width = 16, .height = 16});
+    img_ITitle2 = Add<ui::Picture>(CreateArgs{.parent = pnl_Info, .name = "img_ITitle2", .left = 8, .top = 92,
+                                              .width = 16, .height = 16});
+    img_ITitle3 = Add<ui::Picture>(CreateArgs{.parent = pnl_Info, .name = "img_ITitle3", .left = 8, .top = 112,
+                                              .width = 16, .height = 16});
+    img_ITitle1->LoadBitmapResource(IDB_LEGEND_RED);
+    img_ITitle2->LoadBitmapResource(IDB_LEGEND_BLUE);
+    img_ITitle3->LoadBitmapResource(IDB_LEGEND_GREEN);
+    lbl_ITitle1 = Add<ui::Label>(CreateArgs{.parent = pnl_Info, .name = "lbl_ITitle1", .left = 32, .top = 72});
+    lbl_ITitle2 = Add<ui::Label>(CreateArgs{.parent = pnl_Info, .name = "lbl_ITitle2", .left = 32, .top = 92});
+    lbl_ITitle3 = Add<ui::Label>(CreateArgs{.parent = pnl_Info, .name = "lbl_ITitle3", .left = 32, .top = 112});
+    lbl_IHelp = Add<ui::Label>(CreateArgs{.parent = pnl_Info, .name = "lbl_IHelp", .left = 126, .top = 128,
+                                          .width = 65, .height = 13, .text = "Подробнее...",
+                                          .font = ui::Font{.underline = true, .color = kBlue},
+                                          .cursor = ui::Cursor::Hand, .onClick = [this] { lbl_IHelpClick(); }},
+                               ui::LabelOptions{.autoSize = false});
+
+    pnl_User = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_User", .left = 1, .top = 174,
+                                         .width = 198, .height = 90, .color = kWhite}, noBevel);
+    gwh_Title3 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_User, .name = "gwh_Title3", .left = 0, .top = 0,
+                                               .width = 198, .height = 36, .text = "Пользователь"});
+    lbl_UTitle1 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_UTitle1", .left = 8, .top = 40,
+                                            .text = "Имя компьютера:"});
+    lbl_UTitle2 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_UTitle2", .left = 8, .top = 56,
+                                            .text = "IP Адрес:"});
+    lbl_UTitle3 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_UTitle3", .left = 8, .top = 72,
+                                            .text = "Пользователь:"});
+    lbl_U1 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U1", .left = 104, .top = 40, .font = kBoldFont});
+    lbl_U3 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U3", .left = 104, .top = 56, .font = kBoldFont});
+    lbl_U2 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U2", .left = 104, .top = 72, .font = kBoldFont});
+
+    pnl_CopyRight = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_CopyRight", .left = 1, .top = 264,
+                                              .width = 198, .height = 114, .color = kWhite}, noBevel);
+    gwh_Title4 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_CopyRight, .name = "gwh_Title4", .left = 0, .top = 0,
+                                               .width = 198, .height = 36, .text = "О программе"});
+    lbl_A1 = Add<ui::Label>(CreateArgs{.parent = pnl_CopyRight, .name = "lbl_A1", .left = 8, .top = 40,
+                                       .font = kBoldFont});
+    lbl_A2 = Add<ui::Label>(CreateArgs{.parent = pnl_CopyRight, .name = "lbl_A2", .left = 104, .top = 40,
+                                       .font = kBoldFont});
+    lbl_A3 = Add<ui::Label>(CreateArgs{.parent = pnl_CopyRight, .name = "lbl_A3", .left = 8, .top = 56, .width = 170,
+                                       .height = 30},
+                            ui::LabelOptions{.autoSize = false, .wordWrap = true});
+    lbl_agURL = Add<ui::LinkLabel>(CreateArgs{.parent = pnl_CopyRight, .name = "lbl_agURL", .left = 4, .top = 94,
+                                              .text = kWebSite});
+    lbl_agMail = Add<ui::LinkLabel>(CreateArgs{.parent = pnl_CopyRight, .name = "lbl_agMail", .left = 105, .top = 94,
+                                               .text = kMailAddress});
+}
+
+void Tfrm_Main::CreateMainPanel() {
+    pnl_Main = Add<ui::Panel>(CreateArgs{.name = "pnl_Main", .left = 0, .top = 44, .width = 463, .height = 379,
+                                         .color = kWhite});
+    gwh_Title1 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_Main, .name = "gwh_Title1", .left = 1, .top = 1,
+                                               .width = 461, .height = 36,
+                                               .text = "Результаты поиска и удаления CSRCS"},
+                                    ui::HeaderBarOptions{.gradientTo = kWhite});
+    for (int n = 1; n <= 7; ++n) {
+        img_Status[n] = Add<ui::Picture>(CreateArgs{.parent = pnl_Main, .name = "img_Status" + std::to_string(n),
+                                                    .left = 8, .top = RowTop(n), .width = 32, .height = 32});
+    }
+    for (int n = 1; n <= 7; ++n) {
+        rtf_StatusOff[n] = Add<ui::RichLabel>(
+            CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOff" + std::to_string(n), .left = 48, .top = RowTop(n),
+                       .width = 100, .height = n == 7 ? 49 : 32, .visible = false},
+            ui::RichLabelOptions{.runs = OffText(n)});
+    }
+    for (int n = 1; n <= 7; ++n) {
+        rtf_StatusOn[n] = Add<ui::RichLabel>(
+            CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOn" + std::to_string(n), .left = 152, .top = RowTop(n),
+                       .width = 100, .height = 32, .visible = false, .cursor = ui::Cursor::Hand,
+                       .onClick = [this, n] { rtf_StatusOnClick(n); }},
+            ui::RichLabelOptions{.runs = OnText(n)});
+    }
+    for (int n = 1; n <= 7; ++n) {
+        rtf_StatusDel[n] = Add<ui::RichLabel>(
+            CreateArgs{.parent = pnl_Main, .name = "rtf_StatusDel" + std::to_string(n), .left = 272, .top = RowTop(n),
+                       .width = 100, .height = 32, .visible = false},
+            ui::RichLabelOptions{.runs = DelText(n)});
+    }
+    rtf_Result = Add<ui::RichLabel>(
+        CreateArgs{.parent = pnl_Main, .name = "rtf_Result", .left = 8, .top = 344, .width = 329, .height = 25,
+                   .visible = false},
+        ui::RichLabelOptions{.runs = ui::MarkRuns("Вирус удален. Для проверки перезапустите программу!",
+                                                  {BC("Вирус удален", kGreen), B("перезапустите")})});
+    lbl_AutoExit = Add<ui::Label>(CreateArgs{.parent = pnl_Main, .name = "lbl_AutoExit", .left = 8, .top = 334,
+                                             .text = "lbl_AutoExit", .visible = false,
+                                             .font = ui::Font{"Arial", -12, true, false, false, kNavy}});
+    btn_DelCSRCS = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Main, .name = "btn_DelCSRCS", .left = 344, .top = 344,
+                                                  .width = 110, .height = 25, .text = "Удалить CSRCS",
+                                                  .font = kBoldFont, .onClick = [this] { btn_DelCSRCSClick(); }});
+}
+
+void Tfrm_Main::CreateNonVisual() {
+    glSingleInstance = Add<ui::SingleInstance>("glSingleInstance");
+    glSmallFontsDefence = Add<ui::FontGuard>("glSmallFontsDefence");
+    iml_Status = Add<ui::ImageList>("iml_Status", ui::ImageListOptions{.width = 32, .height = 32});
+    for (int id = IDB_STATUS0; id <= IDB_STATUS5; ++id) iml_Status->AddBitmapResource(id);
+    Timer1 = Add<ui::Timer>("Timer1", ui::TimerOptions{.interval = 500, .enabled = false,
+                                                      .onTimer = [this] { Timer1Timer(); }});
+    Timer2 = Add<ui::Timer>("Timer2", ui::TimerOptions{.enabled = false, .onTimer = [this] { Timer2Timer(); }});
+    Timer3 = Add<ui::Timer>("Timer3", ui::TimerOptions{.interval = 1000, .enabled = false,
+                                                      .onTimer = [this] { Timer3Timer(); }});
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Tfrm_Main::FormCreate() {
+    if (services_.loadAutoExitSettings) services_.loadAutoExitSettings(AutoExitEnabled, AutoExitTime);
+    // The period in 32 bits, as the platform timer takes it.
+    Timer2->SetInterval(static_cast<uint32_t>(AutoExitTime) * 1000u);
+    AutoExitCountdown = AutoExitTime;
+    lbl_AutoExit->SetText("");
+
+    lbl_ITitle1->SetText("Компьютер заражен");
+    lbl_ITitle2->SetText("Не до конца удаленный вирус");
+    lbl_ITitle3->SetText("Вирус не найден");
+
+    lbl_U1->SetSystemText(Call(services_.computerName));
+    lbl_U2->SetSystemText(Call(services_.userName));
+    lbl_U3->SetSystemText(Call(services_.localAddress));
+    lbl_A1->SetText("Quellix");
+    lbl_A2->SetSystemText("v" + (services_.fileVersion ? services_.fileVersion(ui::App().ExeName()) : std::string()));
+    lbl_A3->SetText(kCopyright);
+
+    const std::string signature = ScanSignature(kWormProcess);
+    if (signature == kCleanSignature) {
+        if (AutoExitEnabled) {
+            Timer3->SetEnabled(true);
+            lbl_AutoExit->Show();
+            lbl_AutoExit->SetTop(344);
+        }
+        Timer2->SetEnabled(AutoExitEnabled);
+    }
+    ShowSignature(signature);
+}
+
+std::string Tfrm_Main::ScanSignature(const std::string& processName) {
+    const std::string signature = ScanTraces(probe_, processName);
+    StoreSignature(signature);
+    return signature;
+}
+
+// ---------------------------------------------------------------- presentation
+
+void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, const std::string& indexText) {
+    image.Clear();
+    const int index = StrToInt(indexText);
+    ImageList_SetOverlayImage(imageList.Handle(), index, 1);
+    imageList.Draw(image, 0, 0, index, 1);
+}
+
+void Tfrm_Main::ShowRowLabel(ui::RichLabel& label, int top) {
+    label.SetWidth(400);
+    label.SetTop(top);
+    label.SetLeft(48);
+    label.Show();
+}
+
+void Tfrm_Main::ShowSignature(const std::string& signature) {
+    for (int n = 1, t = kRowTop; n <= 7; ++n, t += kRowStep) {
+        const std::string c = static_cast<size_t>(n) <= signature.size() ? signature.substr(n - 1, 1) : std::string();
+        DrawStatusPicture(*iml_Status, *img_Status[n], c);
+        switch (StrToInt(c)) {
+        case 0:
+            ShowRowLabel(*rtf_StatusOff[n], t);
+            rtf_StatusDel[n]->Hide();
+            rtf_StatusOn[n]->Hide();
+            break;
+        case 1:
+            ShowRowLabel(*rtf_StatusOn[n], t);
+            rtf_StatusDel[n]->Hide();
+            rtf_StatusOff[n]->Hide();
+            break;
+        case 2:
+            ShowRowLabel(*rtf_StatusDel[n], t);
+            rtf_StatusOn[n]->Hide();
+            rtf_StatusOff[n]->Hide();
+            break;
+        default:
+            break;
+        }
+    }
+    img_Indicator->Show();
+
+    auto verdict = [this](const char* picture, bool blinking) {
+        DrawStatusPicture(*iml_Status, *img_Indicator, picture);
+        Timer1->SetEnabled(blinking);
+        btn_DelCSRCS->SetEnabled(blinking);
+    };
+    const bool anyRegistry = CharIs(signature, 3, '1') || CharIs(signature, 4, '1') || CharIs(signature, 5, '1') ||
+                             CharIs(signature, 6, '1') || CharIs(signature, 7, '1');
+    if (signature == kCleanSignature)
+        verdict("5", false);
+    else if (CharIs(signature, 1, '1') || CharIs(signature, 2, '1'))
+        verdict("3", true);
+    else if (anyRegistry)
+        verdict("4", true);
+    else if (signature == kRemovedTypical || signature == kRemovedAll)
+        verdict("5", false);
+    // Anything else keeps the earlier verdict, blinking and button.
+}
+
+void Tfrm_Main::Timer1Timer() { img_Indicator->SetVisible(!img_Indicator->Visible()); }
+
+// ---------------------------------------------------------------- removal
+
+void Tfrm_Main::RemoveTraces() {
+    removal_.Run(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); },
+                 [this](const std::string& signature) {
+                     StoreSignature(signature);
+                     ShowSignature(signature);
+                     lbl_AutoExit->Hide();
+                     rtf_Result->Show();
+                 });
+}
+
+void Tfrm_Main::btn_DelCSRCSClick() { RemoveTraces(); }
+
+// ---------------------------------------------------------------- automatic exit
+
+void Tfrm_Main::Timer2Timer() { Close(); }
+
+void Tfrm_Main::Timer3Timer() {
+    --AutoExitCountdown;
+    lbl_AutoExit->SetText("Вирус не найден. Программа завершится через " + std::to_string(AutoExitCountdown) +
+                          " сек.");
+}
+
+void Tfrm_Main::btn_OptionClick() {
+    Timer2->SetEnabled(false);
+    Timer3->SetEnabled(false);
+    lbl_AutoExit->SetText("Автоматическое закрытие программы отменено!");
+    // The options dialog (created, shown modally and freed here) comes with its own form.
+}
+
+// ---------------------------------------------------------------- help
+
+void Tfrm_Main::OpenHelpTopic(int32_t topic) {
+    ui::App().SetHelpFile(ExtractFilePath(ui::App().ExeName()) + "Quellix.chm");
+    ui::App().HelpContext(topic);
+}
+
+void Tfrm_Main::lbl_IHelpClick() { OpenHelpTopic(kLegendTopic); }
+
+void Tfrm_Main::rtf_StatusOnClick(int row) { OpenHelpTopic(kRowTopic[row]); }
+
+// ---------------------------------------------------------------- manual removal window
+
+void Tfrm_Main::img_IndicatorMouseUp(const ui::MouseEvent&) {
+    // The gesture that opens the manual removal window lands here.
+}
+
+}  // namespace quellix

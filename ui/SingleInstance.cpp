@@ -1,0 +1,28 @@
+#include "SingleInstance.h"
+
+#include "Application.h"
+
+namespace quellix::ui {
+
+std::string SingleInstance::EventName() {
+    std::string name = App().ExeName();
+    const size_t slash = name.find_last_of("\\:/");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    return name;
+}
+
+SingleInstance::SingleInstance(Form& owner, const std::string& name) : Component(owner, name) {
+    const std::string eventName = EventName();
+    event_ = CreateEventA(nullptr, FALSE, TRUE, eventName.c_str());
+    acquired_ = event_ && WaitForSingleObject(event_, 10) == WAIT_OBJECT_0;
+    if (acquired_) return;
+    App().MessageBox("Копия данной программы уже запущена. Повторный запуск программы не разрешен.",
+                     "Повторный запуск программы " + eventName, MB_ICONERROR | MB_OK);
+    ExitProcess(0);
+}
+
+SingleInstance::~SingleInstance() {
+    if (event_) CloseHandle(event_);
+}
+
+}  // namespace quellix::ui
