@@ -1,7 +1,15 @@
 // The reference for the start-up and memory figures: a static Win32 program
 // that opens one empty window of the main window's size and runs a message
-// loop, built with the same compiler and flags as Quellix.exe.
+// loop, built with the same compiler and flags as Quellix.exe. Built a second
+// time as bare_window_dlls with QUELLIX_BARE_DLLS: the same window, importing
+// the system DLLs Quellix.exe imports and carrying its manifest, which tells
+// the cost of those DLLs apart from the program's own.
 #include <windows.h>
+#ifdef QUELLIX_BARE_DLLS
+#include <commctrl.h>
+#include <shellapi.h>
+#include <winsock.h>
+#endif
 
 namespace {
 
@@ -14,6 +22,16 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 }  // namespace
+
+#ifdef QUELLIX_BARE_DLLS
+// One entry of each DLL, kept so the linker imports it; never called.
+extern "C" {
+volatile const void* g_imports[] = {
+    reinterpret_cast<const void*>(&RegCloseKey),       reinterpret_cast<const void*>(&InitCommonControls),
+    reinterpret_cast<const void*>(&ShellExecuteA),     reinterpret_cast<const void*>(&GetFileVersionInfoSizeA),
+    reinterpret_cast<const void*>(&WSAStartup),        reinterpret_cast<const void*>(&CreateFontIndirectA)};
+}
+#endif
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     WNDCLASSA wc = {};

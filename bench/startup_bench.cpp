@@ -7,6 +7,10 @@
 // reads peak working set and private bytes with GetProcessMemoryInfo (PSAPI,
 // loaded at run time), closes the window and waits for the end.
 // Prints one line per run: "ms peak_working_set private_bytes exit_code".
+// Private bytes are PrivateUsage, or PagefileUsage (the private commit charge
+// on Windows) when the system leaves PrivateUsage empty, as Wine does for
+// another process; Wine fills PagefileUsage from the process's anonymous
+// resident memory and swap.
 #include <windows.h>
 
 #include <cstdio>
@@ -132,8 +136,9 @@ int main(int argc, char** argv) {
         GetExitCodeProcess(pi.hProcess, &code);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
+        const SIZE_T privateBytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
         std::printf("%.3f %lu %lu %lu%s\n", ms, static_cast<unsigned long>(counters.PeakWorkingSetSize),
-                    static_cast<unsigned long>(counters.PrivateUsage), static_cast<unsigned long>(code),
+                    static_cast<unsigned long>(privateBytes), static_cast<unsigned long>(code),
                     ready ? "" : " not-ready");
         std::fflush(stdout);
     }

@@ -58,6 +58,11 @@ double ProcessStartMs() {
     return Now() - static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
 }
 
+BOOL CALLBACK CountChild(HWND, LPARAM n) {
+    ++*reinterpret_cast<int*>(n);
+    return TRUE;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -84,6 +89,23 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ui::App().ProcessMessages();
     const double shown = Now();
     OutputDebugStringA("phase: shown");
+    // What Wine charges for plain child windows: as many STATIC children of
+    // a hidden window as the main window has, each named like the program's.
+    int children = 0;
+    EnumChildWindows(form.Handle(), CountChild, reinterpret_cast<LPARAM>(&children));
+    const double plainStart = Now();
+    HWND host = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 663, 423, nullptr, nullptr, nullptr, nullptr);
+    for (int i = 0; i < children; ++i) {
+        HWND child = CreateWindowExA(0, "STATIC", "text", WS_CHILD | WS_VISIBLE, 0, 20 * i, 100, 20, host, nullptr,
+                                     nullptr, nullptr);
+        const std::string name = "plain" + std::to_string(i);
+        SetPropA(child, "Name", reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(GlobalAddAtomA(name.c_str()))));
+        SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    }
+    const double plainMs = Now() - plainStart;
+    DestroyWindow(host);
+    std::printf("child-windows %d\n", children);
+    std::printf("same-number-of-plain-static-children %.1f\n", plainMs);
     std::printf("process-creation-to-entry %.1f\n", entered - created);
     std::printf("application-initialize %.1f\n", initialized - entered);
     std::printf("components-and-show-signature %.1f\n", formDone - initialized - g_probeMs - g_factsMs);
