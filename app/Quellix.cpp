@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Main.h"
 #include "Service.h"
+#include "Settings.h"
 #include "WindowsHostProbe.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -19,8 +20,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         .userName = GetUserNameText,
         .localAddress = GetLocalIPAddress,
         .fileVersion = GetFileVersionText,
-        // The settings file's reader joins here; until then automatic exit is off.
-        .loadAutoExitSettings = nullptr,
+        .loadAutoExitSettings =
+            [](bool& enabled, int32_t& seconds) {
+                const AutoExitSettings settings = LoadAutoExitSettings();
+                enabled = settings.enabled;
+                seconds = settings.time;
+            },
     };
     ui::App().CreateForm<Tfrm_Main>(probe, services);
     ui::App().Run();

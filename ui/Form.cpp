@@ -80,7 +80,7 @@ Control::Control(Form& owner, const CreateArgs& args)
                               parent_->Handle(), nullptr, this);
     if (args.systemClass && hwnd) {
         Attach(hwnd);
-        systemProc_ = SubclassWindow(hwnd, SubclassProc);
+        systemProc_ = SubclassWindowT(hwnd, SubclassProc);
     }
     parent_->children_.push_back(this);
     if (args.systemClass) SendMessageT(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);

@@ -18,6 +18,8 @@
 // it with Form::New<T>(...) (or Application::CreateForm<T>), which runs the
 // components' Loaded hooks and then FormCreate under the error report.
 //
+// (windowsx.h defines SubclassWindow as an ANSI macro: the layer uses SubclassWindowT.)
+//
 // Every control is a real child window carrying its component name as the
 // window property "Name" (a global atom: GetPropA + GlobalGetAtomNameA work
 // from another process); its window text is its caption (a rich-text label's

@@ -23,7 +23,8 @@ void Label::AdjustSize() {
     }
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
-    SetBounds(Left(), Top(), r.right - r.left, r.bottom - r.top);
+    // Two pixels for ink past the last advance (some renderers put it there).
+    SetBounds(Left(), Top(), r.right - r.left + (Caption().bytes.empty() ? 0 : 2), r.bottom - r.top);
 }
 
 void Label::OnCaptionChanged() {

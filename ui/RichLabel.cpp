@@ -117,7 +117,10 @@ void RichLabel::OnPaint(HDC dc, const RECT& client) {
     for (const Word& word : words) {
         int wordWidth = 0;
         for (const Segment& segment : word.segments) wordWidth += extent(segment);
-        if (x > 0 && x + wordWidth > width) {
+        // A break only onto a line the box still shows: a one-line box (the
+        // title) clips at its right edge rather than hide the rest below.
+        const bool roomBelow = y + 2 * lineHeight <= client.bottom - client.top;
+        if (x > 0 && x + wordWidth > width && roomBelow) {
             x = 0;
             y += lineHeight;
             if (word.blank) continue;

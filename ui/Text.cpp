@@ -65,7 +65,7 @@ LRESULT CallWindowProcT(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
     return IsNtFamily() ? CallWindowProcW(proc, hwnd, msg, wp, lp) : CallWindowProcA(proc, hwnd, msg, wp, lp);
 }
 
-WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc) {
+WNDPROC SubclassWindowT(HWND hwnd, WNDPROC proc) {
     const LONG_PTR value = reinterpret_cast<LONG_PTR>(proc);
     return reinterpret_cast<WNDPROC>(IsNtFamily() ? SetWindowLongPtrW(hwnd, GWLP_WNDPROC, value)
                                                   : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, value));

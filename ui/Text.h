@@ -30,7 +30,7 @@ HWND CreateWindowT(DWORD exStyle, const char* className, const Text& text, DWORD
                    int width, int height, HWND parent, HMENU menu, void* param);
 LRESULT DefWindowProcT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CallWindowProcT(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-WNDPROC SubclassWindow(HWND hwnd, WNDPROC proc);
+WNDPROC SubclassWindowT(HWND hwnd, WNDPROC proc);
 void SetWindowTextT(HWND hwnd, const Text& text);
 LRESULT SendMessageT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 BOOL PostMessageT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

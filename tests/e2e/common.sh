@@ -38,6 +38,7 @@ install_program() {
 # start_program: runs it in the background; its exit code lands in $1.
 start_program() {
   local rcfile=$1
+  rm -f "$rcfile"
   ( wine "$PROGRAM" >/dev/null 2>&1; echo $? >"$rcfile" ) &
 }
 

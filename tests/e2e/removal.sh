@@ -4,9 +4,14 @@
 # its file and four values, restores Shell and leaves every other value; the
 # window shows the seven removal sentences. A second start of the same file
 # shows the guard's box and ends with code 0 while the first runs on.
+# E2E_MODE=win98 runs it all as the 9x family (the A functions, code page 1251).
 source "$(dirname "$0")/common.sh"
 
 new_prefix "$E2E_WORK/prefix" null
+if [ "${E2E_MODE:-}" = win98 ]; then
+  wine reg add 'HKCU\Software\Wine\AppDefaults\Quellix.exe' /v Version /d win98 /f >/dev/null 2>&1
+  export LC_ALL=ru_RU.UTF-8  # ANSI code page 1251 in Wine
+fi
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 install_program
 
@@ -22,7 +27,15 @@ values() {
       /^    [^ ]/ { sub(/^    /, ""); n = split($0, f, /    /); print k "|" f[1] "|" f[2] "|" (n > 2 ? f[3] : "") }'
   done | sort
 }
+# Neighbours the removal must leave alone: other names with the worm's data,
+# other types.
+for key in "${KEYS[@]}"; do
+  wine reg add "$key" /v Keep /t REG_SZ /d 'C:\WINDOWS\system32\csrcs.exe' /f >/dev/null 2>&1
+  wine reg add "$key" /v KeepNumber /t REG_DWORD /d 7 /f >/dev/null 2>&1
+  wine reg add "$key" /v KeepExpand /t REG_EXPAND_SZ /d '%SystemRoot%\cftm.exe' /f >/dev/null 2>&1
+done
 values >"$E2E_WORK/before.txt"
+[ "$(grep -c '|Keep' "$E2E_WORK/before.txt")" = 12 ] || fail "the neighbour values were not set"
 grep -q '|csrcs|REG_SZ|C:\\WINDOWS\\system32\\csrcs.exe' "$E2E_WORK/before.txt" || fail "the infection was not planted"
 
 start_program "$E2E_WORK/first.rc"
@@ -68,4 +81,6 @@ diff -u "$E2E_WORK/expected.txt" "$E2E_WORK/after.txt" || fail "the registry dif
 
 automate close Tfrm_Main
 [ "$(wait_rc "$E2E_WORK/first.rc" 30)" = 0 ] || fail "the program did not end with code 0"
+wineserver -k 2>/dev/null || true
+rm -rf "$WINEPREFIX"  # 600 MB; kept only when a check failed
 echo "removal end to end: ok"

@@ -29,6 +29,7 @@ shoot() {
   automate close Tfrm_Main
   [ "$(wait_rc "$E2E_WORK/$name.rc" 30)" = 0 ] || fail "$name: the program did not end with code 0"
   wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
   echo "$name: $shot"
 }
 

@@ -99,8 +99,8 @@ TEST_F(ProcessTest, RunsInItsPlatformMode) {
     EXPECT_EQ(version.dwPlatformId, kPlatform) << "the Wine version setting of this program's file name";
 }
 
+#if QUELLIX_PLATFORM != 0  // the cases that need a process listing
 TEST_F(ProcessTest, FindsAndKillsTheStandInUnderEitherLaunchName) {
-    if (!kHasListing) GTEST_SKIP() << "no process listing on this platform";
     struct Case {
         const char* folder;
         const char* name;
@@ -133,7 +133,6 @@ TEST_F(ProcessTest, KillsEveryCopy) {
 }
 
 TEST_F(ProcessTest, NamesThatDifferDoNotMatch) {
-    if (!kHasListing) GTEST_SKIP() << "no process listing on this platform";
     std::vector<Child*> bystanders = {&Start("a", "csrcs.exe.bak"), &Start("a", "xcsrcs.exe"),
                                       &Start("a", kCyrillicName)};
     Child& worm = Start("b", "csrcs.exe");
@@ -163,6 +162,8 @@ TEST_F(ProcessTest, NamesThatDifferDoNotMatch) {
     for (const Child* other : bystanders) EXPECT_TRUE(other->Running()) << "a bystander was killed";
 }
 
+#endif
+
 TEST_F(ProcessTest, NoMatchKillsNothing) {
     Child& other = Start("a", "xcsrcs.exe");
     EXPECT_FALSE(IsProcessRunning("csrcs.exe", false));
@@ -190,8 +191,8 @@ TEST_F(ProcessTest, ListingAppendsAfterWhatTheListHolds) {
     }
 }
 
+#if QUELLIX_PLATFORM == 2  // the cases of the PSAPI listing
 TEST_F(ProcessTest, FullPathModeComparesTheWholeEntry) {
-    if (kPlatform != VER_PLATFORM_WIN32_NT) GTEST_SKIP() << "only the NT listing holds full paths";
     Start("system32", "csrcs.exe");
     const std::string path = PathOf("system32", "csrcs.exe");
     EXPECT_TRUE(IsProcessRunning(path, true));
@@ -206,7 +207,6 @@ TEST_F(ProcessTest, FullPathModeComparesTheWholeEntry) {
 // ran) must not show up under any name, in particular not under the name of
 // the process listed before it.
 TEST_F(ProcessTest, AProcessWhoseModuleCannotBeReadIsLeftOut) {
-    if (kPlatform != VER_PLATFORM_WIN32_NT) GTEST_SKIP() << "only the NT listing reads modules";
     Start("system32", "csrcs.exe");
     Child& suspended = Start("a", "xcsrcs.exe", CREATE_SUSPENDED);
     {
@@ -231,7 +231,6 @@ TEST_F(ProcessTest, AProcessWhoseModuleCannotBeReadIsLeftOut) {
     EXPECT_TRUE(IsProcessRunning("xcsrcs.exe", false));
 }
 
-#if QUELLIX_PLATFORM == 2
 // PSAPI comes from the system directory, never from beside the program or
 // from the current directory, where a planted PSAPI.dll would run.
 TEST(PsapiLoading, IgnoresAPlantedCopy) {

@@ -199,6 +199,27 @@ TEST_F(MainWindow, StartUpFillsTheLabelsScansAndStoresTheSignature) {
     EXPECT_EQ(probe.calls.front(), "running:csrcs.exe:name");
 }
 
+std::wstring TooltipText(ui::Form& form, ui::Control& control) {
+    wchar_t text[80] = {};
+    TOOLINFOW ti{};
+    ti.cbSize = TTTOOLINFOW_V1_SIZE;
+    ti.hwnd = GetParent(control.Handle());
+    ti.uId = reinterpret_cast<UINT_PTR>(control.Handle());
+    ti.lpszText = text;
+    SendMessageW(form.Tooltips(), TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&ti));
+    return text;
+}
+
+TEST_F(MainWindow, OnlyTheProgramPictureShowsItsHintTheStoredSignature) {
+    Open();
+    EXPECT_EQ(SendMessageW(form->Tooltips(), TTM_GETTOOLCOUNT, 0, 0), 1);
+    EXPECT_EQ(TooltipText(*form, *form->img_About), L"0000000");
+    Infect();
+    form->ScanSignature("csrcs.exe");
+    EXPECT_EQ(TooltipText(*form, *form->img_About), L"1111111");
+    EXPECT_EQ(TooltipText(*form, *form->img_Indicator), L"");
+}
+
 TEST_F(MainWindow, AutomaticExitStartsOnlyAfterACleanScan) {
     struct Case {
         bool infected, enabled;

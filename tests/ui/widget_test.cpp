@@ -18,6 +18,31 @@ namespace ui = quellix::ui;
 
 namespace {
 
+// A control over a system window class, the way check boxes and edits are made.
+class TestCheckBox : public ui::Control {
+public:
+    TestCheckBox(ui::Form& owner, const ui::CreateArgs& args) : Control(owner, WithClass(args)) {}
+    int clicked = 0;
+    bool Checked() const { return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+protected:
+    bool OnCommand(WORD code) override {
+        if (code == BN_CLICKED) ++clicked;
+        return true;
+    }
+    HBRUSH OnControlColor(HDC dc) override {
+        SetBkColor(dc, RGB(255, 255, 255));
+        return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    }
+
+private:
+    static ui::CreateArgs WithClass(ui::CreateArgs args) {
+        args.systemClass = "BUTTON";
+        args.style |= BS_AUTOCHECKBOX | WS_TABSTOP;
+        return args;
+    }
+};
+
 struct Box {
     std::string text, caption;
     UINT flags;
@@ -38,6 +63,8 @@ public:
             ui::RichLabelOptions{.runs = ui::MarkRuns("Вирус удален. Для проверки", {{"Вирус удален", true}})});
         btn = Add<ui::FlatButton>(ui::CreateArgs{.parent = pnl, .name = "btn_A", .left = 100, .top = 8, .width = 80,
                                                  .height = 25, .text = "Ok", .onClick = [this] { ++clicks; }});
+        chk = Add<TestCheckBox>(ui::CreateArgs{.parent = pnl, .name = "chk_A", .left = 100, .top = 40, .width = 90,
+                                              .height = 17, .text = "Запускать"});
         tick = Add<ui::Timer>("Timer1", ui::TimerOptions{.interval = 20, .enabled = false,
                                                         .onTimer = [this] { ++ticks; }});
     }
@@ -52,6 +79,7 @@ public:
     ui::Label *lbl, *bold;
     ui::RichLabel* rich;
     ui::FlatButton* btn;
+    TestCheckBox* chk;
     ui::Timer* tick;
 };
 
@@ -97,6 +125,44 @@ TEST_F(WidgetTest, ComponentsAreChildWindowsFoundByName) {
     EXPECT_EQ(WindowTextW(form->lbl->Handle()), L"\u0418\u043C\u044F \u043A\u043E\u043C\u043F\u044C\u044E\u0442\u0435\u0440\u0430:");
     EXPECT_EQ(form->rich->PlainText(), "Вирус удален. Для проверки");
     EXPECT_EQ(WindowTextW(form->rich->Handle()).substr(0, 5), L"\u0412\u0438\u0440\u0443\u0441");
+}
+
+TEST_F(WidgetTest, SystemClassControlsAreSubclassedAndGetTheirNotifications) {
+    auto form = ui::Form::New<TestForm>();
+    HWND box = form->chk->Handle();
+    wchar_t cls[32] = {};
+    GetClassNameW(box, cls, 32);
+    EXPECT_EQ(_wcsicmp(cls, L"Button"), 0);
+    EXPECT_EQ(NameProperty(box), "chk_A");
+    EXPECT_EQ(ui::Control::FromHandle(box), form->chk);
+    EXPECT_EQ(WindowTextW(box), L"\u0417\u0430\u043F\u0443\u0441\u043A\u0430\u0442\u044C");
+    SendMessageA(box, BM_CLICK, 0, 0);
+    EXPECT_TRUE(form->chk->Checked());
+    EXPECT_EQ(form->chk->clicked, 1);  // the parent passed BN_CLICKED back to the control
+    HDC dc = GetDC(box);
+    const LRESULT brush = SendMessageA(form->pnl->Handle(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc),
+                                       reinterpret_cast<LPARAM>(box));
+    ReleaseDC(box, dc);
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    form->chk->SetEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(box));
+}
+
+TEST_F(WidgetTest, ModalFormEndsItsShowingWhenClosed) {
+    auto owner = ui::Form::New<TestForm>();
+    ShowWindow(owner->Handle(), SW_SHOW);
+    auto dialog = ui::Form::New<TestForm>();
+    dialog->btn->onClick = [&] {
+        EXPECT_TRUE(dialog->IsModal());
+        EXPECT_FALSE(IsWindowEnabled(owner->Handle()));  // the other windows are disabled meanwhile
+        dialog->SetModalResult(7);
+        dialog->Close();
+    };
+    PostMessageA(dialog->btn->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageA(dialog->btn->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(dialog->ShowModal(), 7);
+    EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+    EXPECT_FALSE(dialog->Visible());
 }
 
 TEST_F(WidgetTest, VisibleAndEnabledAreTheWindowsOwnStates) {
