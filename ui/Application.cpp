@@ -31,9 +31,13 @@ int Application::Run() {
     if (mainForm_) mainForm_->ShowForm();
     while (HandleMessage()) {
     }
-    // Owned forms go last created first; the main form with them.
-    while (!forms_.empty()) forms_.pop_back();
+    DestroyForms();
     return 0;
+}
+
+// Owned forms go last created first; the main form with them.
+void Application::DestroyForms() {
+    while (!forms_.empty()) forms_.pop_back();
 }
 
 void Application::Terminate() {

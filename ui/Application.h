@@ -35,6 +35,8 @@ public:
     HWND MainFormHandle() const { return mainForm_ ? mainForm_->Handle() : nullptr; }
     // A form going away stops being the main form.
     void FormDestroyed(Form* form);
+    // Destroys the owned forms, last created first (the end of Run; tests).
+    void DestroyForms();
 
     // Shows the main form and runs the message loop until it closes; then the
     // owned forms are destroyed, last created first.

@@ -4,7 +4,9 @@
 
 #include "Application.h"
 #include "ArtIds.h"
+#include "Debug.h"
 #include "Error.h"
+#include "Options.h"
 #include "Scan.h"
 #include "Signature.h"
 #include "Traces.h"
@@ -284,8 +286,7 @@ void Tfrm_Main::CreateNonVisual() {
 
 void Tfrm_Main::FormCreate() {
     if (services_.loadAutoExitSettings) services_.loadAutoExitSettings(AutoExitEnabled, AutoExitTime);
-    // The period in 32 bits, as the platform timer takes it.
-    Timer2->SetInterval(static_cast<uint32_t>(AutoExitTime) * 1000u);
+    Timer2->SetInterval(AutoExitPeriod(AutoExitTime));
     AutoExitCountdown = AutoExitTime;
     lbl_AutoExit->SetText("");
 
@@ -408,7 +409,19 @@ void Tfrm_Main::btn_OptionClick() {
     Timer2->SetEnabled(false);
     Timer3->SetEnabled(false);
     lbl_AutoExit->SetText("Автоматическое закрытие программы отменено!");
-    // The options dialog (created, shown modally and freed here) comes with its own form.
+    // A fresh dialog per opening, freed when its modal showing returns or an error leaves it.
+    const auto dialog = ui::Form::New<Tfrm_Options>();
+    dialog->ShowModal();
+}
+
+// Seconds x 1000 as the timer's period. A time whose product is negative or
+// beyond the longest period the system takes (USER_TIMER_MAXIMUM) gives 0,
+// which never ticks: older systems run such a timer after 1 ms instead, and
+// a wrapped product could be any short time, so a damaged settings file
+// would close the program at once.
+uint32_t AutoExitPeriod(int32_t seconds) {
+    const int64_t ms = static_cast<int64_t>(seconds) * 1000;
+    return ms < 0 || ms > 0x7FFFFFFF ? 0u : static_cast<uint32_t>(ms);
 }
 
 // ---------------------------------------------------------------- help
@@ -424,8 +437,13 @@ void Tfrm_Main::rtf_StatusOnClick(int row) { OpenHelpTopic(kRowTopic[row]); }
 
 // ---------------------------------------------------------------- manual removal window
 
-void Tfrm_Main::img_IndicatorMouseUp(const ui::MouseEvent&) {
-    // The gesture that opens the manual removal window lands here.
+void Tfrm_Main::img_IndicatorMouseUp(const ui::MouseEvent& e) {
+    if (!IsDebugGesture(e)) return;
+    ShowDebugWindow(DebugHost{.storedSignature = [this] { return StoredSignature(); },
+                              .storeSignature = [this](const std::string& s) { StoreSignature(s); },
+                              .scanSignature = [this](const std::string& name) { return ScanSignature(name); },
+                              .showSignature = [this](const std::string& s) { ShowSignature(s); },
+                              .probe = &probe_});
 }
 
 }  // namespace quellix

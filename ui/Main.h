@@ -130,4 +130,7 @@ private:
 // The one instance while it exists.
 extern Tfrm_Main* frm_Main;
 
+// The period of Timer2 for an exit time in seconds (0: never ticks).
+uint32_t AutoExitPeriod(int32_t seconds);
+
 }  // namespace quellix

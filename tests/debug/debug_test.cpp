@@ -1,0 +1,502 @@
+// The manual removal window over a fake main window and a scripted HostProbe:
+// its layout, the masked edit, the single steps, the search, the preview and
+// the registry buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "ArtIds.h"
+#include "Debug.h"
+#include "FakeProbe.h"
+#include "Traces.h"
+
+namespace ui = quellix::ui;
+using quellix::DebugHost;
+using quellix::Tfrm_Debug;
+using quellix::testing::FakeProbe;
+
+namespace {
+
+struct Box {
+    std::string text, caption;
+    UINT flags;
+};
+
+void Click(HWND button) {
+    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+// What the box shows, asked of its window.
+bool Checked(const ui::Control* box) { return SendMessageA(box->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+
+BOOL CALLBACK CountDebugWindow(HWND hwnd, LPARAM count) {
+    char name[64] = {};
+    GetClassNameA(hwnd, name, sizeof name);
+    if (std::string(name) == "Tfrm_Debug") ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int CountDebugWindows() {
+    int windows = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountDebugWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+std::string WindowText(HWND hwnd) {
+    char buffer[256] = {};
+    GetWindowTextA(hwnd, buffer, sizeof buffer);
+    return buffer;
+}
+
+// The main window as the manual removal window sees it.
+struct FakeMain {
+    std::string stored = "0000000";
+    std::vector<std::string> shown;  // every signature shown, in order
+    std::vector<std::string> scans;  // process names scanned
+    std::vector<std::string> walks;  // keys the registry editor was walked to
+    std::string scanResult = "0000000";
+    FakeProbe probe;
+
+    DebugHost Host() {
+        return {.storedSignature = [this] { return stored; },
+                .storeSignature = [this](const std::string& s) { stored = s; },
+                .scanSignature =
+                    [this](const std::string& name) {
+                        scans.push_back(name);
+                        stored = scanResult;
+                        return scanResult;
+                    },
+                .showSignature = [this](const std::string& s) { shown.push_back(s); },
+                .probe = &probe,
+                .openRegEditAt = [this](const std::string& key) { walks.push_back(key); }};
+    }
+};
+
+class DebugWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::App().Initialize();
+        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string& c, UINT f) {
+            boxes.push_back({t, c, f});
+            return IDOK;
+        });
+        MakeMainForm();
+    }
+    void TearDown() override {
+        ui::App().DestroyForms();
+        EXPECT_EQ(quellix::frm_Debug, nullptr);
+        ui::App().SetMessageBoxFunction(nullptr);
+    }
+
+    // A stand-in for the main window: the first form the application owns.
+    void MakeMainForm() {
+        mainForm = &ui::App().CreateForm<ui::Form>(
+            ui::FormArgs{.name = "frm_Main", .caption = "Main", .clientWidth = 663, .clientHeight = 423});
+        SetWindowPos(mainForm->Handle(), nullptr, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        ShowWindow(mainForm->Handle(), SW_SHOW);
+    }
+    Tfrm_Debug& Open() { return quellix::ShowDebugWindow(host.Host()); }
+
+    ui::Form* mainForm = nullptr;
+    FakeMain host;
+    std::vector<Box> boxes;
+};
+
+TEST_F(DebugWindow, WindowAsDesigned) {
+    Tfrm_Debug& form = Open();
+    char className[64] = {};
+    GetClassNameA(form.Handle(), className, sizeof className);
+    EXPECT_STREQ(className, "Tfrm_Debug");
+    EXPECT_EQ(form.Name(), "frm_Debug");
+    EXPECT_EQ(form.Caption().bytes, "Ручное удаление");
+    RECT client;
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, 191);
+    EXPECT_EQ(client.bottom, 423);
+    const LONG style = GetWindowLongA(form.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_FALSE(style & WS_THICKFRAME);  // single line, not resizable
+    EXPECT_FALSE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_EQ(form.BackgroundColor(), RGB(255, 255, 255));
+    EXPECT_EQ(form.GetFont(), (ui::Font{"MS Sans Serif", -11}));
+    EXPECT_EQ(GetWindow(form.Handle(), GW_OWNER), mainForm->Handle());
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_TRUE(IsWindowEnabled(mainForm->Handle()));  // modeless
+
+    struct Row {
+        const char* name;
+        int left, top, width, height;  // width 0: sized by its text
+        const char* caption;
+        const char* hint;
+        bool link;
+        int glyph;
+    } rows[] = {
+        {"btn_Refresh", 8, 8, 175, 22, "Ручной запуск поиска CSRCS", "Ручной поиск", false, IDB_BTN_REFRESH},
+        {"lbl_Signatur", 8, 40, 0, 0, "Проверка вирусных маяков", "", false, 0},
+        {"mtd_Signatur", 8, 56, 145, 21, "0000000", "", false, 0},
+        {"btn_Signatur", 159, 56, 23, 22, "", "Выполнить", false, IDB_BTN_RUN},
+        {"Bevel1", 8, 88, 175, 2, "", "", false, 0},
+        {"btn_KillTask", 8, 96, 145, 22, "Выгрузить из памяти", "", true, 0},
+        {"chk_KillTask", 168, 96, 16, 17, "", "", false, 0},
+        {"btn_DeleteFile", 8, 128, 145, 22, "Удалить файл", "", true, 0},
+        {"chk_DeleteFile", 168, 128, 16, 17, "", "", false, 0},
+        {"btn_RegEdit3", 8, 160, 145, 22, "... Explorer\\Run = csrcs", "", true, 0},
+        {"btn_RegEdit4", 8, 192, 145, 22, "... Explorer\\Run = cftm", "", true, 0},
+        {"btn_RegEdit5", 8, 224, 145, 22, "... Run = cftm", "", true, 0},
+        {"btn_RegEdit6", 8, 256, 145, 22, "... RunServices= cftm", "", true, 0},
+        {"btn_RegEdit7", 8, 288, 145, 22, "... Winlogon = Shell", "", true, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto* control = form.Find<ui::Control>(r.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->Parent(), &form);
+        EXPECT_EQ(control->Left(), r.left);
+        EXPECT_EQ(control->Top(), r.top);
+        if (r.width) {
+            EXPECT_EQ(control->Width(), r.width);
+            EXPECT_EQ(control->Height(), r.height);
+        } else {
+            EXPECT_GT(control->Width(), 0);
+        }
+        EXPECT_EQ(control->Caption().bytes, r.caption);
+        EXPECT_EQ(control->Hint(), r.hint);
+        EXPECT_EQ(control->ShowHint(), *r.hint != '\0');
+        EXPECT_TRUE(control->Visible());
+        if (auto* button = dynamic_cast<ui::SpeedButton*>(control)) {
+            EXPECT_EQ(button->Link(), r.link);
+            EXPECT_EQ(button->GlyphId(), r.glyph);
+            EXPECT_EQ(button->HasGlyph(), r.glyph != 0);  // the picture resource loaded
+            EXPECT_FALSE(GetWindowLongA(button->Handle(), GWL_STYLE) & WS_TABSTOP);
+            EXPECT_TRUE(button->Enabled());
+            if (r.link) {
+                const ui::Font& f = button->GetFont();
+                EXPECT_EQ(f.face, "MS Sans Serif");
+                EXPECT_EQ(f.height, -11);
+                EXPECT_TRUE(f.bold);
+                EXPECT_TRUE(f.underline);
+                EXPECT_EQ(f.color, RGB(0, 0, 255));
+            } else {
+                EXPECT_TRUE(button->ParentFont());
+            }
+        }
+    }
+    for (const ui::CheckBox* box : {form.chk_KillTask, form.chk_DeleteFile}) {
+        SCOPED_TRACE(box->Name());
+        char boxClass[32] = {};
+        GetClassNameA(box->Handle(), boxClass, sizeof boxClass);
+        EXPECT_STRCASEEQ(boxClass, "Button");
+        EXPECT_FALSE(box->Enabled());
+        EXPECT_FALSE(Checked(box));
+        EXPECT_EQ(WindowText(box->Handle()), "");
+    }
+    EXPECT_NE(dynamic_cast<ui::Bevel*>(form.Bevel1), nullptr);
+    EXPECT_EQ(form.mtd_Signatur->Text(), "0000000");
+    EXPECT_EQ(form.mtd_Signatur->MaxLength(), 7);
+    EXPECT_EQ(WindowText(form.mtd_Signatur->Handle()), "0000000");
+    EXPECT_TRUE(GetWindowLongA(form.mtd_Signatur->Handle(), GWL_STYLE) & WS_TABSTOP);
+    // Creating and showing the window runs nothing.
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_TRUE(host.probe.calls.empty());
+}
+
+TEST_F(DebugWindow, TheFocusStaysInTheMaskedEdit) {
+    Tfrm_Debug& form = Open();
+    EXPECT_EQ(GetFocus(), form.mtd_Signatur->Handle());
+    Click(form.btn_KillTask->Handle());
+    Click(form.btn_Signatur->Handle());
+    EXPECT_EQ(GetFocus(), form.mtd_Signatur->Handle());
+    // Leaving for the main window and coming back puts it there again.
+    SetActiveWindow(mainForm->Handle());
+    EXPECT_NE(GetFocus(), form.mtd_Signatur->Handle());
+    SetActiveWindow(form.Handle());
+    EXPECT_EQ(GetFocus(), form.mtd_Signatur->Handle());
+}
+
+TEST_F(DebugWindow, FirstShownCentredOverTheMainWindowThenWhereItWasLeft) {
+    struct Case {
+        int mainLeft, mainTop;
+    } cases[] = {{100, 80}, {-600, -500}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "main at " << c.mainLeft << "," << c.mainTop);
+        SetWindowPos(mainForm->Handle(), nullptr, c.mainLeft, c.mainTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        RECT main;
+        GetWindowRect(mainForm->Handle(), &main);
+        Tfrm_Debug& form = Open();
+        RECT r;
+        GetWindowRect(form.Handle(), &r);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        const int x = main.left + (main.right - main.left - w) / 2, y = main.top + (main.bottom - main.top - h) / 2;
+        EXPECT_EQ(r.left, x < 0 ? 0 : x);
+        EXPECT_EQ(r.top, y < 0 ? 0 : y);
+
+        // Moved, closed, the main window moved: shown again where it was left.
+        SetWindowPos(form.Handle(), nullptr, 20, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SendMessageA(form.Handle(), WM_CLOSE, 0, 0);
+        EXPECT_FALSE(IsWindowVisible(form.Handle()));
+        SetWindowPos(mainForm->Handle(), nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        EXPECT_EQ(&Open(), &form);
+        GetWindowRect(form.Handle(), &r);
+        EXPECT_EQ(r.left, 20);
+        EXPECT_EQ(r.top, 30);
+
+        ui::App().DestroyForms();
+        MakeMainForm();
+    }
+}
+
+TEST_F(DebugWindow, OneInstanceKeepsTypedTextAndCheckBoxesAcrossHideAndShow) {
+    Tfrm_Debug& form = Open();
+    host.probe.killResult = 1;
+    Click(form.btn_KillTask->Handle());
+    form.mtd_Signatur->SetText("12 4567");
+    SendMessageA(form.Handle(), WM_CLOSE, 0, 0);  // the close button
+    EXPECT_TRUE(IsWindow(form.Handle()));
+    EXPECT_FALSE(IsWindowVisible(form.Handle()));
+    EXPECT_EQ(quellix::frm_Debug, &form);
+    EXPECT_EQ(ui::App().MainForm(), mainForm);
+    EXPECT_FALSE(ui::App().Terminated());  // closing it ends nothing
+
+    EXPECT_EQ(&Open(), &form);
+    EXPECT_EQ(&Open(), &form);  // a second opening while shown
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_EQ(form.mtd_Signatur->Text(), "12 4567");
+    EXPECT_TRUE(Checked(form.chk_KillTask));
+    EXPECT_FALSE(Checked(form.chk_DeleteFile));
+    EXPECT_EQ(CountDebugWindows(), 1);
+}
+
+// ---------------------------------------------------------------- the masked edit
+
+struct Key {
+    UINT message;  // WM_CHAR or WM_KEYDOWN
+    WPARAM code;
+};
+
+std::vector<Key> Keys(std::vector<Key> before, const char* chars = "", std::vector<Key> after = {}) {
+    for (; *chars; ++chars) before.push_back({WM_CHAR, static_cast<unsigned char>(*chars)});
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
+TEST_F(DebugWindow, MaskedEditTakesDigitsOnlyAndKeepsSevenPositions) {
+    const Key bs{WM_CHAR, 0x08}, del{WM_KEYDOWN, VK_DELETE}, left{WM_KEYDOWN, VK_LEFT}, home{WM_KEYDOWN, VK_HOME},
+        end{WM_KEYDOWN, VK_END};
+    struct Case {
+        const char* name;
+        const char* start;  // the text set first
+        bool selectAll;     // everything selected before the keys
+        std::vector<Key> keys;
+        const char* text;
+        const char* shown;
+        int cursor;
+    } cases[] = {
+        {"digits overwrite from the start", "0000000", false, Keys({}, "1234567"), "1234567", "1234567", 7},
+        {"letters and signs refused", "0000000", false, Keys({}, "1a-2 .Z3"), "1230000", "1230000", 3},
+        {"an eighth digit refused", "0000000", false, Keys({}, "12345678"), "1234567", "1234567", 7},
+        {"backspace empties the position before", "0000000", false, Keys({}, "12", {bs}), "1 00000", "1_00000", 1},
+        {"delete empties the position under the cursor", "1234567", false, {del}, " 234567", "_234567", 0},
+        {"left, then a digit overwrites", "1234567", false, Keys({end, left, left}, "9"), "1234597", "1234597", 6},
+        {"home goes back to the first position", "1234567", false, Keys({end, home}, "8"), "8234567", "8234567", 1},
+        {"a digit over everything selected", "1234567", true, Keys({}, "5"), "5      ", "5______", 1},
+        {"backspace over everything selected", "1234567", true, {bs}, "       ", "_______", 0},
+        {"set text: non-digits and missing positions empty", "1x3", false, {}, "1 3    ", "1_3____", 0},
+    };
+    Tfrm_Debug& form = Open();
+    ui::MaskEdit& edit = *form.mtd_Signatur;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        edit.SetText(c.start);
+        SetFocus(edit.Handle());
+        SendMessageA(edit.Handle(), EM_SETSEL, 0, c.selectAll ? -1 : 1);
+        for (const Key& k : c.keys) SendMessageW(edit.Handle(), k.message, k.code, 1);
+        EXPECT_EQ(edit.Text(), c.text);
+        EXPECT_EQ(edit.Text().size(), 7u);
+        EXPECT_EQ(edit.EditText(), c.shown);
+        EXPECT_EQ(WindowText(edit.Handle()), c.shown);
+        EXPECT_EQ(edit.CursorPosition(), c.cursor);
+    }
+}
+
+TEST_F(DebugWindow, MaskedEditThroughTheKeyboardQueue) {
+    Tfrm_Debug& form = Open();
+    ui::MaskEdit& edit = *form.mtd_Signatur;
+    ASSERT_EQ(GetFocus(), edit.Handle());
+    SendMessageA(edit.Handle(), EM_SETSEL, 0, 1);
+    // Key presses as the keyboard posts them; the loop translates them.
+    for (const BYTE vk : {BYTE('4'), BYTE('A'), BYTE('2'), BYTE(VK_SPACE)}) {
+        PostMessageA(edit.Handle(), WM_KEYDOWN, vk, 1);
+        PostMessageA(edit.Handle(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
+    }
+    ui::App().ProcessMessages();
+    EXPECT_EQ(edit.Text(), "4200000");
+}
+
+// ---------------------------------------------------------------- the single steps
+
+TEST_F(DebugWindow, KillAndDeleteSteps) {
+    const std::string path = "C:\\windows\\system32\\csrcs.exe";
+    const char* cannotOpen = "Cannot open file C:\\windows\\system32\\csrcs.exe.";
+    struct Case {
+        const char* name;
+        bool kill;  // btn_KillTask, else btn_DeleteFile
+        std::string windowsDir;
+        int killResult, clearResult;
+        bool wipeResult, wipeRaises;
+        bool checkedBefore;
+        const char* stored;
+        std::vector<std::string> calls;
+        bool checkedAfter;
+        const char* storedAfter;
+        std::vector<std::string> shown;
+        const char* box;  // the error report, or null
+    } cases[] = {
+        {"kill succeeds", true, "C:\\windows", 1, 0, true, false, false, "1111111", {"kill:csrcs.exe"}, true,
+         "2111111", {"2111111"}, nullptr},
+        {"kill succeeds whatever position 1 holds", true, "C:\\windows", 1, 0, true, false, false, "0000000",
+         {"kill:csrcs.exe"}, true, "2000000", {"2000000"}, nullptr},
+        {"kill fails", true, "C:\\windows", 0, 0, true, false, true, "1111111", {"kill:csrcs.exe"}, false,
+         "1111111", {"1111111"}, nullptr},
+        {"attributes not cleared: nothing changes", false, "C:\\windows", 0, 2, true, false, true, "1111111",
+         {"windir", "clear:" + path}, true, "1111111", {}, nullptr},
+        {"attributes not cleared, box unchecked", false, "C:\\windows", 0, 5, true, false, false, "0100000",
+         {"windir", "clear:" + path}, false, "0100000", {}, nullptr},
+        {"wiped and deleted", false, "C:\\windows", 0, 0, true, false, false, "1111111",
+         {"windir", "clear:" + path, "wipe:" + path}, true, "1211111", {"1211111"}, nullptr},
+        {"wiped and deleted whatever position 2 holds", false, "C:\\windows", 0, 0, true, false, false, "0000000",
+         {"windir", "clear:" + path, "wipe:" + path}, true, "0200000", {"0200000"}, nullptr},
+        {"wiped, not deleted", false, "C:\\windows", 0, 0, false, false, true, "1111111",
+         {"windir", "clear:" + path, "wipe:" + path}, false, "1111111", {"1111111"}, nullptr},
+        {"wipe cannot open the file", false, "C:\\windows", 0, 0, true, true, true, "1111111",
+         {"windir", "clear:" + path, "wipe:" + path}, true, "1111111", {}, cannotOpen},
+        {"wipe cannot open the file, box unchecked", false, "C:\\windows", 0, 0, true, true, false, "1111111",
+         {"windir", "clear:" + path, "wipe:" + path}, false, "1111111", {}, cannotOpen},
+        {"the directory joined as it is", false, "D:\\OS\\", 0, 0, true, false, false, "0000000",
+         {"windir", "clear:D:\\OS\\\\system32\\csrcs.exe", "wipe:D:\\OS\\\\system32\\csrcs.exe"}, true, "0200000",
+         {"0200000"}, nullptr},
+    };
+    Tfrm_Debug& form = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.probe = FakeProbe{};
+        host.probe.windowsDir = c.windowsDir;
+        host.probe.killResult = c.killResult;
+        host.probe.clearResult = c.clearResult;
+        host.probe.wipeResult = c.wipeResult;
+        if (c.wipeRaises) {
+            host.probe.throwAt = "wipe";
+            host.probe.throwText = "Cannot open file " + quellix::WormFilePath(c.windowsDir);
+        }
+        host.stored = c.stored;
+        host.shown.clear();
+        boxes.clear();
+        ui::CheckBox* box = c.kill ? form.chk_KillTask : form.chk_DeleteFile;
+        ui::CheckBox* other = c.kill ? form.chk_DeleteFile : form.chk_KillTask;
+        box->SetChecked(c.checkedBefore);
+        other->SetChecked(true);
+        form.mtd_Signatur->SetText("1234567");
+
+        Click((c.kill ? form.btn_KillTask : form.btn_DeleteFile)->Handle());
+
+        EXPECT_EQ(host.probe.calls, c.calls);
+        EXPECT_EQ(Checked(box), c.checkedAfter);
+        EXPECT_TRUE(Checked(other));
+        EXPECT_EQ(host.stored, c.storedAfter);
+        EXPECT_EQ(host.shown, c.shown);
+        EXPECT_EQ(form.mtd_Signatur->Text(), "1234567");
+        if (c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, c.box);
+            EXPECT_EQ(boxes[0].caption, ui::App().Title());
+            EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_ICONSTOP | MB_OK));
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        EXPECT_TRUE(host.scans.empty());
+        EXPECT_TRUE(host.walks.empty());
+    }
+}
+
+TEST_F(DebugWindow, NewSearchScansStoresAndShowsLeavingTheWindowAsItIs) {
+    Tfrm_Debug& form = Open();
+    host.stored = "0000000";
+    host.scanResult = "1010101";
+    form.mtd_Signatur->SetText("12 4567");
+    form.chk_KillTask->SetChecked(true);
+    Click(form.btn_Refresh->Handle());
+    EXPECT_EQ(host.scans, std::vector<std::string>{"csrcs.exe"});
+    EXPECT_EQ(host.stored, "1010101");
+    EXPECT_EQ(host.shown, std::vector<std::string>{"1010101"});
+    EXPECT_EQ(form.mtd_Signatur->Text(), "12 4567");
+    EXPECT_TRUE(Checked(form.chk_KillTask));
+    EXPECT_FALSE(Checked(form.chk_DeleteFile));
+    EXPECT_TRUE(host.probe.calls.empty());  // the scan is the main window's
+}
+
+TEST_F(DebugWindow, TypedSignatureIsShownNotStored) {
+    Tfrm_Debug& form = Open();
+    host.stored = "1111111";
+    for (const char* typed : {"0000000", "11 0000", "3456789", "       "}) {
+        SCOPED_TRACE(typed);
+        host.shown.clear();
+        form.mtd_Signatur->SetText(typed);
+        Click(form.btn_Signatur->Handle());
+        EXPECT_EQ(host.shown, std::vector<std::string>{typed});
+        EXPECT_EQ(host.stored, "1111111");
+        EXPECT_EQ(form.mtd_Signatur->Text(), typed);
+    }
+    EXPECT_TRUE(host.probe.calls.empty());
+}
+
+TEST_F(DebugWindow, RegistryButtonsWalkTheEditorToTheirKeys) {
+    Tfrm_Debug& form = Open();
+    host.stored = "1111111";
+    struct Case {
+        ui::SpeedButton* button;
+        const char* key;
+    } cases[] = {
+        {form.btn_RegEdit3, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run"},
+        {form.btn_RegEdit4, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run"},
+        {form.btn_RegEdit5, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"},
+        {form.btn_RegEdit6, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices"},
+        {form.btn_RegEdit7, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button->Name());
+        host.walks.clear();
+        Click(c.button->Handle());
+        EXPECT_EQ(host.walks, std::vector<std::string>{c.key});
+    }
+    EXPECT_EQ(host.stored, "1111111");
+    EXPECT_TRUE(host.shown.empty());
+    EXPECT_TRUE(host.probe.calls.empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The opening condition on its own, including a double click, which no
+// release message carries.
+TEST(DebugGesture, OnlyTheRightButtonWithExactlyShiftAndCtrl) {
+    EXPECT_TRUE(quellix::IsDebugGesture({.button = ui::MouseButton::Right, .shift = true, .ctrl = true}));
+    struct Case {
+        const char* name;
+        ui::MouseEvent e;
+    } cases[] = {
+        {"left button", {.button = ui::MouseButton::Left, .shift = true, .ctrl = true}},
+        {"middle button", {.button = ui::MouseButton::Middle, .shift = true, .ctrl = true}},
+        {"no shift", {.button = ui::MouseButton::Right, .ctrl = true}},
+        {"no ctrl", {.button = ui::MouseButton::Right, .shift = true}},
+        {"alt too", {.button = ui::MouseButton::Right, .shift = true, .ctrl = true, .alt = true}},
+        {"left still down", {.button = ui::MouseButton::Right, .shift = true, .ctrl = true, .left = true}},
+        {"middle still down", {.button = ui::MouseButton::Right, .shift = true, .ctrl = true, .middle = true}},
+        {"double click", {.button = ui::MouseButton::Right, .shift = true, .ctrl = true, .doubleClick = true}},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(quellix::IsDebugGesture(c.e)) << c.name;
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The manual removal window on the real main window: the opening gesture as
+// real release messages with the keyboard state, and its steps showing in the
+// main window's rows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "Debug.h"
+#include "FakeProbe.h"
+#include "Main.h"
+#include "Traces.h"
+
+namespace ui = quellix::ui;
+using quellix::Tfrm_Main;
+using quellix::testing::FakeProbe;
+
+namespace {
+
+void Click(HWND button) {
+    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+}
+
+// The keyboard as the user holds it: Shift and Ctrl as the mouse message
+// says, Alt as given (a mouse message does not carry Alt: it is read from the
+// key state).
+void HoldKeys(WPARAM mouseKeys, bool alt) {
+    BYTE keys[256] = {};
+    auto hold = [&keys](std::initializer_list<int> codes) {
+        for (int code : codes) keys[code] = 0x80;
+    };
+    if (mouseKeys & MK_SHIFT) hold({VK_SHIFT, VK_LSHIFT});
+    if (mouseKeys & MK_CONTROL) hold({VK_CONTROL, VK_LCONTROL});
+    if (mouseKeys & MK_LBUTTON) hold({VK_LBUTTON});
+    if (mouseKeys & MK_MBUTTON) hold({VK_MBUTTON});
+    if (alt) hold({VK_MENU, VK_LMENU});
+    SetKeyboardState(keys);
+}
+
+class DebugOnMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::App().Initialize();
+        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string&, UINT) {
+            boxes.push_back(t);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        HoldKeys(0, false);
+        ui::App().DestroyForms();
+        EXPECT_EQ(quellix::frm_Debug, nullptr);
+        ui::App().SetMessageBoxFunction(nullptr);
+    }
+
+    Tfrm_Main& Open() {
+        main = &ui::App().CreateForm<Tfrm_Main>(
+            probe, quellix::MainServices{.loadAutoExitSettings = [](bool& enabled, int32_t&) { enabled = false; }});
+        main->ShowForm();
+        return *main;
+    }
+    void Release(UINT message, WPARAM mouseKeys, bool alt) {
+        HoldKeys(mouseKeys, alt);
+        ASSERT_EQ(GetKeyState(VK_MENU) < 0, alt);
+        SendMessageA(main->img_Indicator->Handle(), message, mouseKeys, MAKELPARAM(10, 10));
+    }
+    void Gesture() { Release(WM_RBUTTONUP, MK_SHIFT | MK_CONTROL, false); }
+    void Infect() {
+        probe.processRunning = true;
+        probe.fileFlag = "1";
+        for (const auto& t : quellix::kTraces)
+            if (t.key) probe.regAnswers[std::string(t.valueName) + "@" + t.key] = true;
+    }
+    // Which row label is shown: '0' absent, '1' found, '2' removed, '-' none.
+    std::string Labels() const {
+        std::string s;
+        for (int n = 1; n <= 7; ++n)
+            s += main->rtf_StatusOff[n]->Visible()  ? '0'
+                 : main->rtf_StatusOn[n]->Visible() ? '1'
+                 : main->rtf_StatusDel[n]->Visible() ? '2'
+                                                     : '-';
+        return s;
+    }
+    // Row pictures: the image index, 'e' empty, 'b' blank.
+    std::string Pictures() const {
+        std::string s;
+        for (int n = 1; n <= 7; ++n) {
+            const int tag = main->img_Status[n]->ImageTag();
+            s += tag == -2 ? 'e' : tag == -1 ? 'b' : static_cast<char>('0' + tag);
+        }
+        return s;
+    }
+
+    FakeProbe probe;
+    Tfrm_Main* main = nullptr;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(DebugOnMainWindow, GestureOpensOnlyOnTheRightButtonWithExactlyShiftAndCtrl) {
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM keys;
+        bool alt;
+        bool opens;
+    } cases[] = {
+        {"right, Shift+Ctrl", WM_RBUTTONUP, MK_SHIFT | MK_CONTROL, false, true},
+        {"left, Shift+Ctrl", WM_LBUTTONUP, MK_SHIFT | MK_CONTROL, false, false},
+        {"middle, Shift+Ctrl", WM_MBUTTONUP, MK_SHIFT | MK_CONTROL, false, false},
+        {"right alone", WM_RBUTTONUP, 0, false, false},
+        {"right, Ctrl", WM_RBUTTONUP, MK_CONTROL, false, false},
+        {"right, Shift", WM_RBUTTONUP, MK_SHIFT, false, false},
+        {"right, Shift+Ctrl+Alt", WM_RBUTTONUP, MK_SHIFT | MK_CONTROL, true, false},
+        {"right, Ctrl+Alt", WM_RBUTTONUP, MK_CONTROL, true, false},
+        {"right, Shift+Ctrl, left still held", WM_RBUTTONUP, MK_SHIFT | MK_CONTROL | MK_LBUTTON, false, false},
+        {"right, Shift+Ctrl, middle still held", WM_RBUTTONUP, MK_SHIFT | MK_CONTROL | MK_MBUTTON, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        const size_t calls = probe.calls.size();  // the start-up scan's
+        Release(c.message, c.keys, c.alt);
+        if (c.opens) {
+            ASSERT_NE(quellix::frm_Debug, nullptr);
+            EXPECT_TRUE(IsWindowVisible(quellix::frm_Debug->Handle()));
+            EXPECT_EQ(GetWindow(quellix::frm_Debug->Handle(), GW_OWNER), main->Handle());
+        } else {
+            EXPECT_EQ(quellix::frm_Debug, nullptr);
+        }
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(probe.calls.size(), calls);  // opening runs nothing
+        HoldKeys(0, false);
+        ui::App().DestroyForms();
+    }
+}
+
+TEST_F(DebugOnMainWindow, LaterGesturesShowTheSameWindowAndBringItToTheFront) {
+    Open();
+    Gesture();
+    ASSERT_NE(quellix::frm_Debug, nullptr);
+    quellix::Tfrm_Debug* first = quellix::frm_Debug;
+    EXPECT_EQ(ui::App().MainForm(), main);
+
+    SetForegroundWindow(main->Handle());
+    ASSERT_EQ(GetForegroundWindow(), main->Handle());
+    Gesture();
+    EXPECT_EQ(quellix::frm_Debug, first);
+    EXPECT_EQ(GetForegroundWindow(), first->Handle());
+
+    SendMessageA(first->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(first->Handle()));
+    EXPECT_TRUE(IsWindowVisible(main->Handle()));
+    Gesture();
+    EXPECT_EQ(quellix::frm_Debug, first);
+    EXPECT_TRUE(IsWindowVisible(first->Handle()));
+}
+
+TEST_F(DebugOnMainWindow, TypedSignaturesShowInTheRowsWithoutBeingStored) {
+    struct Case {
+        const char* name;
+        bool infected;
+        const char* typed;
+        const char* labels;
+        const char* pictures;
+        int verdict;
+        bool blinking;
+        const char* box;
+    } cases[] = {
+        {"all absent on an infected machine", true, "0000000", "0000000", "0000000", 5, false, nullptr},
+        {"a blank after two found", false, "11 0000", "1100000", "11e0000", 5, false,
+         "' ' is not a valid integer value."},
+        {"digits 3 to 9", false, "3456789", "0000000", "345bbbb", 5, false, nullptr},
+        {"digits 3 to 9 on an infected machine", true, "3456789", "1111111", "345bbbb", 3, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe = FakeProbe{};
+        if (c.infected) Infect();
+        Open();
+        const std::string stored = main->StoredSignature();
+        ASSERT_EQ(stored, c.infected ? "1111111" : "0000000");
+        Gesture();
+        ASSERT_NE(quellix::frm_Debug, nullptr);
+        quellix::frm_Debug->mtd_Signatur->SetText(c.typed);
+        Click(quellix::frm_Debug->btn_Signatur->Handle());
+        EXPECT_EQ(Labels(), c.labels);
+        EXPECT_EQ(Pictures(), c.pictures);
+        EXPECT_EQ(main->img_Indicator->ImageTag(), c.verdict);
+        EXPECT_EQ(main->Timer1->Enabled(), c.blinking);
+        EXPECT_EQ(main->btn_DelCSRCS->Enabled(), c.blinking);
+        EXPECT_EQ(main->StoredSignature(), stored);
+        EXPECT_EQ(main->img_About->Hint(), stored);
+        if (c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], c.box);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+        // A new search shows the stored state again.
+        boxes.clear();
+        Click(quellix::frm_Debug->btn_Refresh->Handle());
+        EXPECT_EQ(Labels(), stored);
+        EXPECT_EQ(main->img_Indicator->ImageTag(), c.infected ? 3 : 5);
+        EXPECT_EQ(main->Timer1->Enabled(), c.infected);
+        EXPECT_TRUE(boxes.empty());
+        ui::App().DestroyForms();
+    }
+}
+
+TEST_F(DebugOnMainWindow, StepsChangeTheStoredSignatureAndTheRows) {
+    Infect();
+    probe.killResult = 1;
+    Open();
+    main->lbl_AutoExit->SetText("kept");
+    Gesture();
+    ASSERT_NE(quellix::frm_Debug, nullptr);
+    quellix::Tfrm_Debug& debug = *quellix::frm_Debug;
+
+    Click(debug.btn_KillTask->Handle());
+    EXPECT_EQ(main->StoredSignature(), "2111111");
+    EXPECT_EQ(Labels(), "2111111");
+    Click(debug.btn_DeleteFile->Handle());
+    EXPECT_EQ(main->StoredSignature(), "2211111");
+    EXPECT_EQ(Labels(), "2211111");
+    EXPECT_EQ(main->img_Indicator->ImageTag(), 4);  // the registry values remain
+
+    // The machine cleaned meanwhile: a new search stores and shows it.
+    probe = FakeProbe{};
+    Click(debug.btn_Refresh->Handle());
+    EXPECT_EQ(main->StoredSignature(), "0000000");
+    EXPECT_EQ(Labels(), "0000000");
+    EXPECT_EQ(main->img_Indicator->ImageTag(), 5);
+    EXPECT_EQ(probe.calls.front(), "running:csrcs.exe:name");
+    EXPECT_EQ(main->lbl_AutoExit->Caption().bytes, "kept");
+    EXPECT_FALSE(main->rtf_Result->Visible());
+    EXPECT_FALSE(main->Timer2->Enabled());  // no countdown starts
+    EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "Debug.h"
+
+#include "Application.h"
+#include "ArtIds.h"
+#include "RegEdit.h"
+#include "Signature.h"
+#include "Traces.h"
+
+namespace quellix {
+
+Tfrm_Debug* frm_Debug = nullptr;
+
+namespace {
+
+using ui::CreateArgs;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+const ui::Font kFormFont{"MS Sans Serif", -11};
+
+}  // namespace
+
+Tfrm_Debug::Tfrm_Debug(DebugHost host)
+    : Form(ui::FormArgs{.className = "Tfrm_Debug",
+                        .name = "frm_Debug",
+                        .caption = "Ручное удаление",
+                        .clientWidth = 191,
+                        .clientHeight = 423,
+                        .position = ui::FormPosition::MainFormCenter,
+                        .color = kWhite,
+                        .font = kFormFont}),
+      host_(std::move(host)) {
+    const ui::SpeedButtonOptions link{.link = true};
+
+    btn_Refresh = Add<ui::SpeedButton>(CreateArgs{.name = "btn_Refresh", .left = 8, .top = 8, .width = 175,
+                                                  .height = 22, .text = "Ручной запуск поиска CSRCS",
+                                                  .hint = "Ручной поиск", .showHint = true,
+                                                  .onClick = [this] { btn_RefreshClick(); }},
+                                       ui::SpeedButtonOptions{.glyph = IDB_BTN_REFRESH});
+    lbl_Signatur = Add<ui::Label>(CreateArgs{.name = "lbl_Signatur", .left = 8, .top = 40,
+                                             .text = "Проверка вирусных маяков"});
+    mtd_Signatur = Add<ui::MaskEdit>(CreateArgs{.name = "mtd_Signatur", .left = 8, .top = 56, .width = 145,
+                                                .height = 21, .text = "0000000"},
+                                     ui::MaskEditOptions{.editMask = "9999999;1;_"});
+    btn_Signatur = Add<ui::SpeedButton>(CreateArgs{.name = "btn_Signatur", .left = 159, .top = 56, .width = 23,
+                                                   .height = 22, .hint = "Выполнить", .showHint = true,
+                                                   .onClick = [this] { btn_SignaturClick(); }},
+                                        ui::SpeedButtonOptions{.glyph = IDB_BTN_RUN});
+    Bevel1 = Add<ui::Bevel>(CreateArgs{.name = "Bevel1", .left = 8, .top = 88, .width = 175, .height = 2});
+    btn_KillTask = Add<ui::SpeedButton>(CreateArgs{.name = "btn_KillTask", .left = 8, .top = 96, .width = 145,
+                                                   .height = 22, .text = "Выгрузить из памяти",
+                                                   .onClick = [this] { btn_KillTaskClick(); }},
+                                        link);
+    chk_KillTask = Add<ui::CheckBox>(CreateArgs{.name = "chk_KillTask", .left = 168, .top = 96, .width = 16,
+                                                  .height = 17, .enabled = false});
+    btn_DeleteFile = Add<ui::SpeedButton>(CreateArgs{.name = "btn_DeleteFile", .left = 8, .top = 128, .width = 145,
+                                                     .height = 22, .text = "Удалить файл",
+                                                     .onClick = [this] { btn_DeleteFileClick(); }},
+                                          link);
+    chk_DeleteFile = Add<ui::CheckBox>(CreateArgs{.name = "chk_DeleteFile", .left = 168, .top = 128, .width = 16,
+                                                    .height = 17, .enabled = false});
+    btn_RegEdit3 = Add<ui::SpeedButton>(CreateArgs{.name = "btn_RegEdit3", .left = 8, .top = 160, .width = 145,
+                                                   .height = 22, .text = "... Explorer\\Run = csrcs",
+                                                   .onClick = [this] { btn_RegEdit3Click(); }},
+                                        link);
+    btn_RegEdit4 = Add<ui::SpeedButton>(CreateArgs{.name = "btn_RegEdit4", .left = 8, .top = 192, .width = 145,
+                                                   .height = 22, .text = "... Explorer\\Run = cftm",
+                                                   .onClick = [this] { btn_RegEdit3Click(); }},
+                                        link);
+    btn_RegEdit5 = Add<ui::SpeedButton>(CreateArgs{.name = "btn_RegEdit5", .left = 8, .top = 224, .width = 145,
+                                                   .height = 22, .text = "... Run = cftm",
+                                                   .onClick = [this] { btn_RegEdit5Click(); }},
+                                        link);
+    btn_RegEdit6 = Add<ui::SpeedButton>(CreateArgs{.name = "btn_RegEdit6", .left = 8, .top = 256, .width = 145,
+                                                   .height = 22, .text = "... RunServices= cftm",
+                                                   .onClick = [this] { btn_RegEdit6Click(); }},
+                                        link);
+    btn_RegEdit7 = Add<ui::SpeedButton>(CreateArgs{.name = "btn_RegEdit7", .left = 8, .top = 288, .width = 145,
+                                                   .height = 22, .text = "... Winlogon = Shell",
+                                                   .onClick = [this] { btn_RegEdit7Click(); }},
+                                        link);
+}
+
+Tfrm_Debug::~Tfrm_Debug() {
+    if (frm_Debug == this) frm_Debug = nullptr;
+}
+
+LRESULT Tfrm_Debug::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // The masked edit is the only control that takes the focus: it gets it
+    // whenever the window does.
+    switch (msg) {
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {
+            SetFocus(mtd_Signatur->Handle());
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+        SetFocus(mtd_Signatur->Handle());
+        return 0;
+    default:
+        break;
+    }
+    return Form::WndProc(msg, wp, lp);
+}
+
+// ---------------------------------------------------------------- search and preview
+
+void Tfrm_Debug::btn_RefreshClick() {
+    const std::string signature = host_.scanSignature(kWormProcess);
+    host_.showSignature(signature);
+}
+
+void Tfrm_Debug::btn_SignaturClick() { host_.showSignature(mtd_Signatur->Text()); }
+
+// ---------------------------------------------------------------- single steps
+
+void Tfrm_Debug::btn_KillTaskClick() {
+    if (host_.probe->KillProcessByName(kWormProcess) != 0) {
+        chk_KillTask->SetChecked(true);
+        host_.storeSignature(SetSignatureChar(host_.storedSignature(), "2", 1));
+    } else {
+        chk_KillTask->SetChecked(false);
+    }
+    host_.showSignature(host_.storedSignature());
+}
+
+void Tfrm_Debug::btn_DeleteFileClick() {
+    HostProbe& probe = *host_.probe;
+    const std::string path = WormFilePath(probe.GetWindowsDirectoryPath());
+    if (probe.ClearFileAttributes(path) != 0) return;
+    const bool ok = probe.WipeAndDeleteFile(path);
+    chk_DeleteFile->SetChecked(ok);
+    if (ok) host_.storeSignature(SetSignatureChar(host_.storedSignature(), "2", 2));
+    host_.showSignature(host_.storedSignature());
+}
+
+// ---------------------------------------------------------------- registry editor
+
+std::string Tfrm_Debug::RegistryKeyOf(int position) {
+    return std::string(kLocalMachineHive) + "\\" + kTraces[position - 1].key;
+}
+
+void Tfrm_Debug::OpenRegEdit(int position) {
+    const std::string key = RegistryKeyOf(position);
+    if (host_.openRegEditAt)
+        host_.openRegEditAt(key);
+    else
+        OpenRegEditAt(key);
+}
+
+// Positions 3 and 4 share their key: btn_RegEdit4 runs this handler too.
+void Tfrm_Debug::btn_RegEdit3Click() { OpenRegEdit(3); }
+void Tfrm_Debug::btn_RegEdit5Click() { OpenRegEdit(5); }
+void Tfrm_Debug::btn_RegEdit6Click() { OpenRegEdit(6); }
+void Tfrm_Debug::btn_RegEdit7Click() { OpenRegEdit(7); }
+
+// ---------------------------------------------------------------- opening
+
+bool IsDebugGesture(const ui::MouseEvent& e) {
+    return e.button == ui::MouseButton::Right && e.shift && e.ctrl && !e.alt && !e.left && !e.right && !e.middle &&
+           !e.doubleClick;
+}
+
+Tfrm_Debug& ShowDebugWindow(const DebugHost& host) {
+    if (!frm_Debug) frm_Debug = &ui::App().CreateForm<Tfrm_Debug>(host);
+    frm_Debug->ShowForm();
+    return *frm_Debug;
+}
+
+}  // namespace quellix

@@ -1,0 +1,143 @@
+#include "Options.h"
+
+#include "Application.h"
+#include "conHTMLHelp.h"
+
+namespace quellix {
+
+namespace {
+
+using ui::CreateArgs;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr int32_t kSettingsTopic = 16;
+
+const ui::Font kFormFont{"MS Sans Serif", -11};
+const ui::Font kLinkFont{"MS Sans Serif", -11, false, false, true, kBlue};
+
+const ui::FlatButtonOptions kButton{.takesFocus = true, .border = RGB(0, 0, 0)};
+
+// The first control that Tab would reach, depth first through containers.
+HWND FirstTabStop(HWND parent) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) continue;
+        if (style & WS_TABSTOP) return child;
+        if (GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
+            if (HWND inner = FirstTabStop(child)) return inner;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
+    : Form(ui::FormArgs{.className = "Tfrm_Options",
+                        .name = "frm_Options",
+                        .caption = "Настройка",
+                        .clientWidth = 375,
+                        .clientHeight = 160,
+                        .position = ui::FormPosition::MainFormCenter,
+                        .color = kWhite,
+                        .font = kFormFont}),
+      place_(std::move(place)) {
+    // Created in tab order (Cancel, Ok, the autostart box, the group), which
+    // the window order gives; the members keep the order of declaration.
+    gwh_Title = Add<ui::HeaderBar>(CreateArgs{.name = "gwh_Title", .left = 0, .top = 0, .width = 375, .height = 36,
+                                              .text = "Настройки программы"},
+                                   ui::HeaderBarOptions{.comment = " "});
+    btn_Cancel = Add<ui::FlatButton>(CreateArgs{.name = "btn_Cancel", .left = 296, .top = 128, .width = 75,
+                                                .height = 25, .text = "Отмена",
+                                                .onClick = [this] { btn_CancelClick(); }},
+                                     kButton);
+    btn_Ok = Add<ui::FlatButton>(CreateArgs{.name = "btn_Ok", .left = 216, .top = 128, .width = 75, .height = 25,
+                                            .text = "Ok", .onClick = [this] { btn_OkClick(); }},
+                                 kButton);
+    chk_LoadWindows = Add<ui::CheckBox>(CreateArgs{.name = "chk_LoadWindows", .left = 16, .top = 40, .width = 353,
+                                                   .height = 17, .text = "Запускать вместе с Windows"});
+    grb_Option1 = Add<ui::GroupBox>(CreateArgs{.name = "grb_Option1", .left = 8, .top = 56, .width = 361,
+                                               .height = 62});
+    chk_AutoExit = Add<ui::CheckBox>(
+        CreateArgs{.parent = grb_Option1, .name = "chk_AutoExit", .left = 8, .top = 12, .width = 348, .height = 17,
+                   .text = "Автоматическое завершение программы, если вирус не найден",
+                   .onClick = [this] { chk_AutoExitClick(); }});
+    ted_TimeExit = Add<ui::SpinEdit>(
+        CreateArgs{.parent = grb_Option1, .name = "ted_TimeExit", .left = 184, .top = 32, .width = 60,
+                   .height = 20},
+        ui::SpinEditOptions{.minValue = 3, .maxValue = 600, .value = 60, .increment = 1,
+                            .border = RGB(0, 0, 0), .fieldColor = kWhite});
+    lbl_TimeExit = Add<ui::Label>(CreateArgs{.parent = grb_Option1, .name = "lbl_TimeExit", .left = 8, .top = 32,
+                                             .width = 171, .height = 13, .text = "Завершить программу через, сек"},
+                                  ui::LabelOptions{.autoSize = false});
+    lbl_OHelp = Add<ui::Label>(CreateArgs{.name = "lbl_OHelp", .left = 6, .top = 128, .width = 135, .height = 13,
+                                          .text = "Подробнее о настройках...", .font = kLinkFont,
+                                          .cursor = ui::Cursor::Hand, .onClick = [this] { lbl_OHelpClick(); }},
+                               ui::LabelOptions{.autoSize = false});
+}
+
+SettingsPlace Tfrm_Options::Place() const { return place_ ? *place_ : CurrentSettingsPlace(); }
+
+void Tfrm_Options::FormCreate() {
+    LoadSettings();
+    UpdateAutoExitControls();
+}
+
+// Each key with the control's state as its default; the spin edit clamps.
+void Tfrm_Options::LoadSettings() {
+    const SettingsValues current{chk_LoadWindows->Checked(), chk_AutoExit->Checked(), ted_TimeExit->Value()};
+    const SettingsValues read = quellix::LoadSettings(current, Place().iniPath);
+    chk_LoadWindows->SetChecked(read.loadWindows);
+    chk_AutoExit->SetChecked(read.autoExit);
+    ted_TimeExit->SetValue(read.timeExit);
+}
+
+void Tfrm_Options::SaveSettings() {
+    quellix::SaveSettings(
+        SettingsValues{chk_LoadWindows->Checked(), chk_AutoExit->Checked(), ted_TimeExit->Value()}, Place());
+}
+
+void Tfrm_Options::UpdateAutoExitControls() {
+    const bool on = chk_AutoExit->Checked();
+    ted_TimeExit->SetEnabled(on);
+    lbl_TimeExit->SetEnabled(on);
+}
+
+void Tfrm_Options::chk_AutoExitClick() { UpdateAutoExitControls(); }
+
+// The press on Ok has already taken the focus from the time field, which
+// has clamped its text by then. A failed save leaves the dialog open.
+void Tfrm_Options::btn_OkClick() {
+    SaveSettings();
+    Close();
+}
+
+void Tfrm_Options::btn_CancelClick() { Close(); }
+
+void Tfrm_Options::lbl_OHelpClick() {
+    ui::App().SetHelpFile(HelpFilePath());
+    ui::App().HelpContext(kSettingsTopic);
+}
+
+// The focus goes to the first control in tab order when the dialog first
+// becomes active, and back where it was when it becomes active again.
+LRESULT Tfrm_Options::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ACTIVATE) {
+        if (LOWORD(wp) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+            return Form::WndProc(msg, wp, lp);
+        }
+        const LRESULT result = Form::WndProc(msg, wp, lp);
+        HWND focus = GetFocus();
+        if (!focus || !IsChild(Handle(), focus)) {
+            HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) ? lastFocus_
+                                                                                             : FirstTabStop(Handle());
+            if (target) SetFocus(target);
+        }
+        return result;
+    }
+    return Form::WndProc(msg, wp, lp);
+}
+
+}  // namespace quellix
