@@ -1,0 +1,222 @@
+// The automatic exit on the main window over a scripted HostProbe: the exit
+// timer's period, the countdown texts tick by tick, the close at the end,
+// and the options button cancelling it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "FakeProbe.h"
+#include "Main.h"
+#include "OptionsTestSupport.h"
+
+namespace ui = quellix::ui;
+using quellix::Tfrm_Main;
+using quellix::testing::Box;
+using quellix::testing::FakeProbe;
+using quellix::testing::Script;
+using quellix::testing::WindowTextW;
+
+namespace {
+
+const std::string kCancelled = "Автоматическое закрытие программы отменено!";
+
+std::string CountdownText(int n) {
+    return "Вирус не найден. Программа завершится через " + std::to_string(n) + " сек.";
+}
+
+class Countdown : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::App().Initialize();
+        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string& c, UINT f) {
+            boxes.push_back({t, c, f});
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        form.reset();
+        ui::App().SetMessageBoxFunction(nullptr);
+    }
+
+    quellix::MainServices Services() {
+        return {.computerName = [] { return std::string("HOST"); },
+                .userName = [] { return std::string("user"); },
+                .localAddress = [] { return std::string("10.0.0.1"); },
+                .fileVersion = [](const std::string&) { return std::string("1.0.0.0"); },
+                .loadAutoExitSettings = [this](bool& enabled, int32_t& time) {
+                    enabled = autoExit;
+                    time = exitTime;
+                }};
+    }
+    Tfrm_Main& Open() {
+        form = ui::Form::New<Tfrm_Main>(probe, Services());
+        return *form;
+    }
+    std::string Label() const { return form->lbl_AutoExit->Caption().bytes; }
+
+    FakeProbe probe;  // clean: every answer "absent"
+    bool autoExit = true;
+    int32_t exitTime = 3;
+    std::unique_ptr<Tfrm_Main> form;
+    std::vector<Box> boxes;
+};
+
+TEST(AutoExitPeriod, SecondsTimesAThousandOrNeverWhenThatIsNoPeriod) {
+    struct Case {
+        int32_t seconds;
+        uint32_t period;
+    } cases[] = {
+        {3, 3000u},
+        {1, 1000u},
+        {0, 0u},
+        {600, 600000u},
+        {2147483, 2147483000u},  // the longest that fits
+        {2147484, 0u},           // beyond USER_TIMER_MAXIMUM
+        {4294968, 0u},           // its low 32 bits would be 704 ms
+        {INT32_MAX, 0u},
+        {-1, 0u},                // would be about 49.7 days, or 1 ms on older systems
+        {INT32_MIN, 0u},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quellix::AutoExitPeriod(c.seconds), c.period) << c.seconds;
+}
+
+TEST_F(Countdown, EachTickOfTimer3CountsOneSecondDown) {
+    struct Case {
+        int32_t time;
+        bool exitTimerRuns;
+        std::vector<int> shown;  // after each tick
+    } cases[] = {
+        {3, true, {2, 1, 0}},
+        {1, true, {0}},
+        {0, false, {-1, -2, -3}},  // never closes, counts on below zero
+        {-5, false, {-6, -7}},
+        {2147484, false, {2147483}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("time " + std::to_string(c.time));
+        exitTime = c.time;
+        Open();
+        EXPECT_TRUE(form->Timer3->Running());
+        EXPECT_EQ(form->Timer3->Interval(), 1000u);
+        EXPECT_EQ(form->Timer2->Running(), c.exitTimerRuns);
+        EXPECT_TRUE(form->lbl_AutoExit->Visible());
+        EXPECT_EQ(form->lbl_AutoExit->Left(), 8);
+        EXPECT_EQ(form->lbl_AutoExit->Top(), 344);
+        EXPECT_EQ(Label(), "");  // empty for the first second
+        for (int n : c.shown) {
+            form->Timer3->onTimer();
+            EXPECT_EQ(Label(), CountdownText(n));
+            EXPECT_EQ(form->AutoExitCountdown, n);
+        }
+        form.reset();
+    }
+    // As automation reads it from outside.
+    exitTime = 3;
+    Open();
+    form->Timer3->onTimer();
+    EXPECT_EQ(WindowTextW(form->lbl_AutoExit->Handle()),
+              L"\u0412\u0438\u0440\u0443\u0441 \u043D\u0435 \u043D\u0430\u0439\u0434\u0435\u043D. "
+              L"\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u0430 "
+              L"\u0437\u0430\u0432\u0435\u0440\u0448\u0438\u0442\u0441\u044F \u0447\u0435\u0440\u0435\u0437 2 "
+              L"\u0441\u0435\u043A.");
+}
+
+// The tick of Timer2 closes the main window, which ends the message loop.
+TEST_F(Countdown, TheTickOfTimer2ClosesTheMainWindowAndEndsTheProgram) {
+    Tfrm_Main& main = ui::App().CreateForm<Tfrm_Main>(probe, Services());
+    ASSERT_EQ(ui::App().MainForm(), &main);
+    main.Timer2->onTimer();
+    bool watchdog = false;
+    Script script({}, [&] {
+        watchdog = true;
+        ui::App().Terminate();
+    });
+    EXPECT_EQ(ui::App().Run(), 0);
+    EXPECT_FALSE(watchdog);
+    EXPECT_EQ(quellix::frm_Main, nullptr);  // the application destroyed it
+}
+
+// With the real timers: the label counts and the program ends by itself.
+TEST_F(Countdown, WithRealTimersTheProgramEndsAfterTheTime) {
+    exitTime = 2;
+    Tfrm_Main& main = ui::App().CreateForm<Tfrm_Main>(probe, Services());
+    std::vector<std::string> seen;
+    bool watchdog = false;
+    int ticks = 0;
+    std::vector<std::function<void()>> samples(1000, [&] {
+        // 20 ms apart: every text the label shows is seen.
+        if (quellix::frm_Main && (seen.empty() || seen.back() != main.lbl_AutoExit->Caption().bytes))
+            seen.push_back(main.lbl_AutoExit->Caption().bytes);
+        if (++ticks == 750) {  // about 15 s: far beyond the time
+            watchdog = true;
+            ui::App().Terminate();
+        }
+    });
+    Script script(samples);
+    const DWORD start = GetTickCount();
+    ui::App().Run();
+    const DWORD elapsed = GetTickCount() - start;
+    std::printf("automatic exit after %lu ms (time 2 s)\n", static_cast<unsigned long>(elapsed));
+    EXPECT_FALSE(watchdog);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "");
+    EXPECT_EQ(seen[1], CountdownText(1));
+}
+
+// The options button stops both timers for the rest of the run, shows the
+// cancellation text and opens the dialog modally, freed when it closes.
+TEST_F(Countdown, TheOptionsButtonCancelsTheCountdownAndOpensTheDialog) {
+    struct Case {
+        bool autoExit;
+        bool labelShown;
+    } cases[] = {{true, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.autoExit ? "counting" : "off");
+        autoExit = c.autoExit;
+        Open();
+        form->ShowForm();
+        form->Timer3->onTimer();
+        HWND dialog = nullptr;
+        bool mainDisabled = false, timersStopped = false;
+        std::string labelDuring;
+        Script script({[&] {
+                           HWND button = form->btn_Option->Handle();
+                           PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+                           PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+                       },
+                       [&] {
+                           dialog = FindWindowA("Tfrm_Options", nullptr);
+                           mainDisabled = !IsWindowEnabled(form->Handle());
+                           timersStopped = !form->Timer2->Running() && !form->Timer3->Running();
+                           labelDuring = Label();
+                       },
+                       [&] {
+                           if (dialog) SendMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+                       }});
+        const DWORD start = GetTickCount();
+        while (script.StepsRun() < 3 && GetTickCount() - start < 10000) {
+            ui::App().ProcessMessages();
+            Sleep(5);
+        }
+        ui::App().ProcessMessages();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(mainDisabled);
+        EXPECT_TRUE(timersStopped);
+        EXPECT_EQ(labelDuring, kCancelled);
+        EXPECT_FALSE(IsWindow(dialog));  // freed when its showing ended
+        EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+        EXPECT_FALSE(form->Timer2->Running());
+        EXPECT_FALSE(form->Timer3->Running());
+        EXPECT_EQ(Label(), kCancelled);
+        EXPECT_EQ(form->lbl_AutoExit->Visible(), c.labelShown);
+        EXPECT_TRUE(boxes.empty());
+        form.reset();
+    }
+}
+
+}  // namespace
