@@ -46,8 +46,17 @@ same_settings() {
 new_prefix "$E2E_WORK/prefix" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 install_program
+# Neighbours of the trace values, in every key: names and texts a sloppy
+# removal would hit.
+for key in "${KEYS[@]}"; do
+  wine reg add "$key" /v csrcs2 /t REG_SZ /d 'C:\WINDOWS\system32\csrcs.exe' /f >/dev/null 2>&1
+  wine reg add "$key" /v 'cftm ' /t REG_EXPAND_SZ /d 'C:\WINDOWS\system32\cftm.exe' /f >/dev/null 2>&1
+  wine reg add "$key" /v Userinit /t REG_SZ /d 'Explorer.exe csrcs.exe' /f >/dev/null 2>&1
+  wine reg add "$key" /v bin /t REG_BINARY /d 0102030405 /f >/dev/null 2>&1
+done
 settings 0 60
 export_keys >"$E2E_WORK/keys.before"
+grep -qa '^"Userinit"="Explorer.exe csrcs.exe"' "$E2E_WORK/keys.before" || fail "the neighbours were not planted"
 start_program "$E2E_WORK/first.rc"
 automate wait-window Tfrm_Main 60 || fail "the main window did not open"
 automate wait-visible Tfrm_Main rtf_StatusOn1 30 || fail "the infection was not found"
