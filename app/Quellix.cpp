@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "Application.h"
+#include "conHTMLHelp.h"
 #include "Main.h"
 #include "Service.h"
 #include "Settings.h"
@@ -10,8 +11,13 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using namespace quellix;
-    // The help bridge takes the application's help event here, before
-    // anything else runs, and gives it back after the loop.
+    // The help bridge takes the application's help event before anything
+    // else runs, and gives it back after the loop.
+    auto* help = new TconHTMLHelp([] { return ui::App().MainFormHandle(); },
+                                  [] { return ui::App().HelpFile(); });
+    ui::App().SetOnHelp([help](uint16_t command, int32_t data, bool& callHelp) {
+        return help->HandleHelp(command, data, callHelp);
+    });
     ui::App().Initialize();
 
     WindowsHostProbe probe;
@@ -29,5 +35,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     };
     ui::App().CreateForm<Tfrm_Main>(probe, services);
     ui::App().Run();
+    ui::App().SetOnHelp(nullptr);
+    delete help;
     return 0;
 }

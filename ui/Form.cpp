@@ -2,9 +2,6 @@
 
 #include <commctrl.h>
 #include <windowsx.h>
-// windowsx.h's SubclassWindow macro calls SetWindowLongPtrA, which would make
-// every subclassed system control an ANSI window fed wide messages.
-#undef SubclassWindow
 
 #include <algorithm>
 #include <cctype>

@@ -11,6 +11,7 @@
 #include "Signature.h"
 #include "Traces.h"
 #include "Wait.h"
+#include "conHTMLHelp.h"
 
 namespace quellix {
 
@@ -116,11 +117,6 @@ bool CharIs(const std::string& s, int position, char c) {
 }
 
 std::string Call(const std::function<std::string()>& f) { return f ? f() : std::string(); }
-
-std::string ExtractFilePath(const std::string& path) {
-    const size_t slash = path.find_last_of("\\:");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 }  // namespace
 
@@ -427,7 +423,7 @@ uint32_t AutoExitPeriod(int32_t seconds) {
 // ---------------------------------------------------------------- help
 
 void Tfrm_Main::OpenHelpTopic(int32_t topic) {
-    ui::App().SetHelpFile(ExtractFilePath(ui::App().ExeName()) + "Quellix.chm");
+    ui::App().SetHelpFile(HelpFilePath());
     ui::App().HelpContext(topic);
 }
 
