@@ -1,0 +1,58 @@
+// The reference for the start-up and memory figures: a static Win32 program
+// that opens one empty window of the main window's size and runs a message
+// loop, built with the same compiler and flags as Quellix.exe. Built a second
+// time as bare_window_dlls with QUELLIX_BARE_DLLS: the same window, importing
+// the system DLLs Quellix.exe imports and carrying its manifest, which tells
+// the cost of those DLLs apart from the program's own.
+#include <windows.h>
+#ifdef QUELLIX_BARE_DLLS
+#include <commctrl.h>
+#include <shellapi.h>
+#include <winsock.h>
+#endif
+
+namespace {
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+#ifdef QUELLIX_BARE_DLLS
+// One entry of each DLL, kept so the linker imports it; never called.
+extern "C" {
+volatile const void* g_imports[] = {
+    reinterpret_cast<const void*>(&RegCloseKey),       reinterpret_cast<const void*>(&InitCommonControls),
+    reinterpret_cast<const void*>(&ShellExecuteA),     reinterpret_cast<const void*>(&GetFileVersionInfoSizeA),
+    reinterpret_cast<const void*>(&WSAStartup),        reinterpret_cast<const void*>(&CreateFontIndirectA)};
+}
+#endif
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "QuellixBareWindow";
+    if (!RegisterClassA(&wc)) return 1;
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    RECT r = {0, 0, 663, 423};
+    AdjustWindowRect(&r, style, FALSE);
+    HWND hwnd = CreateWindowA("QuellixBareWindow", "Bare", style, CW_USEDEFAULT, CW_USEDEFAULT, r.right - r.left,
+                              r.bottom - r.top, nullptr, nullptr, instance, nullptr);
+    if (!hwnd) return 1;
+    ShowWindow(hwnd, show);
+    UpdateWindow(hwnd);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Every value of the four trace keys under HKEY_LOCAL_MACHINE, serialised
+// byte for byte (name, type, data, and the subkey names), so a run can show
+// that nothing it was not meant to touch changed.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace quellix::proof {
+
+inline const char* const kTraceKeys[] = {
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run",
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices",
+    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon",
+};
+
+struct RegValue {
+    std::string name;
+    DWORD type = 0;
+    std::string data;
+};
+
+// The values of one key in enumeration order; empty when it cannot be opened.
+inline std::vector<RegValue> ReadValues(const char* keyPath, bool* exists = nullptr) {
+    std::vector<RegValue> values;
+    HKEY key;
+    if (exists) *exists = false;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+    if (exists) *exists = true;
+    for (DWORD i = 0;; ++i) {
+        char name[16384];
+        DWORD nameSize = sizeof name, type = 0, dataSize = 0;
+        if (RegEnumValueA(key, i, name, &nameSize, nullptr, &type, nullptr, &dataSize) != ERROR_SUCCESS) break;
+        std::string data(dataSize, '\0');
+        nameSize = sizeof name;
+        RegEnumValueA(key, i, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &dataSize);
+        data.resize(dataSize);
+        values.push_back({std::string(name, nameSize), type, data});
+    }
+    RegCloseKey(key);
+    return values;
+}
+
+// The four keys as one text; values named `skipName` under `skipKey` left out.
+inline std::string Snapshot(const char* skipKey = nullptr, const std::string& skipName = std::string()) {
+    std::string out;
+    for (const char* path : kTraceKeys) {
+        bool exists = false;
+        const auto values = ReadValues(path, &exists);
+        out += std::string("[") + path + (exists ? "]\n" : "] missing\n");
+        for (const auto& v : values) {
+            if (skipKey && lstrcmpiA(skipKey, path) == 0 && lstrcmpiA(skipName.c_str(), v.name.c_str()) == 0)
+                continue;
+            out += v.name + '\x01' + std::to_string(v.type) + '\x01' + std::to_string(v.data.size()) + '\x01' +
+                   v.data + '\n';
+        }
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+            char sub[256];
+            for (DWORD i = 0;; ++i) {
+                DWORD size = sizeof sub;
+                if (RegEnumKeyExA(key, i, sub, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+                out += std::string("subkey ") + sub + '\n';
+            }
+            RegCloseKey(key);
+        }
+    }
+    return out;
+}
+
+}  // namespace quellix::proof

@@ -1,0 +1,211 @@
+// The wipe against files that fight it, through the real file services and
+// the engine's removal: a 1 GiB file, a file another process holds without
+// sharing, a file in a read-only directory, and a file that vanishes between
+// the scan and the removal. The Windows directory is a scratch folder, so
+// nothing under the prefix's system32 is touched.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Error.h"
+#include "Removal.h"
+#include "Scan.h"
+#include "ServiceTestSupport.h"
+#include "Traces.h"
+#include "WindowsHostProbe.h"
+
+using namespace quellix;
+using quellix::testing::Child;
+using quellix::testing::PathExists;
+using quellix::testing::Quoted;
+using quellix::testing::ReadBytes;
+using quellix::testing::ScratchDir;
+using quellix::testing::WriteBytes;
+using quellix::testing::ZDrivePath;
+
+namespace {
+
+// The real file services over a Windows directory of the test's choosing;
+// no process and no registry trace.
+class FolderProbe : public WindowsHostProbe {
+public:
+    explicit FolderProbe(std::string windows) : windows_(std::move(windows)) {}
+    bool IsProcessRunning(const std::string&, bool) override { return false; }
+    int KillProcessByName(const std::string&) override { return 0; }
+    std::string GetWindowsDirectoryPath() override { return windows_; }
+    bool RegValueEquals(const std::string&, const std::string&, const std::string&) override { return false; }
+    bool RegDeleteValueIfEquals(const std::string&, const std::string&, const std::string&) override { return false; }
+    bool RegReplaceValueIfEquals(const std::string&, const std::string&, const std::string&,
+                                 const std::string&) override {
+        return false;
+    }
+
+private:
+    std::string windows_;
+};
+
+std::vector<unsigned char> Filler(size_t size) {
+    std::vector<unsigned char> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 3);
+    return bytes;
+}
+
+// Block n (from 0) of the program-wide generator in a fresh process: seed 0,
+// seed = seed * 134775813 + 1, the byte the top 8 bits. Each case runs in a
+// process of its own, so its first wipe writes blocks 0, 1 and 2.
+std::vector<unsigned char> GeneratorBlock(int n) {
+    uint32_t seed = 0;
+    std::vector<unsigned char> block(4096);
+    for (int b = 0; b <= n; ++b)
+        for (auto& byte : block) {
+            seed = seed * 134775813u + 1u;
+            byte = static_cast<unsigned char>(seed >> 24);
+        }
+    return block;
+}
+
+// A worm file in <dir>\system32 with the worm's attributes.
+std::string PlantWormFile(const ScratchDir& windows, const std::vector<unsigned char>& bytes) {
+    CreateDirectoryA((windows / "system32").c_str(), nullptr);
+    const std::string path = WormFilePath(windows.path());
+    WriteBytes(path, bytes);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    return path;
+}
+
+HANDLE Watch(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, 0, nullptr);
+}
+
+std::vector<unsigned char> ReadAt(HANDLE file, uint64_t offset, DWORD size) {
+    LONG high = static_cast<LONG>(offset >> 32);
+    SetFilePointer(file, static_cast<LONG>(offset & 0xffffffffu), &high, FILE_BEGIN);
+    std::vector<unsigned char> bytes(size);
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), size, &read, nullptr);
+    bytes.resize(read);
+    return bytes;
+}
+
+TEST(WipeStress, AOneGibibyteFileIsOverwrittenWholeAndDeleted) {
+    ScratchDir dir("wipe-1g");
+    const std::string path = dir / "big.bin";
+    constexpr uint64_t kSize = 1ull << 30;
+    {
+        // Sparse: its holes read as zeros until the wipe fills them.
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LONG high = static_cast<LONG>(kSize >> 32);
+        SetFilePointer(file, static_cast<LONG>(kSize & 0xffffffffu), &high, FILE_BEGIN);
+        ASSERT_TRUE(SetEndOfFile(file));
+        CloseHandle(file);
+    }
+    HANDLE watcher = Watch(path);
+    ASSERT_NE(watcher, INVALID_HANDLE_VALUE);
+    const DWORD start = GetTickCount();
+    EXPECT_TRUE(WipeAndDeleteFile(path));
+    const DWORD took = GetTickCount() - start;
+
+    DWORD high = 0;
+    const DWORD low = GetFileSize(watcher, &high);
+    EXPECT_EQ((static_cast<uint64_t>(high) << 32) | low, kSize) << "the wipe changed the size";
+    // The last pass's block at the first, the last and 200 random places.
+    const auto block = GeneratorBlock(2);
+    std::mt19937_64 random(7);
+    std::vector<uint64_t> offsets = {0, kSize - 4096, kSize / 2};
+    for (int i = 0; i < 200; ++i) offsets.push_back((random() % (kSize / 4096)) * 4096);
+    int wrong = 0;
+    for (uint64_t at : offsets) wrong += ReadAt(watcher, at, 4096) != block;
+    // Unaligned: the tile continues across block boundaries.
+    const auto across = ReadAt(watcher, 4096 * 1000 + 4000, 200);
+    std::vector<unsigned char> expected(block.begin() + 4000, block.end());
+    expected.insert(expected.end(), block.begin(), block.begin() + 104);
+    EXPECT_EQ(across, expected);
+    CloseHandle(watcher);
+    // Deleted: gone once the last handle is closed.
+    EXPECT_FALSE(PathExists(path));
+    EXPECT_EQ(wrong, 0) << "of " << offsets.size() << " sampled blocks";
+    std::printf("1 GiB sparse file: wiped in %lu ms, size kept, %zu sampled blocks all the last pass's, deleted\n",
+                static_cast<unsigned long>(took), offsets.size());
+}
+
+TEST(WipeStress, AFileHeldWithoutSharingStopsTheRemovalUntouched) {
+    ScratchDir windows("wipe-held");
+    const auto bytes = Filler(5000);
+    const std::string path = PlantWormFile(windows, bytes);
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "quellix-proof-held-file");
+    ASSERT_NE(ready, nullptr);
+    Child holder(ZDrivePath(QUELLIX_HELPER), "hold " + Quoted(path) + " quellix-proof-held-file");
+    const DWORD signalled = WaitForSingleObject(ready, 20000);
+    CloseHandle(ready);
+    ASSERT_EQ(signalled, WAIT_OBJECT_0) << "the holder did not open the file";
+
+    FolderProbe probe(windows.path());
+    std::string outcome;
+    try {
+        outcome = "signature " + RemoveFoundTraces(probe, "0100000", [](int32_t) {});
+    } catch (const AppError& e) {
+        outcome = e.what();
+    }
+    // Either the attributes cannot be cleared (the step fails quietly and
+    // position 2 stays found) or they can, and the wipe cannot open it.
+    EXPECT_TRUE(outcome == "Cannot open file " + path || outcome == "signature 0100000") << outcome;
+    TerminateProcess(holder.process(), 0);
+    holder.Wait();
+    EXPECT_EQ(ReadBytes(path), bytes) << "the held file was touched";
+    std::printf("file held without sharing: %s; the file is as it was\n", outcome.c_str());
+}
+
+TEST(WipeStress, AFileThatVanishesAfterTheScanLeavesPositionTwoFound) {
+    ScratchDir windows("wipe-vanish");
+    const std::string path = PlantWormFile(windows, Filler(3000));
+    FolderProbe probe(windows.path());
+    const std::string scanned = ScanTraces(probe, kWormProcess);
+    ASSERT_EQ(scanned, "0100000");
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(DeleteFileA(path.c_str()));
+    std::string after;
+    EXPECT_NO_THROW(after = RemoveFoundTraces(probe, scanned, [](int32_t) {}));
+    EXPECT_EQ(after, "0100000");
+    EXPECT_FALSE(PathExists(path));
+}
+
+// In a directory that may not be changed the deletion fails: the result is
+// false and the file stays, overwritten. Windows ignores read-only on a
+// directory and Unix permissions do not bind root, so the directory comes
+// from the driver beside this file (as-ordinary-user), which runs this case
+// as an ordinary user in a root-owned directory holding a file that user may
+// write: QUELLIX_READONLY_WINDOWS names it. Without it the case skips.
+TEST(WipeStress, InAReadOnlyDirectoryTheFileStaysOverwritten) {
+    char windows[MAX_PATH] = {};
+    if (!GetEnvironmentVariableA("QUELLIX_READONLY_WINDOWS", windows, MAX_PATH))
+        GTEST_SKIP() << "needs a directory this user may not change; as-ordinary-user makes one";
+    const std::string path = WormFilePath(windows);
+    const auto before = ReadBytes(path);
+    ASSERT_EQ(before.size(), 10000u) << path;
+    ASSERT_EQ(ClearFileAttributes(path), 0);
+    bool deleted = true;
+    EXPECT_NO_THROW(deleted = WipeAndDeleteFile(path));
+    // Wine's DeleteFileA marks the file for deletion on close and reports
+    // success before the unlink, which then fails unseen: here the result is
+    // true though the file stays. On Windows the call itself fails (false).
+    // What must hold either way: the file is still there, overwritten.
+    ASSERT_TRUE(PathExists(path)) << "the file was removed from a directory this user may not change";
+    const auto block = GeneratorBlock(2);
+    std::vector<unsigned char> expected;
+    while (expected.size() < 10000)
+        expected.insert(expected.end(), block.begin(),
+                        block.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(4096, 10000 - expected.size())));
+    EXPECT_EQ(ReadBytes(path), expected) << "not the last pass's bytes";
+    std::printf("read-only directory: WipeAndDeleteFile gave %s, the file stayed, overwritten by the last pass\n",
+                deleted ? "true (Wine's DeleteFileA reported success)" : "false");
+}
+
+}  // namespace
