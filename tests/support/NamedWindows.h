@@ -16,15 +16,14 @@ inline std::string NameOf(HWND hwnd) {
     return name;
 }
 
+inline BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM data) {
+    reinterpret_cast<std::vector<HWND>*>(data)->push_back(hwnd);
+    return TRUE;
+}
+
 inline std::vector<HWND> Descendants(HWND parent) {
     std::vector<HWND> list;
-    EnumChildWindows(
-        parent,
-        [](HWND hwnd, LPARAM data) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(data)->push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&list));
+    EnumChildWindows(parent, CollectWindow, reinterpret_cast<LPARAM>(&list));
     return list;
 }
 
