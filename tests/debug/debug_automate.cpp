@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "NamedWindows.h"
+#include "Automation.h"
 
 namespace {
 

@@ -16,24 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "Automation.h"
+
 namespace {
 
 constexpr wchar_t kViewerClass[] = L"HH Parent";
 
-std::string Utf8(const wchar_t* w) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return {};
-    std::string s(static_cast<size_t>(n - 1), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w, -1, s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-std::wstring Wide(const char* utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring w(static_cast<size_t>(n > 0 ? n - 1 : 0), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, w.data(), n);
-    return w;
-}
+using quellix::testing::Utf8;
+using quellix::testing::Wide;
 
 std::string ClassOf(HWND hwnd) {
     wchar_t cls[128] = {};
@@ -47,14 +37,9 @@ DWORD ProcessOf(HWND hwnd) {
     return pid;
 }
 
-BOOL CALLBACK Collect(HWND hwnd, LPARAM data) {
-    reinterpret_cast<std::vector<HWND>*>(data)->push_back(hwnd);
-    return TRUE;
-}
-
 std::vector<HWND> TopWindows() {
     std::vector<HWND> list;
-    EnumWindows(Collect, reinterpret_cast<LPARAM>(&list));
+    EnumWindows(quellix::testing::CollectWindow, reinterpret_cast<LPARAM>(&list));
     return list;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Finding the program's controls from another process: every control carries
+// Driving the program from another process: every control carries
 // its component name as the window property "Name", a global atom.
 #include <windows.h>
 
@@ -14,6 +14,22 @@ inline std::string NameOf(HWND hwnd) {
     char name[256] = {};
     GlobalGetAtomNameA(atom, name, sizeof name);
     return name;
+}
+
+// UTF-8 for what the tools print and read on their command line.
+inline std::string Utf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+inline std::wstring Wide(const char* utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring w(static_cast<size_t>(n > 0 ? n - 1 : 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, w.data(), n);
+    return w;
 }
 
 inline BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM data) {
