@@ -34,10 +34,6 @@ LRESULT FlatButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             OnClick();
         }
         return 0;
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-        Invalidate();
-        break;
     default:
         break;
     }
@@ -46,7 +42,6 @@ LRESULT FlatButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 void FlatButton::OnMouseDown(const MouseEvent& e) {
     if (e.button == MouseButton::Left && options_.takesFocus) SetFocus(Handle());
-    Invalidate();
     Control::OnMouseDown(e);
 }
 

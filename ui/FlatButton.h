@@ -24,6 +24,7 @@ protected:
     void OnPaint(HDC dc, const RECT& client) override;
     void OnMouseDown(const MouseEvent& e) override;
     void OnHotChanged() override { Invalidate(); }
+    void OnPressedChanged() override { Invalidate(); }
 
 private:
     FlatButtonOptions options_;

@@ -223,6 +223,7 @@ LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (button == MouseButton::Left && !systemProc_) {
             pressed_ = true;
             SetCapture(hwnd_);
+            OnPressedChanged();
         }
         OnMouseDown(MakeMouseEvent(button, wp, lp, dbl));
         if (systemProc_) break;
@@ -238,6 +239,7 @@ LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (button == MouseButton::Left && pressed_) {
             pressed_ = false;
             if (GetCapture() == hwnd_) ReleaseCapture();
+            OnPressedChanged();
             RECT client;
             GetClientRect(hwnd_, &client);
             const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
@@ -250,7 +252,10 @@ LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_CAPTURECHANGED:
-        pressed_ = false;
+        if (pressed_) {
+            pressed_ = false;
+            OnPressedChanged();
+        }
         break;
     case WM_MOUSEMOVE:
         if (!tracking_) {

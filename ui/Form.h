@@ -186,6 +186,8 @@ protected:
     virtual void OnMouseLeave() {}
     // The mouse came over the control or left it (Hot() tells which).
     virtual void OnHotChanged() {}
+    // The left button went down on the control or was let go (pressed_).
+    virtual void OnPressedChanged() {}
     virtual void OnCaptionChanged() { Invalidate(); }
     virtual void OnFontChanged() { Invalidate(); }
     virtual void OnClick();

@@ -33,19 +33,10 @@ LRESULT SpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         // Never the focus: hand it back.
         if (wp && IsWindow(reinterpret_cast<HWND>(wp))) SetFocus(reinterpret_cast<HWND>(wp));
         return 0;
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-        Invalidate();
-        break;
     default:
         break;
     }
     return Control::WndProc(msg, wp, lp);
-}
-
-void SpeedButton::OnMouseDown(const MouseEvent& e) {
-    Invalidate();
-    Control::OnMouseDown(e);
 }
 
 void SpeedButton::OnPaint(HDC dc, const RECT& client) {

@@ -31,8 +31,8 @@ public:
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void OnPaint(HDC dc, const RECT& client) override;
-    void OnMouseDown(const MouseEvent& e) override;
     void OnHotChanged() override { Invalidate(); }
+    void OnPressedChanged() override { Invalidate(); }
 
 private:
     int glyphId_ = 0;

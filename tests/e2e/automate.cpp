@@ -42,15 +42,7 @@ HWND Control(HWND window, const std::string& name) { return quellix::testing::Fi
 
 bool OwnVisible(HWND hwnd) { return (GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0; }
 
-template <class F>
-bool WaitFor(double seconds, F&& done) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (done()) return true;
-        if (GetTickCount() - start > static_cast<DWORD>(seconds * 1000)) return false;
-        Sleep(50);
-    }
-}
+using quellix::testing::WaitFor;
 
 struct BoxSearch {
     std::wstring ending;

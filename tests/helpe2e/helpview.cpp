@@ -52,15 +52,7 @@ std::vector<HWND> Viewers() {
 
 unsigned long Hex(HWND hwnd) { return static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(hwnd)); }
 
-template <class F>
-bool WaitFor(double seconds, F&& done) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (done()) return true;
-        if (GetTickCount() - start > static_cast<DWORD>(seconds * 1000)) return false;
-        Sleep(50);
-    }
-}
+using quellix::testing::WaitFor;
 
 int Fail(const char* what) {
     std::fprintf(stderr, "helpview: %s\n", what);

@@ -43,6 +43,17 @@ inline std::vector<HWND> Descendants(HWND parent) {
     return list;
 }
 
+// Polls done every 50 ms until it holds (true) or the time is up (false).
+template <class F>
+bool WaitFor(double seconds, F&& done) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount() - start > static_cast<DWORD>(seconds * 1000)) return false;
+        Sleep(50);
+    }
+}
+
 // The descendant of window named name, or null.
 inline HWND FindNamed(HWND window, const std::string& name) {
     for (HWND hwnd : Descendants(window))
