@@ -6,10 +6,14 @@
 #   screenshot-options.png   the options dialog over it (btn_Option)
 #   screenshot-debug.png     the manual removal window (the opening gesture)
 #   screenshot-removed.png   the main window after "Удалить CSRCS"
-# Xvfb on display :95, prefixes with the X11 driver.
+# Xvfb on the first free display from :95 (other checkouts may be testing
+# at the same time), prefixes with the X11 driver.
 source "$(dirname "$0")/common.sh"
 
 DISPLAY_NUMBER=95
+while [ -e /tmp/.X$DISPLAY_NUMBER-lock ] || [ -e /tmp/.X11-unix/X$DISPLAY_NUMBER ]; do
+  DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
+done
 export DISPLAY=:$DISPLAY_NUMBER
 Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
 XVFB=$!
