@@ -7,6 +7,7 @@
 #include "Main.h"
 #include "Service.h"
 #include "Settings.h"
+#include "Wait.h"
 #include "WindowsHostProbe.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -19,6 +20,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return help->HandleHelp(command, data, callHelp);
     });
     ui::App().Initialize();
+    // The removal's pause runs the application's own loop step, with its
+    // keyboard handling, rather than a bare peek-and-dispatch.
+    SetMessagePump([] { ui::App().ProcessMessages(); });
 
     WindowsHostProbe probe;
     MainServices services{
@@ -31,6 +35,13 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 const AutoExitSettings settings = LoadAutoExitSettings();
                 enabled = settings.enabled;
                 seconds = settings.time;
+            },
+        // The second copy says so and ends before any window shows.
+        .onSecondCopy =
+            [](const std::string& eventName) {
+                ui::App().MessageBox("Копия данной программы уже запущена. Повторный запуск программы не разрешен.",
+                                     "Повторный запуск программы " + eventName, MB_ICONERROR | MB_OK);
+                ExitProcess(0);
             },
     };
     ui::App().CreateForm<Tfrm_Main>(probe, services);

@@ -10,6 +10,18 @@ namespace quellix {
 using Waiter = std::function<void(int32_t milliseconds)>;
 using Finisher = std::function<void(const std::string& signature)>;
 
+enum class StepResult {
+    Removed,
+    Failed,
+    NotTried,  // the file's attributes could not be cleared, so it was left unopened
+};
+
+// The removal step of one trace position: kill (then pause, when pause is
+// given, so the ended process releases its file), clear the attributes and
+// wipe the file at wormFile, delete a value or restore Shell. Errors of the
+// probe pass through. The removal run and the manual window's buttons share it.
+StepResult RemoveTrace(HostProbe& probe, int position, const std::string& wormFile, const Waiter& pause);
+
 // One removal run over the stored signature. Only positions that are '1' are
 // tried; each one whose action succeeds becomes '2'. An action that throws ends
 // the run at once: nothing is finished, what earlier steps did stays done.
@@ -28,7 +40,8 @@ private:
     bool running_ = false;
 };
 
-// The seven removal steps on signature s; returns the new signature.
+// The removal steps for every found position of the stored signature, in
+// order; returns the new signature.
 std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait);
 
 }  // namespace quellix

@@ -12,4 +12,13 @@ std::string SetSignatureChar(const std::string& signature, const std::string& ch
     return head + ch + tail;
 }
 
+bool IsFoundAt(const std::string& signature, int position) {
+    return position >= 1 && static_cast<size_t>(position) <= signature.size() &&
+           signature[static_cast<size_t>(position - 1)] == static_cast<char>(TraceState::Found);
+}
+
+std::string MarkRemoved(const std::string& signature, int position) {
+    return SetSignatureChar(signature, std::string(1, static_cast<char>(TraceState::Removed)), position);
+}
+
 }  // namespace quellix

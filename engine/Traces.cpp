@@ -11,7 +11,7 @@ constexpr const char* kCsrcsPath = "C:\\WINDOWS\\system32\\csrcs.exe";
 constexpr const char* kCftmPath = "C:\\WINDOWS\\system32\\cftm.exe";
 }  // namespace
 
-const Trace kTraces[7] = {
+const Trace kTraces[kTraceCount] = {
     {1, TraceKind::Process, nullptr, nullptr, nullptr, nullptr},
     {2, TraceKind::File, nullptr, nullptr, nullptr, nullptr},
     {3, TraceKind::RunValue, kPolicyRun, "csrcs", kCsrcsPath, nullptr},

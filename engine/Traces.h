@@ -1,7 +1,9 @@
 #pragma once
-// The seven traces of the worm, in signature order: what the scan checks and
+// The traces of the worm, in signature order: what the scan checks and
 // what the removal does for each. All registry keys lie under HKEY_LOCAL_MACHINE.
 #include <string>
+
+#include "Signature.h"
 
 namespace quellix {
 
@@ -26,7 +28,7 @@ struct Trace {
     const char* replacement;  // ShellValue only
 };
 
-extern const Trace kTraces[7];
+extern const Trace kTraces[kTraceCount];
 
 // The pause after a successful kill, so the system can release the file.
 inline constexpr int kKillPauseMs = 500;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ModuleFile.h"
+
 namespace quellix {
 namespace {
 
@@ -21,26 +23,26 @@ constexpr UINT kHhHelpContext = 0x000F;
 constexpr UINT kHhCloseAll = 0x0012;
 
 struct Request {
-  UINT command;
-  int32_t data;
+    UINT command;
+    int32_t data;
 };
 
 Request Translate(uint16_t command, int32_t data) {
-  switch (command) {
+    switch (command) {
     case kHelpContext:
     case kHelpContextPopup:
-      return {kHhHelpContext, data};
+        return {kHhHelpContext, data};
     case kHelpQuit:
-      return {kHhCloseAll, 0};
+        return {kHhCloseAll, 0};
     case kHelpContents:
-      return {kHhDisplayToc, 0};
+        return {kHhDisplayToc, 0};
     case kHelpFinder:
-      return {kHhDisplayTopic, data};
+        return {kHhDisplayTopic, data};
     case kHelpKey:
-      return {kHhDisplayIndex, data};  // the keyword's address
+        return {kHhDisplayIndex, data};  // the keyword's address
     default:
-      return {kHhDisplayTopic, 0};
-  }
+        return {kHhDisplayTopic, 0};
+    }
 }
 
 using HtmlHelpAProc = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
@@ -49,49 +51,44 @@ using HtmlHelpAProc = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
 // executable; the altered search path starts that lookup in the DLL's folder.
 // Systems that refuse the flag get the plain load of the same full path.
 HtmlHelpAProc LoadHtmlHelp(const std::string& libraryPath) {
-  HMODULE module = LoadLibraryExA(libraryPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (!module) module = LoadLibraryA(libraryPath.c_str());
-  if (!module) return nullptr;
-  // Kept loaded: the help window lives on after the call returns.
-  return reinterpret_cast<HtmlHelpAProc>(reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA")));
+    HMODULE module = LoadLibraryExA(libraryPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!module) module = LoadLibraryA(libraryPath.c_str());
+    if (!module) return nullptr;
+    // Kept loaded: the help window lives on after the call returns.
+    return reinterpret_cast<HtmlHelpAProc>(reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA")));
 }
 
 std::string SystemDirectoryFile(const char* name) {
-  char dir[MAX_PATH];
-  UINT length = GetSystemDirectoryA(dir, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return std::string();
-  std::string path(dir, length);
-  if (path.back() != '\\') path += '\\';
-  return path + name;
+    char dir[MAX_PATH];
+    UINT length = GetSystemDirectoryA(dir, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return std::string();
+    std::string path(dir, length);
+    if (path.back() != '\\') path += '\\';
+    return path + name;
 }
 
 }  // namespace
 
 HWND HtmlHelpFrom(const std::string& libraryPath, HWND owner, const char* file, UINT command, DWORD_PTR data) {
-  HtmlHelpAProc proc = LoadHtmlHelp(libraryPath);
-  return proc ? proc(owner, file, command, data) : nullptr;
+    HtmlHelpAProc proc = LoadHtmlHelp(libraryPath);
+    return proc ? proc(owner, file, command, data) : nullptr;
 }
 
 HWND SystemHtmlHelp(HWND owner, const char* file, UINT command, DWORD_PTR data) {
-  // Never found through the executable's folder or the current directory,
-  // where a planted hhctrl.ocx would otherwise be taken.
-  static HtmlHelpAProc proc = nullptr;
-  if (!proc) {
-    std::string path = SystemDirectoryFile("hhctrl.ocx");
-    if (!path.empty()) proc = LoadHtmlHelp(path);
-  }
-  return proc ? proc(owner, file, command, data) : nullptr;
+    // Never found through the executable's folder or the current directory,
+    // where a planted hhctrl.ocx would otherwise be taken.
+    static HtmlHelpAProc proc = nullptr;
+    if (!proc) {
+        std::string path = SystemDirectoryFile("hhctrl.ocx");
+        if (!path.empty()) proc = LoadHtmlHelp(path);
+    }
+    return proc ? proc(owner, file, command, data) : nullptr;
 }
 
 std::string HelpFilePath() {
-  char buffer[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-  // No name at all rather than a bare one that the current directory would resolve.
-  if (length == 0 || length >= MAX_PATH) return std::string();
-  std::string path(buffer, length);
-  std::string::size_type slash = path.rfind('\\');
-  path.erase(slash == std::string::npos ? 0 : slash + 1);
-  return path + "Quellix.chm";
+    // No name at all rather than a bare one that the current directory would resolve.
+    const std::string exe = ui::ModuleFilePath();
+    return exe.empty() ? std::string() : ui::DirectoryOf(exe) + "Quellix.chm";
 }
 
 TconHTMLHelp::TconHTMLHelp(std::function<HWND()> owner, std::function<std::string()> helpFile,
@@ -99,14 +96,14 @@ TconHTMLHelp::TconHTMLHelp(std::function<HWND()> owner, std::function<std::strin
     : owner_(std::move(owner)), helpFile_(std::move(helpFile)), htmlHelp_(std::move(htmlHelp)) {}
 
 bool TconHTMLHelp::HandleHelp(uint16_t command, int32_t data, bool& callHelp) {
-  callHelp = false;
-  Request request = Translate(command, data);
-  HWND owner = owner_ ? owner_() : nullptr;
-  std::string file = helpFile_ ? helpFile_() : std::string();
-  // The viewer runs on; its result is of no use here.
-  if (htmlHelp_)
-    htmlHelp_(owner, file.c_str(), request.command, static_cast<DWORD_PTR>(static_cast<uint32_t>(request.data)));
-  return true;
+    callHelp = false;
+    Request request = Translate(command, data);
+    HWND owner = owner_ ? owner_() : nullptr;
+    std::string file = helpFile_ ? helpFile_() : std::string();
+    // The viewer runs on; its result is of no use here.
+    if (htmlHelp_)
+        htmlHelp_(owner, file.c_str(), request.command, static_cast<DWORD_PTR>(static_cast<uint32_t>(request.data)));
+    return true;
 }
 
 }  // namespace quellix

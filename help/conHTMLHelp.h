@@ -47,17 +47,17 @@ HWND HtmlHelpFrom(const std::string& libraryPath, HWND owner, const char* file, 
 std::string HelpFilePath();
 
 class TconHTMLHelp {
- public:
-  TconHTMLHelp(std::function<HWND()> owner, std::function<std::string()> helpFile,
-               HtmlHelpFunction htmlHelp = SystemHtmlHelp);
+public:
+    TconHTMLHelp(std::function<HWND()> owner, std::function<std::string()> helpFile,
+                 HtmlHelpFunction htmlHelp = SystemHtmlHelp);
 
-  // The application's help event: always clears callHelp and returns true.
-  bool HandleHelp(uint16_t command, int32_t data, bool& callHelp);
+    // The application's help event: always clears callHelp and returns true.
+    bool HandleHelp(uint16_t command, int32_t data, bool& callHelp);
 
- private:
-  std::function<HWND()> owner_;
-  std::function<std::string()> helpFile_;
-  HtmlHelpFunction htmlHelp_;
+private:
+    std::function<HWND()> owner_;
+    std::function<std::string()> helpFile_;
+    HtmlHelpFunction htmlHelp_;
 };
 
 }  // namespace quellix

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Error.h"
+#include "ModuleFile.h"
 
 namespace quellix {
 
@@ -25,27 +26,12 @@ int32_t FromBits(uint32_t bits) {
 }
 }  // namespace
 
-std::string ModuleFilePath() {
-    // MAX_PATH is not a hard limit on NT; grow until the name fits. A
-    // truncated name comes back filling the whole buffer.
-    std::vector<char> buffer(MAX_PATH + 1);
-    for (;;) {
-        const DWORD size = static_cast<DWORD>(buffer.size());
-        const DWORD n = GetModuleFileNameA(nullptr, buffer.data(), size);
-        if (n == 0) return std::string();
-        if (n < size - 1 || buffer.size() >= 32768) return std::string(buffer.data(), n);
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 std::string SettingsFilePathFor(const std::string& exePath) {
-    const auto slash = exePath.rfind('\\');
-    const std::string dir = slash == std::string::npos ? std::string() : exePath.substr(0, slash + 1);
-    return dir + kSettingsFileName;
+    return ui::DirectoryOf(exePath) + kSettingsFileName;
 }
 
 std::string SettingsFilePath() {
-    return SettingsFilePathFor(ModuleFilePath());
+    return SettingsFilePathFor(ui::ModuleFilePath());
 }
 
 // Hexadecimal takes up to eight significant digits as a 32-bit pattern, so
@@ -151,7 +137,7 @@ void WriteAutostartValue(bool on, const std::string& exePath, const char* runKey
 
 SettingsPlace CurrentSettingsPlace() {
     SettingsPlace place;
-    place.exePath = ModuleFilePath();
+    place.exePath = ui::ModuleFilePath();
     place.iniPath = SettingsFilePathFor(place.exePath);
     return place;
 }
@@ -164,10 +150,6 @@ void SaveSettings(const SettingsValues& values, const SettingsPlace& place) {
     ini.WriteInteger("Exit", "Time", values.timeExit);
 }
 
-void SaveSettings(const SettingsValues& values) {
-    SaveSettings(values, CurrentSettingsPlace());
-}
-
 SettingsValues LoadSettings(const SettingsValues& current, const std::string& iniPath) {
     const IniFile ini(iniPath);
     SettingsValues values = current;
@@ -175,10 +157,6 @@ SettingsValues LoadSettings(const SettingsValues& current, const std::string& in
     values.autoExit = ini.ReadBool("Exit", "Enabled", current.autoExit);
     values.timeExit = ini.ReadInteger("Exit", "Time", current.timeExit);
     return values;
-}
-
-SettingsValues LoadSettings(const SettingsValues& current) {
-    return LoadSettings(current, SettingsFilePath());
 }
 
 AutoExitSettings LoadAutoExitSettings(const std::string& iniPath) {

@@ -10,14 +10,11 @@ namespace quellix {
 
 // ---- Where things live ----------------------------------------------------
 
-// Full path of the running program's own file, as the system reports it.
-std::string ModuleFilePath();
-
 // The directory of exePath (everything up to and including its last
 // backslash, nothing when it has none) followed by "Quellix.ini".
 std::string SettingsFilePathFor(const std::string& exePath);
 
-// SettingsFilePathFor(ModuleFilePath()), built afresh at every call.
+// SettingsFilePathFor(ui::ModuleFilePath()), built afresh at every call.
 std::string SettingsFilePath();
 
 // ---- Reading rules --------------------------------------------------------
@@ -89,12 +86,10 @@ SettingsPlace CurrentSettingsPlace();
 // An error ends it where it arises: a failed registry write leaves the file
 // alone, a failed file write skips the remaining keys.
 void SaveSettings(const SettingsValues& values, const SettingsPlace& place);
-void SaveSettings(const SettingsValues& values);
 
 // Each key read with the matching field of current as its default; no
 // clamping (the options dialog's spin edit does that).
 SettingsValues LoadSettings(const SettingsValues& current, const std::string& iniPath);
-SettingsValues LoadSettings(const SettingsValues& current);
 
 // Exit/Enabled (default false) and Exit/Time (default 60), used as stored.
 AutoExitSettings LoadAutoExitSettings(const std::string& iniPath);

@@ -2,7 +2,9 @@
 
 #include "Application.h"
 #include "ArtIds.h"
+#include "Look.h"
 #include "RegEdit.h"
+#include "Removal.h"
 #include "Signature.h"
 #include "Traces.h"
 
@@ -12,10 +14,9 @@ Tfrm_Debug* frm_Debug = nullptr;
 
 namespace {
 
+using look::kFormFont;
+using look::kWhite;
 using ui::CreateArgs;
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-const ui::Font kFormFont{"MS Sans Serif", -11};
 
 }  // namespace
 
@@ -114,23 +115,22 @@ void Tfrm_Debug::btn_SignaturClick() { host_.showSignature(mtd_Signatur->Text())
 
 // ---------------------------------------------------------------- single steps
 
+// Each step runs whatever its position holds; the kill has no pause here.
 void Tfrm_Debug::btn_KillTaskClick() {
-    if (host_.probe->KillProcessByName(kWormProcess) != 0) {
-        chk_KillTask->SetChecked(true);
-        host_.storeSignature(SetSignatureChar(host_.storedSignature(), "2", 1));
-    } else {
-        chk_KillTask->SetChecked(false);
-    }
+    const bool ok = RemoveTrace(*host_.probe, 1, std::string(), nullptr) == StepResult::Removed;
+    chk_KillTask->SetChecked(ok);
+    if (ok) host_.storeSignature(MarkRemoved(host_.storedSignature(), 1));
     host_.showSignature(host_.storedSignature());
 }
 
 void Tfrm_Debug::btn_DeleteFileClick() {
     HostProbe& probe = *host_.probe;
-    const std::string path = WormFilePath(probe.GetWindowsDirectoryPath());
-    if (probe.ClearFileAttributes(path) != 0) return;
-    const bool ok = probe.WipeAndDeleteFile(path);
+    const StepResult result = RemoveTrace(probe, 2, WormFilePath(probe.GetWindowsDirectoryPath()), nullptr);
+    // Attributes that could not be cleared leave the box, the signature and the display alone.
+    if (result == StepResult::NotTried) return;
+    const bool ok = result == StepResult::Removed;
     chk_DeleteFile->SetChecked(ok);
-    if (ok) host_.storeSignature(SetSignatureChar(host_.storedSignature(), "2", 2));
+    if (ok) host_.storeSignature(MarkRemoved(host_.storedSignature(), 2));
     host_.showSignature(host_.storedSignature());
 }
 

@@ -6,12 +6,15 @@
 #include "ArtIds.h"
 #include "Debug.h"
 #include "Error.h"
+#include "HelpTopics.h"
+#include "Look.h"
 #include "Options.h"
 #include "Scan.h"
 #include "Signature.h"
+#include "TraceRows.h"
 #include "Traces.h"
+#include "Verdict.h"
 #include "Wait.h"
-#include "conHTMLHelp.h"
 
 namespace quellix {
 
@@ -20,18 +23,15 @@ Tfrm_Main* frm_Main = nullptr;
 namespace {
 
 using ui::CreateArgs;
-using ui::Mark;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 128, 0);
-constexpr COLORREF kAzure = RGB(0, 128, 255);
-constexpr COLORREF kNavy = RGB(0, 0, 128);
-constexpr COLORREF kTitleBlue = RGB(0, 64, 128);
+using look::kBlue;
+using look::kBoldFont;
+using look::kFormFont;
+using look::kGreen;
+using look::kRed;
+using look::kWhite;
 
-const ui::Font kFormFont{"MS Sans Serif", -11};
-const ui::Font kBoldFont = ui::Bold(kFormFont);
+using ui::BoldMark;
 
 constexpr const char* kCopyright = "© Quellix authors";
 constexpr const char* kWebSite = "www.example.com";
@@ -41,64 +41,17 @@ constexpr int kRowTop = 48;
 constexpr int kRowStep = 40;
 int RowTop(int n) { return kRowTop + kRowStep * (n - 1); }
 
-// Help topics of the found-state rows 1 to 7.
-constexpr int32_t kRowTopic[8] = {0, 4, 5, 6, 7, 8, 9, 10};
-constexpr int32_t kLegendTopic = 1;
-
-// The three sentences of every row; rows 3 to 6 share theirs.
-Mark B(const char* piece) { return {piece, true}; }
-Mark BC(const char* piece, COLORREF color) { return {piece, true, false, color}; }
-const Mark kMore{"Подробнее...", false, true, kBlue};
-
-std::vector<ui::Run> OffText(int row) {
-    switch (row) {
-    case 1:
-        return ui::MarkRuns("В памяти не найден вирусный процесс CSRCS.exe", {B("CSRCS.exe"), BC("не найден", kGreen)});
-    case 2:
-        return ui::MarkRuns("В системном каталоге не найден вирусный файл CSRCS.exe",
-                            {B("CSRCS.exe"), BC("не найден", kGreen)});
-    case 7:
-        return ui::MarkRuns("Параметра модификации запуска Explorer.exe вирусом CSRCS.exe в реестре Windows не найдено",
-                            {B("Explorer.exe"), B("CSRCS.exe"), B("реестре Windows"), BC("не найдено", kGreen)});
-    default:
-        return ui::MarkRuns("Ключей запуска вируса CSRCS.exe в реестре Windows не найдено",
-                            {B("CSRCS.exe"), B("реестре Windows"), BC("не найдено", kGreen)});
+// The picture of iml_Status that shows each verdict.
+const char* VerdictPicture(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::Infected:
+        return "3";
+    case Verdict::Remnants:
+        return "4";
+    case Verdict::Clean:
+        return "5";
     }
-}
-
-std::vector<ui::Run> OnText(int row) {
-    const Mark found = BC("найден", kRed);
-    switch (row) {
-    case 1:
-        return ui::MarkRuns("В памяти найден запущенный вирусный процесс CSRCS.exe Подробнее...",
-                            {B("CSRCS.exe"), found, kMore});
-    case 2:
-        return ui::MarkRuns("В системном каталоге system32 найден скрытый вирусный файл CSRCS.exe Подробнее...",
-                            {B("system32"), B("CSRCS.exe"), found, kMore});
-    case 7:
-        return ui::MarkRuns(
-            "В реестре Windows найден  параметр CSRCS.exe модифицирующий запуск Explorer.exe  Подробнее...",
-            {B("реестре Windows"), B("CSRCS.exe"), B("Explorer.exe"), found, kMore});
-    default:
-        return ui::MarkRuns("В реестре Windows найден ключ для автозапуска вируса CSRCS.exe Подробнее...",
-                            {B("реестре Windows"), B("CSRCS.exe"), found, kMore});
-    }
-}
-
-std::vector<ui::Run> DelText(int row) {
-    switch (row) {
-    case 1:
-        return ui::MarkRuns("Вирусный процесс CSRCS.exe удален из памяти", {B("CSRCS.exe"), BC("удален", kAzure)});
-    case 2:
-        return ui::MarkRuns("Вирусный файл CSRCS.exe удален из системного каталога system32",
-                            {B("CSRCS.exe"), B("system32"), BC("удален", kAzure)});
-    case 7:
-        return ui::MarkRuns("Запуск Explorer.exe восстановлен, параметр CSRCS.exe удален",
-                            {B("Explorer.exe"), B("CSRCS.exe"), BC("восстановлен", kAzure), BC("удален", kAzure)});
-    default:
-        return ui::MarkRuns("Ключ автозапуска CSRCS.exe удален из реестра Windows",
-                            {B("CSRCS.exe"), B("реестра Windows"), BC("удален", kAzure)});
-    }
+    return "5";
 }
 
 // The conversion of a signature position: the ten ASCII digits only.
@@ -110,10 +63,6 @@ int StrToInt(const std::string& text) {
         value = value * 10 + (c - '0');
     }
     return value;
-}
-
-bool CharIs(const std::string& s, int position, char c) {
-    return static_cast<size_t>(position) <= s.size() && s[static_cast<size_t>(position - 1)] == c;
 }
 
 std::string Call(const std::function<std::string()>& f) { return f ? f() : std::string(); }
@@ -152,7 +101,7 @@ void Tfrm_Main::CreateToolBar() {
     rtf_Name = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_ToolBar, .name = "rtf_Name", .left = 48, .top = 10, .width = 433, .height = 24},
         ui::RichLabelOptions{.runs = ui::MarkRuns("Удаление Trojan-Downloader.Win32.AutoIt.fn (CSRCS.exe)",
-                                                  {BC("Удаление", kTitleBlue), BC("CSRCS.exe", kRed)}),
+                                                  {BoldMark("Удаление", look::kTitleBlue), BoldMark("CSRCS.exe", kRed)}),
                              .points = 12});
     img_Indicator = Add<ui::Picture>(CreateArgs{.parent = pnl_ToolBar, .name = "img_Indicator", .left = 624,
                                                 .top = 6, .width = 32, .height = 32,
@@ -188,7 +137,7 @@ void Tfrm_Main::CreateServicePanel() {
     lbl_ITitle3 = Add<ui::Label>(CreateArgs{.parent = pnl_Info, .name = "lbl_ITitle3", .left = 32, .top = 112});
     lbl_IHelp = Add<ui::Label>(CreateArgs{.parent = pnl_Info, .name = "lbl_IHelp", .left = 126, .top = 128,
                                           .width = 65, .height = 13, .text = "Подробнее...",
-                                          .font = ui::Font{.underline = true, .color = kBlue},
+                                          .font = look::kLinkFont,
                                           .cursor = ui::Cursor::Hand, .onClick = [this] { lbl_IHelpClick(); }},
                                ui::LabelOptions{.autoSize = false});
 
@@ -230,44 +179,48 @@ void Tfrm_Main::CreateMainPanel() {
                                                .width = 461, .height = 36,
                                                .text = "Результаты поиска и удаления CSRCS"},
                                     ui::HeaderBarOptions{.gradientTo = kWhite});
-    for (int n = 1; n <= 7; ++n) {
-        img_Status[n] = Add<ui::Picture>(CreateArgs{.parent = pnl_Main, .name = "img_Status" + std::to_string(n),
-                                                    .left = 8, .top = RowTop(n), .width = 32, .height = 32});
+    // Each kind of row component in turn, rows in signature order.
+    rows_.resize(kTraceCount);
+    for (int n = 1; n <= kTraceCount; ++n) {
+        rows_[n - 1].img_Status = Add<ui::Picture>(CreateArgs{.parent = pnl_Main,
+                                                              .name = "img_Status" + std::to_string(n), .left = 8,
+                                                              .top = RowTop(n), .width = 32, .height = 32});
     }
-    for (int n = 1; n <= 7; ++n) {
-        rtf_StatusOff[n] = Add<ui::RichLabel>(
+    for (int n = 1; n <= kTraceCount; ++n) {
+        rows_[n - 1].rtf_StatusOff = Add<ui::RichLabel>(
             CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOff" + std::to_string(n), .left = 48, .top = RowTop(n),
-                       .width = 100, .height = n == 7 ? 49 : 32, .visible = false},
-            ui::RichLabelOptions{.runs = OffText(n)});
+                       .width = 100, .height = n == kTraceCount ? 49 : 32, .visible = false},
+            ui::RichLabelOptions{.runs = TraceRowOf(n).off});
     }
-    for (int n = 1; n <= 7; ++n) {
-        rtf_StatusOn[n] = Add<ui::RichLabel>(
+    for (int n = 1; n <= kTraceCount; ++n) {
+        rows_[n - 1].rtf_StatusOn = Add<ui::RichLabel>(
             CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOn" + std::to_string(n), .left = 152, .top = RowTop(n),
                        .width = 100, .height = 32, .visible = false, .cursor = ui::Cursor::Hand,
                        .onClick = [this, n] { rtf_StatusOnClick(n); }},
-            ui::RichLabelOptions{.runs = OnText(n)});
+            ui::RichLabelOptions{.runs = TraceRowOf(n).on});
     }
-    for (int n = 1; n <= 7; ++n) {
-        rtf_StatusDel[n] = Add<ui::RichLabel>(
+    for (int n = 1; n <= kTraceCount; ++n) {
+        rows_[n - 1].rtf_StatusDel = Add<ui::RichLabel>(
             CreateArgs{.parent = pnl_Main, .name = "rtf_StatusDel" + std::to_string(n), .left = 272, .top = RowTop(n),
                        .width = 100, .height = 32, .visible = false},
-            ui::RichLabelOptions{.runs = DelText(n)});
+            ui::RichLabelOptions{.runs = TraceRowOf(n).del});
     }
     rtf_Result = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_Main, .name = "rtf_Result", .left = 8, .top = 344, .width = 329, .height = 25,
                    .visible = false},
         ui::RichLabelOptions{.runs = ui::MarkRuns("Вирус удален. Для проверки перезапустите программу!",
-                                                  {BC("Вирус удален", kGreen), B("перезапустите")})});
+                                                  {BoldMark("Вирус удален", kGreen), BoldMark("перезапустите")})});
     lbl_AutoExit = Add<ui::Label>(CreateArgs{.parent = pnl_Main, .name = "lbl_AutoExit", .left = 8, .top = 334,
                                              .text = "lbl_AutoExit", .visible = false,
-                                             .font = ui::Font{"Arial", -12, true, false, false, kNavy}});
+                                             .font = ui::Font{"Arial", -12, true, false, false, look::kNavy}});
     btn_DelCSRCS = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Main, .name = "btn_DelCSRCS", .left = 344, .top = 344,
                                                   .width = 110, .height = 25, .text = "Удалить CSRCS",
                                                   .font = kBoldFont, .onClick = [this] { btn_DelCSRCSClick(); }});
 }
 
 void Tfrm_Main::CreateNonVisual() {
-    glSingleInstance = Add<ui::SingleInstance>("glSingleInstance");
+    glSingleInstance = Add<ui::SingleInstance>("glSingleInstance",
+                                                ui::SingleInstanceOptions{.onRefused = services_.onSecondCopy});
     glSmallFontsDefence = Add<ui::FontGuard>("glSmallFontsDefence");
     iml_Status = Add<ui::ImageList>("iml_Status", ui::ImageListOptions{.width = 32, .height = 32});
     for (int id = IDB_STATUS0; id <= IDB_STATUS5; ++id) iml_Status->AddBitmapResource(id);
@@ -320,6 +273,8 @@ std::string Tfrm_Main::ScanSignature(const std::string& processName) {
 void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, const std::string& indexText) {
     image.Clear();
     const int index = StrToInt(indexText);
+    // The list has one first-overlay slot for every picture it draws: set it
+    // to this picture before each draw, or the last one drawn would be laid on top.
     ImageList_SetOverlayImage(imageList.Handle(), index, 1);
     imageList.Draw(image, 0, 0, index, 1);
 }
@@ -332,24 +287,25 @@ void Tfrm_Main::ShowRowLabel(ui::RichLabel& label, int top) {
 }
 
 void Tfrm_Main::ShowSignature(const std::string& signature) {
-    for (int n = 1, t = kRowTop; n <= 7; ++n, t += kRowStep) {
+    for (int n = 1, t = kRowTop; n <= kTraceCount; ++n, t += kRowStep) {
+        const ResultRow& row = Row(n);
         const std::string c = static_cast<size_t>(n) <= signature.size() ? signature.substr(n - 1, 1) : std::string();
-        DrawStatusPicture(*iml_Status, *img_Status[n], c);
+        DrawStatusPicture(*iml_Status, *row.img_Status, c);
         switch (StrToInt(c)) {
         case 0:
-            ShowRowLabel(*rtf_StatusOff[n], t);
-            rtf_StatusDel[n]->Hide();
-            rtf_StatusOn[n]->Hide();
+            ShowRowLabel(*row.rtf_StatusOff, t);
+            row.rtf_StatusDel->Hide();
+            row.rtf_StatusOn->Hide();
             break;
         case 1:
-            ShowRowLabel(*rtf_StatusOn[n], t);
-            rtf_StatusDel[n]->Hide();
-            rtf_StatusOff[n]->Hide();
+            ShowRowLabel(*row.rtf_StatusOn, t);
+            row.rtf_StatusDel->Hide();
+            row.rtf_StatusOff->Hide();
             break;
         case 2:
-            ShowRowLabel(*rtf_StatusDel[n], t);
-            rtf_StatusOn[n]->Hide();
-            rtf_StatusOff[n]->Hide();
+            ShowRowLabel(*row.rtf_StatusDel, t);
+            row.rtf_StatusOn->Hide();
+            row.rtf_StatusOff->Hide();
             break;
         default:
             break;
@@ -357,22 +313,13 @@ void Tfrm_Main::ShowSignature(const std::string& signature) {
     }
     img_Indicator->Show();
 
-    auto verdict = [this](const char* picture, bool blinking) {
-        DrawStatusPicture(*iml_Status, *img_Indicator, picture);
-        Timer1->SetEnabled(blinking);
-        btn_DelCSRCS->SetEnabled(blinking);
-    };
-    const bool anyRegistry = CharIs(signature, 3, '1') || CharIs(signature, 4, '1') || CharIs(signature, 5, '1') ||
-                             CharIs(signature, 6, '1') || CharIs(signature, 7, '1');
-    if (signature == kCleanSignature)
-        verdict("5", false);
-    else if (CharIs(signature, 1, '1') || CharIs(signature, 2, '1'))
-        verdict("3", true);
-    else if (anyRegistry)
-        verdict("4", true);
-    else if (signature == kRemovedTypical || signature == kRemovedAll)
-        verdict("5", false);
-    // Anything else keeps the earlier verdict, blinking and button.
+    // No verdict keeps the earlier picture, blinking and button.
+    if (const std::optional<Verdict> verdict = VerdictOf(signature)) {
+        const bool found = *verdict != Verdict::Clean;
+        DrawStatusPicture(*iml_Status, *img_Indicator, VerdictPicture(*verdict));
+        Timer1->SetEnabled(found);
+        btn_DelCSRCS->SetEnabled(found);
+    }
 }
 
 void Tfrm_Main::Timer1Timer() { img_Indicator->SetVisible(!img_Indicator->Visible()); }
@@ -422,14 +369,9 @@ uint32_t AutoExitPeriod(int32_t seconds) {
 
 // ---------------------------------------------------------------- help
 
-void Tfrm_Main::OpenHelpTopic(int32_t topic) {
-    ui::App().SetHelpFile(HelpFilePath());
-    ui::App().HelpContext(topic);
-}
+void Tfrm_Main::lbl_IHelpClick() { OpenHelpTopic(kTopicVerdict); }
 
-void Tfrm_Main::lbl_IHelpClick() { OpenHelpTopic(kLegendTopic); }
-
-void Tfrm_Main::rtf_StatusOnClick(int row) { OpenHelpTopic(kRowTopic[row]); }
+void Tfrm_Main::rtf_StatusOnClick(int row) { OpenHelpTopic(TraceRowOf(row).topic); }
 
 // ---------------------------------------------------------------- manual removal window
 

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FlatButton.h"
 #include "FontGuard.h"
+#include "Form.h"
 #include "HeaderBar.h"
 #include "HostProbe.h"
 #include "ImageList.h"
@@ -31,6 +33,8 @@ struct MainServices {
     std::function<std::string(const std::string& path)> fileVersion;
     // Sets the automatic exit switch and time from the settings file.
     std::function<void(bool& enabled, int32_t& seconds)> loadAutoExitSettings;
+    // Another copy of the program runs (the guard's event name); empty: go on.
+    std::function<void(const std::string& eventName)> onSecondCopy;
 };
 
 class Tfrm_Main : public ui::Form {
@@ -48,7 +52,6 @@ public:
     // The current status signature: the hint of img_About.
     std::string StoredSignature() const { return img_About->Hint(); }
     void StoreSignature(const std::string& signature) { img_About->SetHint(signature); }
-    HostProbe& Probe() { return probe_; }
 
     bool AutoExitEnabled = false;
     int32_t AutoExitTime = 60;
@@ -87,10 +90,15 @@ public:
     ui::LinkLabel* lbl_agMail;
     ui::Panel* pnl_Main;
     ui::HeaderBar* gwh_Title1;
-    ui::Picture* img_Status[8];      // [1..7]
-    ui::RichLabel* rtf_StatusOff[8];  // [1..7]
-    ui::RichLabel* rtf_StatusOn[8];   // [1..7]
-    ui::RichLabel* rtf_StatusDel[8];  // [1..7]
+    // The result rows, one per trace (img_Status1, rtf_StatusOff1, ...).
+    struct ResultRow {
+        ui::Picture* img_Status;
+        ui::RichLabel* rtf_StatusOff;
+        ui::RichLabel* rtf_StatusOn;
+        ui::RichLabel* rtf_StatusDel;
+    };
+    // Row n, 1 to kTraceCount.
+    const ResultRow& Row(int n) const { return rows_[static_cast<size_t>(n - 1)]; }
     ui::RichLabel* rtf_Result;
     ui::Label* lbl_AutoExit;
     ui::FlatButton* btn_DelCSRCS;
@@ -120,11 +128,11 @@ private:
     void CreateMainPanel();
     void CreateNonVisual();
     void ShowRowLabel(ui::RichLabel& label, int top);
-    void OpenHelpTopic(int32_t topic);
 
     HostProbe& probe_;
     MainServices services_;
     RemovalProcedure removal_;
+    std::vector<ResultRow> rows_;
 };
 
 // The one instance while it exists.

@@ -1,7 +1,8 @@
 #include "Options.h"
 
 #include "Application.h"
-#include "conHTMLHelp.h"
+#include "HelpTopics.h"
+#include "Look.h"
 
 namespace quellix {
 
@@ -9,14 +10,9 @@ namespace {
 
 using ui::CreateArgs;
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr int32_t kSettingsTopic = 16;
-
-const ui::Font kFormFont{"MS Sans Serif", -11};
-const ui::Font kLinkFont{"MS Sans Serif", -11, false, false, true, kBlue};
-
-const ui::FlatButtonOptions kButton{.takesFocus = true, .border = RGB(0, 0, 0)};
+using look::kFormFont;
+using look::kLinkFont;
+using look::kWhite;
 
 // The first control that Tab would reach, depth first through containers.
 HWND FirstTabStop(HWND parent) {
@@ -50,10 +46,10 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
     btn_Cancel = Add<ui::FlatButton>(CreateArgs{.name = "btn_Cancel", .left = 296, .top = 128, .width = 75,
                                                 .height = 25, .text = "Отмена",
                                                 .onClick = [this] { btn_CancelClick(); }},
-                                     kButton);
+                                     look::kDialogButton);
     btn_Ok = Add<ui::FlatButton>(CreateArgs{.name = "btn_Ok", .left = 216, .top = 128, .width = 75, .height = 25,
                                             .text = "Ok", .onClick = [this] { btn_OkClick(); }},
-                                 kButton);
+                                 look::kDialogButton);
     chk_LoadWindows = Add<ui::CheckBox>(CreateArgs{.name = "chk_LoadWindows", .left = 16, .top = 40, .width = 353,
                                                    .height = 17, .text = "Запускать вместе с Windows"});
     grb_Option1 = Add<ui::GroupBox>(CreateArgs{.name = "grb_Option1", .left = 8, .top = 56, .width = 361,
@@ -66,7 +62,7 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
         CreateArgs{.parent = grb_Option1, .name = "ted_TimeExit", .left = 184, .top = 32, .width = 60,
                    .height = 20},
         ui::SpinEditOptions{.minValue = 3, .maxValue = 600, .value = 60, .increment = 1,
-                            .border = RGB(0, 0, 0), .fieldColor = kWhite});
+                            .border = look::kBlack, .fieldColor = kWhite});
     lbl_TimeExit = Add<ui::Label>(CreateArgs{.parent = grb_Option1, .name = "lbl_TimeExit", .left = 8, .top = 32,
                                              .width = 171, .height = 13, .text = "Завершить программу через, сек"},
                                   ui::LabelOptions{.autoSize = false});
@@ -79,21 +75,21 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
 SettingsPlace Tfrm_Options::Place() const { return place_ ? *place_ : CurrentSettingsPlace(); }
 
 void Tfrm_Options::FormCreate() {
-    LoadSettings();
+    ShowStoredSettings();
     UpdateAutoExitControls();
 }
 
 // Each key with the control's state as its default; the spin edit clamps.
-void Tfrm_Options::LoadSettings() {
+void Tfrm_Options::ShowStoredSettings() {
     const SettingsValues current{chk_LoadWindows->Checked(), chk_AutoExit->Checked(), ted_TimeExit->Value()};
-    const SettingsValues read = quellix::LoadSettings(current, Place().iniPath);
+    const SettingsValues read = LoadSettings(current, Place().iniPath);
     chk_LoadWindows->SetChecked(read.loadWindows);
     chk_AutoExit->SetChecked(read.autoExit);
     ted_TimeExit->SetValue(read.timeExit);
 }
 
-void Tfrm_Options::SaveSettings() {
-    quellix::SaveSettings(
+void Tfrm_Options::StoreShownSettings() {
+    SaveSettings(
         SettingsValues{chk_LoadWindows->Checked(), chk_AutoExit->Checked(), ted_TimeExit->Value()}, Place());
 }
 
@@ -108,16 +104,13 @@ void Tfrm_Options::chk_AutoExitClick() { UpdateAutoExitControls(); }
 // The press on Ok has already taken the focus from the time field, which
 // has clamped its text by then. A failed save leaves the dialog open.
 void Tfrm_Options::btn_OkClick() {
-    SaveSettings();
+    StoreShownSettings();
     Close();
 }
 
 void Tfrm_Options::btn_CancelClick() { Close(); }
 
-void Tfrm_Options::lbl_OHelpClick() {
-    ui::App().SetHelpFile(HelpFilePath());
-    ui::App().HelpContext(kSettingsTopic);
-}
+void Tfrm_Options::lbl_OHelpClick() { OpenHelpTopic(kTopicSettings); }
 
 // The focus goes to the first control in tab order when the dialog first
 // becomes active, and back where it was when it becomes active again.

@@ -7,6 +7,7 @@
 
 #include "CheckBox.h"
 #include "FlatButton.h"
+#include "Form.h"
 #include "GroupBox.h"
 #include "HeaderBar.h"
 #include "Label.h"
@@ -21,8 +22,9 @@ public:
     // value, looked up at every load and save.
     explicit Tfrm_Options(std::optional<SettingsPlace> place = std::nullopt);
 
-    void LoadSettings();
-    void SaveSettings();
+    // The settings file's values into the controls, and back.
+    void ShowStoredSettings();
+    void StoreShownSettings();
     void UpdateAutoExitControls();
 
     // Components, in the order of declaration.

@@ -77,9 +77,9 @@ protected:
     std::string Labels() const {
         std::string s;
         for (int n = 1; n <= 7; ++n)
-            s += main->rtf_StatusOff[n]->Visible()  ? '0'
-                 : main->rtf_StatusOn[n]->Visible() ? '1'
-                 : main->rtf_StatusDel[n]->Visible() ? '2'
+            s += main->Row(n).rtf_StatusOff->Visible()  ? '0'
+                 : main->Row(n).rtf_StatusOn->Visible() ? '1'
+                 : main->Row(n).rtf_StatusDel->Visible() ? '2'
                                                      : '-';
         return s;
     }
@@ -87,7 +87,7 @@ protected:
     std::string Pictures() const {
         std::string s;
         for (int n = 1; n <= 7; ++n) {
-            const int tag = main->img_Status[n]->ImageTag();
+            const int tag = main->Row(n).img_Status->ImageTag();
             s += tag == -2 ? 'e' : tag == -1 ? 'b' : static_cast<char>('0' + tag);
         }
         return s;

@@ -155,3 +155,41 @@ TEST(Removal, AnErrorReleasesTheGuard) {
     EXPECT_THROW(removal.Run(probe, "0100000", [](int32_t) {}, [](const std::string&) {}), AppError);
     EXPECT_FALSE(removal.Running());
 }
+
+// The single step the removal run and the manual window's buttons share.
+TEST(RemoveTrace, OneStepPerPosition) {
+    using quellix::RemoveTrace;
+    using quellix::StepResult;
+    struct Case {
+        const char* name;
+        int position;
+        void (*setUp)(FakeProbe&);
+        bool withPause;
+        StepResult result;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"kill, pause", 1, [](FakeProbe& p) { p.killResult = 1; }, true, StepResult::Removed,
+         {kCall[1], "wait:500"}},
+        {"kill without a pause", 1, [](FakeProbe& p) { p.killResult = 1; }, false, StepResult::Removed, {kCall[1]}},
+        {"failed kill: no pause", 1, [](FakeProbe&) {}, true, StepResult::Failed, {kCall[1]}},
+        {"file", 2, [](FakeProbe&) {}, true, StepResult::Removed, {kCall[2], kWipe}},
+        {"file not deleted", 2, [](FakeProbe& p) { p.wipeResult = false; }, true, StepResult::Failed,
+         {kCall[2], kWipe}},
+        {"attributes not cleared: file left unopened", 2, [](FakeProbe& p) { p.clearResult = 5; }, true,
+         StepResult::NotTried, {kCall[2]}},
+        {"value", 5, [](FakeProbe& p) { AllRegistrySucceed(p, true); }, true, StepResult::Removed, {kCall[5]}},
+        {"value not there", 6, [](FakeProbe&) {}, true, StepResult::Failed, {kCall[6]}},
+        {"Shell", 7, [](FakeProbe& p) { AllRegistrySucceed(p, true); }, true, StepResult::Removed, {kCall[7]}},
+        {"no such position", 8, [](FakeProbe&) {}, true, StepResult::NotTried, {}},
+        {"no such position", 0, [](FakeProbe&) {}, true, StepResult::NotTried, {}},
+    };
+    for (const Case& c : cases) {
+        FakeProbe probe;
+        c.setUp(probe);
+        auto wait = [&](int32_t ms) { probe.calls.push_back("wait:" + std::to_string(ms)); };
+        const StepResult result = c.withPause ? RemoveTrace(probe, c.position, kPath, wait)
+                                              : RemoveTrace(probe, c.position, kPath, nullptr);
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(probe.calls, c.events) << c.name;
+    }
+}

@@ -10,6 +10,7 @@
 
 #include "Error.h"
 #include "ScratchFiles.h"
+#include "ModuleFile.h"
 #include "Settings.h"
 
 using namespace quellix;
@@ -166,7 +167,7 @@ TEST(SettingsFilePath, IsTheExecutablesFolderAndQuellixIni) {
 }
 
 TEST(SettingsFilePath, FollowsTheRunningProgramNotTheWorkingFolder) {
-    const std::string exe = ModuleFilePath();
+    const std::string exe = quellix::ui::ModuleFilePath();
     ASSERT_GT(exe.size(), 20u);
     std::string upper = exe;
     CharUpperBuffA(&upper[0], static_cast<DWORD>(upper.size()));

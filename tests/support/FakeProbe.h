@@ -19,7 +19,7 @@ public:
     int clearResult = 0;
     bool wipeResult = true;
     std::map<std::string, bool> regAnswers;   // equals / delete / replace result
-    std::string throwAt;                      // name of the call that throws, e.g. "wipe" or "reg:cftm"
+    std::string throwAt;                      // the call that throws: its kind ("wipe") or the start of its log entry ("delete:cftm")
     std::string throwText = "boom";
 
     std::vector<std::string> calls;

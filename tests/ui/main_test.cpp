@@ -68,8 +68,8 @@ protected:
     std::string Labels() const {
         std::string s;
         for (int n = 1; n <= 7; ++n) {
-            const bool off = form->rtf_StatusOff[n]->Visible(), on = form->rtf_StatusOn[n]->Visible(),
-                       del = form->rtf_StatusDel[n]->Visible();
+            const bool off = form->Row(n).rtf_StatusOff->Visible(), on = form->Row(n).rtf_StatusOn->Visible(),
+                       del = form->Row(n).rtf_StatusDel->Visible();
             s += off + on + del > 1 ? '*' : off ? '0' : on ? '1' : del ? '2' : '-';
         }
         return s;
@@ -78,8 +78,8 @@ protected:
     std::string Pictures() const {
         std::string s;
         for (int n = 1; n <= 7; ++n) {
-            const int tag = form->img_Status[n]->ImageTag();
-            EXPECT_EQ(PictureProperty(*form->img_Status[n]), tag);
+            const int tag = form->Row(n).img_Status->ImageTag();
+            EXPECT_EQ(PictureProperty(*form->Row(n).img_Status), tag);
             s += tag == -2 ? 'e' : tag == -1 ? 'b' : static_cast<char>('0' + tag);
         }
         return s;
@@ -153,12 +153,12 @@ TEST_F(MainWindow, SignaturesShowRowsVerdictBlinkingAndButton) {
         }
         // A shown label sits at left 48 on its row, 400 wide, its height unchanged.
         for (int n = 1; n <= 7; ++n) {
-            for (ui::RichLabel* label : {form->rtf_StatusOff[n], form->rtf_StatusOn[n], form->rtf_StatusDel[n]}) {
+            for (ui::RichLabel* label : {form->Row(n).rtf_StatusOff, form->Row(n).rtf_StatusOn, form->Row(n).rtf_StatusDel}) {
                 if (!label->Visible()) continue;
                 EXPECT_EQ(label->Left(), 48) << label->Name();
                 EXPECT_EQ(label->Top(), 48 + 40 * (n - 1)) << label->Name();
                 EXPECT_EQ(label->Width(), 400) << label->Name();
-                EXPECT_EQ(label->Height(), label == form->rtf_StatusOff[7] ? 49 : 32) << label->Name();
+                EXPECT_EQ(label->Height(), label == form->Row(7).rtf_StatusOff ? 49 : 32) << label->Name();
             }
         }
     }
@@ -319,7 +319,7 @@ TEST_F(MainWindow, LinksOpenOnThePressAndHelpLinksAskForTheirTopics) {
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "http://" + form->lbl_agURL->Caption().bytes);
     EXPECT_EQ(opened[1], "mailto:" + form->lbl_agMail->Caption().bytes);
-    Click(form->rtf_StatusOn[5]->Handle());
+    Click(form->Row(5).rtf_StatusOn->Handle());
     Click(form->lbl_IHelp->Handle());
     const std::string exe = ui::App().ExeName();
     const std::string chm = exe.substr(0, exe.find_last_of('\\') + 1) + "Quellix.chm";

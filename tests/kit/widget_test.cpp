@@ -1,0 +1,281 @@
+// The widget layer on its own: names, window texts, states, the error report,
+// timers and the help request.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "FontGuard.h"
+#include "Label.h"
+#include "Panel.h"
+#include "RichLabel.h"
+#include "Timer.h"
+#include "FlatButton.h"
+
+namespace ui = quellix::ui;
+
+namespace {
+
+// A control over a system window class, the way check boxes and edits are made.
+class TestCheckBox : public ui::Control {
+public:
+    TestCheckBox(ui::Form& owner, const ui::CreateArgs& args) : Control(owner, WithClass(args)) {}
+    int clicked = 0;
+    bool Checked() const { return SendMessageA(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+protected:
+    bool OnCommand(WORD code) override {
+        if (code == BN_CLICKED) ++clicked;
+        return true;
+    }
+    HBRUSH OnControlColor(HDC dc) override {
+        SetBkColor(dc, RGB(255, 255, 255));
+        return static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    }
+
+private:
+    static ui::CreateArgs WithClass(ui::CreateArgs args) {
+        args.systemClass = "BUTTON";
+        args.style |= BS_AUTOCHECKBOX | WS_TABSTOP;
+        return args;
+    }
+};
+
+struct Box {
+    std::string text, caption;
+    UINT flags;
+};
+
+class TestForm : public ui::Form {
+public:
+    TestForm() : Form(ui::FormArgs{.className = "TTestForm", .name = "frm_Test", .caption = "Test",
+                                   .clientWidth = 200, .clientHeight = 100}) {
+        pnl = Add<ui::Panel>(ui::CreateArgs{.name = "pnl_A", .left = 0, .top = 0, .width = 200, .height = 100,
+                                            .color = RGB(255, 255, 255)});
+        lbl = Add<ui::Label>(ui::CreateArgs{.parent = pnl, .name = "lbl_A", .left = 8, .top = 8,
+                                            .text = "Имя компьютера:"});
+        bold = Add<ui::Label>(ui::CreateArgs{.parent = pnl, .name = "lbl_B", .left = 8, .top = 30,
+                                             .visible = false, .font = ui::Bold({"MS Sans Serif", -11})});
+        rich = Add<ui::RichLabel>(
+            ui::CreateArgs{.parent = pnl, .name = "rtf_A", .left = 8, .top = 50, .width = 180, .height = 32},
+            ui::RichLabelOptions{.runs = ui::MarkRuns("Вирус удален. Для проверки", {{"Вирус удален", true}})});
+        btn = Add<ui::FlatButton>(ui::CreateArgs{.parent = pnl, .name = "btn_A", .left = 100, .top = 8, .width = 80,
+                                                 .height = 25, .text = "Ok", .onClick = [this] { ++clicks; }});
+        chk = Add<TestCheckBox>(ui::CreateArgs{.parent = pnl, .name = "chk_A", .left = 100, .top = 40, .width = 90,
+                                              .height = 17, .text = "Запускать"});
+        tick = Add<ui::Timer>("Timer1", ui::TimerOptions{.interval = 20, .enabled = false,
+                                                        .onTimer = [this] { ++ticks; }});
+    }
+    void FormCreate() override {
+        created = true;
+        if (failInCreate) throw std::runtime_error("Failed to get data for 'x'");
+    }
+    static inline bool failInCreate = false;
+    bool created = false;
+    int clicks = 0, ticks = 0;
+    ui::Panel* pnl;
+    ui::Label *lbl, *bold;
+    ui::RichLabel* rich;
+    ui::FlatButton* btn;
+    TestCheckBox* chk;
+    ui::Timer* tick;
+};
+
+class WidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::App().Initialize();
+        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string& c, UINT f) {
+            boxes.push_back({t, c, f});
+            return IDOK;
+        });
+        TestForm::failInCreate = false;
+    }
+    void TearDown() override { ui::App().SetMessageBoxFunction(nullptr); }
+    std::vector<Box> boxes;
+};
+
+std::string NameProperty(HWND hwnd) {
+    const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(hwnd, "Name")));
+    char name[256] = {};
+    GlobalGetAtomNameA(atom, name, sizeof name);
+    return name;
+}
+
+std::wstring WindowTextW(HWND hwnd) {
+    wchar_t buffer[512] = {};
+    GetWindowTextW(hwnd, buffer, 512);
+    return buffer;
+}
+
+TEST_F(WidgetTest, ComponentsAreChildWindowsFoundByName) {
+    auto form = ui::Form::New<TestForm>();
+    EXPECT_TRUE(form->created);
+    for (const char* name : {"pnl_A", "lbl_A", "lbl_B", "rtf_A", "btn_A"}) {
+        auto* control = form->Find<ui::Control>(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_TRUE(IsWindow(control->Handle()));
+        EXPECT_EQ(NameProperty(control->Handle()), name);
+    }
+    EXPECT_EQ(form->FindComponent("Timer1"), form->tick);
+    EXPECT_EQ(form->FindComponent("nothing"), nullptr);
+    // Russian text reads right through the W functions whatever the code page.
+    EXPECT_EQ(WindowTextW(form->lbl->Handle()), L"\u0418\u043C\u044F \u043A\u043E\u043C\u043F\u044C\u044E\u0442\u0435\u0440\u0430:");
+    EXPECT_EQ(form->rich->PlainText(), "Вирус удален. Для проверки");
+    EXPECT_EQ(WindowTextW(form->rich->Handle()).substr(0, 5), L"\u0412\u0438\u0440\u0443\u0441");
+}
+
+TEST_F(WidgetTest, SystemClassControlsAreSubclassedAndGetTheirNotifications) {
+    auto form = ui::Form::New<TestForm>();
+    HWND box = form->chk->Handle();
+    wchar_t cls[32] = {};
+    GetClassNameW(box, cls, 32);
+    EXPECT_EQ(_wcsicmp(cls, L"Button"), 0);
+    EXPECT_EQ(NameProperty(box), "chk_A");
+    EXPECT_EQ(ui::Control::FromHandle(box), form->chk);
+    EXPECT_EQ(WindowTextW(box), L"\u0417\u0430\u043F\u0443\u0441\u043A\u0430\u0442\u044C");
+    SendMessageA(box, BM_CLICK, 0, 0);
+    EXPECT_TRUE(form->chk->Checked());
+    EXPECT_EQ(form->chk->clicked, 1);  // the parent passed BN_CLICKED back to the control
+    HDC dc = GetDC(box);
+    const LRESULT brush = SendMessageA(form->pnl->Handle(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc),
+                                       reinterpret_cast<LPARAM>(box));
+    ReleaseDC(box, dc);
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    form->chk->SetEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(box));
+}
+
+TEST_F(WidgetTest, ModalFormEndsItsShowingWhenClosed) {
+    auto owner = ui::Form::New<TestForm>();
+    ShowWindow(owner->Handle(), SW_SHOW);
+    auto dialog = ui::Form::New<TestForm>();
+    dialog->btn->onClick = [&] {
+        EXPECT_TRUE(dialog->IsModal());
+        EXPECT_FALSE(IsWindowEnabled(owner->Handle()));  // the other windows are disabled meanwhile
+        dialog->SetModalResult(7);
+        dialog->Close();
+    };
+    PostMessageA(dialog->btn->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageA(dialog->btn->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(dialog->ShowModal(), 7);
+    EXPECT_TRUE(IsWindowEnabled(owner->Handle()));
+    EXPECT_FALSE(dialog->Visible());
+}
+
+TEST_F(WidgetTest, VisibleAndEnabledAreTheWindowsOwnStates) {
+    auto form = ui::Form::New<TestForm>();  // the form itself is not shown
+    EXPECT_TRUE(form->lbl->Visible());
+    EXPECT_FALSE(form->bold->Visible());
+    form->bold->Show();
+    EXPECT_TRUE(GetWindowLongA(form->bold->Handle(), GWL_STYLE) & WS_VISIBLE);
+    form->btn->SetEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(form->btn->Handle()));
+    EXPECT_FALSE(form->btn->Enabled());
+}
+
+TEST_F(WidgetTest, LabelSizesItselfToItsText) {
+    auto form = ui::Form::New<TestForm>();
+    const int before = form->bold->Width();
+    form->bold->SetText("Пользователь: длинный текст");
+    EXPECT_GT(form->bold->Width(), before);
+    EXPECT_GT(form->bold->Height(), 8);
+}
+
+TEST_F(WidgetTest, ErrorInFormCreateIsReportedAndTheFormStays) {
+    TestForm::failInCreate = true;
+    auto form = ui::Form::New<TestForm>();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Failed to get data for 'x'.");
+    EXPECT_EQ(boxes[0].caption, ui::App().Title());
+    EXPECT_EQ(boxes[0].flags, static_cast<UINT>(MB_ICONSTOP | MB_OK));
+    EXPECT_TRUE(IsWindow(form->Handle()));
+}
+
+TEST_F(WidgetTest, StandardErrorReportAddsAFullStopOnlyWhenMissing) {
+    struct Case {
+        std::string thrown, shown;
+    } cases[] = {{"Cannot open file C:\\x", "Cannot open file C:\\x."},
+                 {"Already ends.", "Already ends."},
+                 {"", "."}};
+    for (const auto& c : cases) {
+        boxes.clear();
+        EXPECT_FALSE(ui::App().Guarded([&] { throw std::runtime_error(c.thrown); }));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.shown);
+    }
+}
+
+TEST_F(WidgetTest, ErrorInAClickGoesToTheReport) {
+    auto form = ui::Form::New<TestForm>();
+    form->btn->onClick = [] { throw std::runtime_error("'x' is not a valid integer value"); };
+    SendMessageA(form->btn->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(form->btn->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "'x' is not a valid integer value.");
+}
+
+TEST_F(WidgetTest, FlatButtonClicksOnAReleaseInsideOnly) {
+    auto form = ui::Form::New<TestForm>();
+    HWND b = form->btn->Handle();
+    SendMessageA(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    SendMessageA(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(b, WM_LBUTTONUP, 0, MAKELPARAM(500, 5));
+    EXPECT_EQ(form->clicks, 1);
+}
+
+TEST_F(WidgetTest, TimerTicksThroughTheMessageLoopAndStops) {
+    auto form = ui::Form::New<TestForm>();
+    EXPECT_FALSE(form->tick->Running());
+    form->tick->SetEnabled(true);
+    EXPECT_TRUE(form->tick->Running());
+    const DWORD start = GetTickCount();
+    while (form->ticks < 2 && GetTickCount() - start < 5000) {
+        ui::App().ProcessMessages();
+        Sleep(5);
+    }
+    EXPECT_GE(form->ticks, 2);
+    form->tick->SetEnabled(false);
+    form->ticks = 0;
+    Sleep(60);
+    ui::App().ProcessMessages();
+    EXPECT_EQ(form->ticks, 0);
+    form->tick->SetInterval(0);
+    form->tick->SetEnabled(true);
+    EXPECT_FALSE(form->tick->Running());  // period 0 never ticks
+}
+
+TEST_F(WidgetTest, FontGuardSwapsSmallFontsAwayFrom96Dpi) {
+    auto form = ui::Form::New<TestForm>();
+    EXPECT_EQ(ui::FontGuard::Apply(*form, 96), 0);
+    EXPECT_EQ(form->bold->GetFont().face, "MS Sans Serif");
+    EXPECT_GT(ui::FontGuard::Apply(*form, 120), 0);
+    EXPECT_EQ(form->GetFont().face, "Arial");
+    EXPECT_EQ(form->bold->GetFont().face, "Arial");
+    EXPECT_TRUE(form->bold->GetFont().bold);
+    EXPECT_EQ(form->bold->GetFont().height, -11);
+    EXPECT_EQ(form->lbl->GetFont().face, "Arial");  // follows its parent
+}
+
+TEST_F(WidgetTest, HelpContextGoesToTheEventFirst) {
+    struct Seen {
+        uint16_t command = 0;
+        int32_t data = 0;
+        bool callHelpIn = false;
+    } seen;
+    ui::App().SetOnHelp([&](uint16_t command, int32_t data, bool& callHelp) {
+        seen = {command, data, callHelp};
+        callHelp = false;
+        return true;
+    });
+    EXPECT_TRUE(ui::App().HelpContext(8));
+    EXPECT_EQ(seen.command, HELP_CONTEXT);
+    EXPECT_EQ(seen.data, 8);
+    EXPECT_TRUE(seen.callHelpIn);
+    ui::App().SetOnHelp(nullptr);
+}
+
+}  // namespace

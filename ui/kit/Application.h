@@ -1,0 +1,92 @@
+#pragma once
+// The application object: initialisation, the forms it owns, the message
+// loop, the standard error report and the help request.
+#include <windows.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Form.h"
+
+namespace quellix::ui {
+
+class Application {
+public:
+    static Application& Instance();
+
+    // The common controls.
+    void Initialize();
+
+    // Creates a form the application owns; the first one becomes the main form
+    // once its creation (FormCreate included) is complete.
+    template <class T, class... A>
+    T& CreateForm(A&&... args) {
+        std::unique_ptr<T> form = Form::New<T>(std::forward<A>(args)...);
+        T& ref = *form;
+        forms_.push_back(std::move(form));
+        if (!mainForm_) mainForm_ = &ref;
+        return ref;
+    }
+    Form* MainForm() const { return mainForm_; }
+    HWND MainFormHandle() const { return mainForm_ ? mainForm_->Handle() : nullptr; }
+    // A form going away stops being the main form.
+    void FormDestroyed(Form* form);
+    // Destroys the owned forms, last created first (the end of Run; tests).
+    void DestroyForms();
+
+    // Shows the main form and runs the message loop until it closes; then the
+    // owned forms are destroyed, last created first.
+    int Run();
+    // Ends the message loop.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Handles every pending message of the thread.
+    void ProcessMessages();
+    // One message from the queue (waits for it); false once the loop should end.
+    bool HandleMessage();
+
+    // The program file's name without its extension.
+    std::string Title() const;
+    // The full path of the program file.
+    std::string ExeName() const;
+
+    // A message box owned by the active window; texts are program text (1251).
+    int MessageBox(const std::string& text, const std::string& caption, UINT flags);
+    // Tests see the boxes instead of the user: an empty function restores the real box.
+    using MessageBoxFunction = std::function<int(const std::string& text, const std::string& caption, UINT flags)>;
+    void SetMessageBoxFunction(MessageBoxFunction function) { messageBox_ = std::move(function); }
+
+    // The standard error report: the error's text (a full stop added when it
+    // does not end in one), the title as caption, stop icon, OK. Any
+    // std::exception is reported this way; what() is program text (1251).
+    void ShowException(const std::exception& error);
+    void ShowException(const std::string& text);
+    // Runs a handler under the standard error report; false when it raised.
+    bool Guarded(const std::function<void()>& handler);
+
+    // Help requests. The event may take the request (leaving callHelp false)
+    // or let it go on to WinHelp.
+    using HelpEvent = std::function<bool(uint16_t command, int32_t data, bool& callHelp)>;
+    void SetOnHelp(HelpEvent handler) { onHelp_ = std::move(handler); }
+    void SetHelpFile(const std::string& path) { helpFile_ = path; }
+    const std::string& HelpFile() const { return helpFile_; }
+    bool HelpContext(int32_t context);
+
+private:
+    Application() = default;
+
+    std::vector<std::unique_ptr<Form>> forms_;
+    Form* mainForm_ = nullptr;
+    bool terminated_ = false;
+    MessageBoxFunction messageBox_;
+    HelpEvent onHelp_;
+    std::string helpFile_;
+};
+
+inline Application& App() { return Application::Instance(); }
+
+}  // namespace quellix::ui

@@ -1,0 +1,17 @@
+#pragma once
+// A bevel drawn as a lowered horizontal line along its top: a shadow line
+// with a highlight line under it. It takes no input.
+#include "Control.h"
+
+namespace quellix::ui {
+
+class Bevel : public Control {
+public:
+    Bevel(Form& owner, const CreateArgs& args);
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void OnPaint(HDC dc, const RECT& client) override;
+};
+
+}  // namespace quellix::ui

@@ -1,0 +1,51 @@
+#include "CheckBox.h"
+
+#include "Form.h"
+
+namespace quellix::ui {
+
+namespace {
+CreateArgs CheckArgs(CreateArgs args) {
+    args.systemClass = "BUTTON";
+    args.style |= BS_AUTOCHECKBOX | WS_TABSTOP;
+    return args;
+}
+}  // namespace
+
+CheckBox::CheckBox(Form& owner, const CreateArgs& args, const CheckBoxOptions& options)
+    : Control(owner, CheckArgs(args)) {
+    if (options.checked) SendMessageT(Handle(), BM_SETCHECK, BST_CHECKED, 0);
+}
+
+CheckBox::~CheckBox() {
+    if (brush_) DeleteObject(brush_);
+}
+
+bool CheckBox::Checked() const { return SendMessageT(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void CheckBox::SetChecked(bool checked) {
+    if (checked == Checked()) return;
+    SendMessageT(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    OnClick();
+}
+
+bool CheckBox::OnCommand(WORD code) {
+    if (code != BN_CLICKED) return false;
+    OnClick();
+    return true;
+}
+
+// The face in the parent's colour (the system would paint button grey).
+HBRUSH CheckBox::OnControlColor(HDC dc) {
+    const COLORREF color = BackgroundColor();
+    if (!brush_ || brushColor_ != color) {
+        if (brush_) DeleteObject(brush_);
+        brush_ = CreateSolidBrush(color);
+        brushColor_ = color;
+    }
+    SetBkColor(dc, color);
+    SetTextColor(dc, TextColor());
+    return brush_;
+}
+
+}  // namespace quellix::ui

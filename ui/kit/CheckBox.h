@@ -1,0 +1,31 @@
+#pragma once
+// A check box: the system's auto check box. Its click fires when the user
+// toggles it and also when the program changes its state; a disabled box
+// is greyed by the system and takes no input. The caption may be empty.
+#include "Control.h"
+
+namespace quellix::ui {
+
+struct CheckBoxOptions {
+    bool checked = false;
+};
+
+class CheckBox : public Control {
+public:
+    CheckBox(Form& owner, const CreateArgs& args, const CheckBoxOptions& options = {});
+    ~CheckBox() override;
+
+    bool Checked() const;
+    // A change of state fires the click, as a toggle by the user does.
+    void SetChecked(bool checked);
+
+protected:
+    bool OnCommand(WORD code) override;
+    HBRUSH OnControlColor(HDC dc) override;
+
+private:
+    HBRUSH brush_ = nullptr;
+    COLORREF brushColor_ = 0;
+};
+
+}  // namespace quellix::ui

@@ -1,0 +1,450 @@
+#include "Control.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "Application.h"
+#include "Form.h"
+
+namespace quellix::ui {
+
+namespace {
+constexpr const char* kObjectProp = "QuellixControl";
+constexpr const char* kNameProp = "Name";
+constexpr const char* kControlClass = "TQuellixControl";
+
+}  // namespace
+
+COLORREF ResolveColor(COLORREF color) {
+    if (color & 0x80000000u) return GetSysColor(static_cast<int>(color & 0xFF));
+    return color;
+}
+
+bool Font::operator==(const Font& o) const {
+    return EqualIgnoringAsciiCase(face, o.face) && height == o.height && bold == o.bold && italic == o.italic &&
+           underline == o.underline && color == o.color && charset == o.charset;
+}
+
+int PointsToHeight(int points) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return -MulDiv(points, dpi, 72);
+}
+
+Font Bold(Font font) {
+    font.bold = true;
+    return font;
+}
+
+// ---------------------------------------------------------------- Component
+
+Component::Component(Form& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+
+// ---------------------------------------------------------------- Control
+
+Control::Control(Form& owner, const CreateArgs& args)
+    : Component(owner, args.name),
+      onClick(args.onClick),
+      onMouseDown(args.onMouseDown),
+      onMouseUp(args.onMouseUp),
+      parent_(args.parent ? args.parent : &owner),
+      text_{args.text, kProgramCodePage},
+      font_(args.font),
+      color_(args.color),
+      cursor_(args.cursor),
+      hint_(args.hint),
+      showHint_(args.showHint) {
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | args.style;
+    if (args.visible) style |= WS_VISIBLE;
+    if (!args.enabled) style |= WS_DISABLED;
+    const char* className = args.systemClass;
+    if (!className) {
+        RegisterWindowClass(kControlClass, StaticProc, CS_DBLCLKS, nullptr, nullptr);
+        className = kControlClass;
+    }
+    HWND hwnd = CreateWindowT(args.exStyle, className, text_, style, args.left, args.top, args.width, args.height,
+                              parent_->Handle(), nullptr, this);
+    if (args.systemClass && hwnd) {
+        Attach(hwnd);
+        systemProc_ = SubclassWindowT(hwnd, SubclassProc);
+    }
+    parent_->children_.push_back(this);
+    if (args.systemClass) SendMessageT(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+    if (showHint_) SetHint(hint_);
+}
+
+Control::Control(Form& owner, const CreateArgs& args, TopLevel, const char* className, DWORD style,
+                 DWORD exStyle, HWND ownerWindow)
+    : Component(owner, args.name),
+      text_{args.text, kProgramCodePage},
+      font_(args.font),
+      color_(args.color) {
+    RegisterWindowClass(className, StaticProc, CS_DBLCLKS, LoadIconA(GetModuleHandleA(nullptr), "MAINICON"),
+                        nullptr);
+    CreateWindowT(exStyle, className, text_, style, CW_USEDEFAULT, CW_USEDEFAULT, args.width, args.height,
+                  ownerWindow, nullptr, this);
+}
+
+Control::~Control() {
+    if (hwnd_) {
+        HWND hwnd = hwnd_;
+        DestroyWindow(hwnd);  // WM_NCDESTROY detaches
+        if (hwnd_) Detach();
+    }
+    if (parent_ && parent_ != this) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    if (fontHandle_) DeleteObject(fontHandle_);
+}
+
+void Control::Attach(HWND hwnd) {
+    hwnd_ = hwnd;
+    SetPropA(hwnd, kObjectProp, this);
+    if (!Name().empty()) {
+        nameAtom_ = GlobalAddAtomA(Name().c_str());
+        SetPropA(hwnd, kNameProp, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(nameAtom_)));
+    }
+}
+
+void Control::Detach() {
+    if (!hwnd_) return;
+    RemovePropA(hwnd_, kObjectProp);
+    if (nameAtom_) {
+        RemovePropA(hwnd_, kNameProp);
+        GlobalDeleteAtom(nameAtom_);
+        nameAtom_ = 0;
+    }
+    hwnd_ = nullptr;
+}
+
+Control* Control::FromHandle(HWND hwnd) {
+    return hwnd ? static_cast<Control*>(GetPropA(hwnd, kObjectProp)) : nullptr;
+}
+
+LRESULT CALLBACK Control::StaticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        void* param = IsNtFamily() ? reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams
+                                   : reinterpret_cast<CREATESTRUCTA*>(lp)->lpCreateParams;
+        if (auto* self = static_cast<Control*>(param)) self->Attach(hwnd);
+    }
+    Control* self = FromHandle(hwnd);
+    if (!self) return DefWindowProcT(hwnd, msg, wp, lp);
+    return self->Dispatch(msg, wp, lp);
+}
+
+LRESULT CALLBACK Control::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Control* self = FromHandle(hwnd);
+    if (!self) return DefWindowProcT(hwnd, msg, wp, lp);
+    return self->Dispatch(msg, wp, lp);
+}
+
+// Exceptions must not cross the system's frames: every message ends here.
+LRESULT Control::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT result = 0;
+    try {
+        result = WndProc(msg, wp, lp);
+    } catch (const std::exception& error) {
+        App().ShowException(error);
+    }
+    if (msg == WM_NCDESTROY) Detach();
+    return result;
+}
+
+LRESULT Control::DefaultProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (systemProc_) return CallWindowProcT(systemProc_, hwnd_, msg, wp, lp);
+    return DefWindowProcT(hwnd_, msg, wp, lp);
+}
+
+MouseEvent Control::MakeMouseEvent(MouseButton button, WPARAM wp, LPARAM lp, bool doubleClick) const {
+    MouseEvent e;
+    e.button = button;
+    e.x = GET_X_LPARAM(lp);
+    e.y = GET_Y_LPARAM(lp);
+    e.shift = (wp & MK_SHIFT) != 0;
+    e.ctrl = (wp & MK_CONTROL) != 0;
+    e.alt = GetKeyState(VK_MENU) < 0;
+    e.left = (wp & MK_LBUTTON) != 0;
+    e.right = (wp & MK_RBUTTON) != 0;
+    e.middle = (wp & MK_MBUTTON) != 0;
+    e.doubleClick = doubleClick;
+    return e;
+}
+
+LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_PAINT:
+        if (systemProc_) break;
+        {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd_, &ps);
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            OnPaint(dc, client);
+            EndPaint(hwnd_, &ps);
+        }
+        return 0;
+    case WM_PRINTCLIENT:
+        if (systemProc_) break;
+        {
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            OnPaint(reinterpret_cast<HDC>(wp), client);
+        }
+        return 0;
+    case WM_ERASEBKGND:
+        if (systemProc_) break;
+        return 1;  // OnPaint paints the whole face
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK: {
+        const MouseButton button = (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK)   ? MouseButton::Left
+                                   : (msg == WM_RBUTTONDOWN || msg == WM_RBUTTONDBLCLK) ? MouseButton::Right
+                                                                                         : MouseButton::Middle;
+        const bool dbl = msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
+        if (button == MouseButton::Left && !systemProc_) {
+            pressed_ = true;
+            SetCapture(hwnd_);
+            OnPressedChanged();
+        }
+        OnMouseDown(MakeMouseEvent(button, wp, lp, dbl));
+        if (systemProc_) break;
+        return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        const MouseButton button = msg == WM_LBUTTONUP   ? MouseButton::Left
+                                   : msg == WM_RBUTTONUP ? MouseButton::Right
+                                                         : MouseButton::Middle;
+        bool click = false;
+        if (button == MouseButton::Left && pressed_) {
+            pressed_ = false;
+            if (GetCapture() == hwnd_) ReleaseCapture();
+            OnPressedChanged();
+            RECT client;
+            GetClientRect(hwnd_, &client);
+            const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            click = PtInRect(&client, at) != 0;
+        }
+        // Click before the release, as the user sees it.
+        if (click) OnClick();
+        if (hwnd_) OnMouseUp(MakeMouseEvent(button, wp, lp, false));
+        if (systemProc_) break;
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        if (pressed_) {
+            pressed_ = false;
+            OnPressedChanged();
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (!tracking_) {
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+            tracking_ = _TrackMouseEvent(&track) != 0;
+        }
+        if (!hot_) {
+            hot_ = true;
+            OnHotChanged();
+        }
+        OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        break;
+    case WM_MOUSELEAVE:
+        tracking_ = false;
+        if (hot_) {
+            hot_ = false;
+            OnHotChanged();
+        }
+        OnMouseLeave();
+        break;
+    case WM_SETCURSOR:
+        if (cursor_ == Cursor::Hand && LOWORD(lp) == HTCLIENT) {
+            // IDC_HAND is missing before Windows 98/2000: fall back to the arrow.
+            HCURSOR hand = LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
+            SetCursor(hand ? hand : LoadCursorA(nullptr, IDC_ARROW));
+            return TRUE;
+        }
+        break;
+    case WM_COMMAND:
+        if (lp) {
+            if (Control* child = FromHandle(reinterpret_cast<HWND>(lp)); child && child != this) {
+                if (child->OnCommand(HIWORD(wp))) return 0;
+            }
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+        if (Control* child = FromHandle(reinterpret_cast<HWND>(lp)); child && child != this) {
+            if (HBRUSH brush = child->OnControlColor(reinterpret_cast<HDC>(wp))) return reinterpret_cast<LRESULT>(brush);
+        }
+        break;
+    default:
+        break;
+    }
+    return DefaultProc(msg, wp, lp);
+}
+
+void Control::OnPaint(HDC dc, const RECT& client) { FillBackground(dc, client); }
+
+void Control::OnMouseDown(const MouseEvent& e) { Fire(onMouseDown, e); }
+
+void Control::OnMouseUp(const MouseEvent& e) { Fire(onMouseUp, e); }
+
+void Control::OnClick() { Fire(onClick); }
+
+void Control::Fire(const std::function<void()>& handler) {
+    if (handler) App().Guarded(handler);
+}
+
+void Control::Fire(const std::function<void(const MouseEvent&)>& handler, const MouseEvent& e) {
+    if (handler) App().Guarded([&] { handler(e); });
+}
+
+int Control::Left() const { return Bounds().left; }
+int Control::Top() const { return Bounds().top; }
+int Control::Width() const { return Bounds().right - Bounds().left; }
+int Control::Height() const { return Bounds().bottom - Bounds().top; }
+
+RECT Control::Bounds() const {
+    RECT r{0, 0, 0, 0};
+    if (!hwnd_) return r;
+    GetWindowRect(hwnd_, &r);
+    if (HWND parent = GetParent(hwnd_); parent && (GetWindowLongA(hwnd_, GWL_STYLE) & WS_CHILD)) {
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    }
+    return r;
+}
+
+void Control::SetBounds(int left, int top, int width, int height) {
+    MoveWindow(hwnd_, left, top, width, height, TRUE);
+}
+void Control::SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+void Control::SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+void Control::SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+void Control::SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+
+bool Control::Visible() const { return hwnd_ && (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE); }
+
+void Control::SetVisible(bool visible) {
+    if (visible == Visible()) return;
+    ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+bool Control::Enabled() const { return hwnd_ && !(GetWindowLongA(hwnd_, GWL_STYLE) & WS_DISABLED); }
+
+void Control::SetEnabled(bool enabled) {
+    if (enabled == Enabled()) return;
+    EnableWindow(hwnd_, enabled);
+    Invalidate();
+}
+
+void Control::SetCaption(const Text& text) {
+    text_ = text;
+    SetWindowTextT(hwnd_, text_);
+    OnCaptionChanged();
+}
+
+const Font& Control::GetFont() const {
+    if (font_) return *font_;
+    if (parent_ && parent_ != this) return parent_->GetFont();
+    static const Font fallback;
+    return fallback;
+}
+
+void Control::SetFont(const Font& font) {
+    font_ = font;
+    FontChangedDeep();
+}
+
+void Control::FontChangedDeep() {
+    if (systemProc_) SendMessageT(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
+    OnFontChanged();
+    for (Control* child : children_)
+        if (child->ParentFont()) child->FontChangedDeep();
+}
+
+HFONT Control::FontHandle() const {
+    const Font& font = GetFont();
+    if (fontHandle_ && fontOfHandle_ == font) return fontHandle_;
+    if (fontHandle_) DeleteObject(fontHandle_);
+    LOGFONTA lf{};
+    lf.lfHeight = font.height;
+    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = font.italic;
+    lf.lfUnderline = font.underline;
+    lf.lfCharSet = font.charset;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH;
+    lstrcpynA(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
+    fontHandle_ = CreateFontIndirectA(&lf);
+    fontOfHandle_ = font;
+    return fontHandle_;
+}
+
+COLORREF Control::TextColor() const {
+    if (!Enabled()) return GetSysColor(COLOR_GRAYTEXT);
+    return ResolveColor(GetFont().color);
+}
+
+COLORREF Control::BackgroundColor() const {
+    if (color_ != kParentColor) return ResolveColor(color_);
+    if (parent_ && parent_ != this) return parent_->BackgroundColor();
+    return GetSysColor(COLOR_BTNFACE);
+}
+
+void Control::SetColor(COLORREF color) {
+    color_ = color;
+    Invalidate();
+}
+
+void Control::FillBackground(HDC dc, const RECT& rect) const {
+    HBRUSH brush = CreateSolidBrush(BackgroundColor());
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void Control::Invalidate() {
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Control::SetHint(const std::string& hint) {
+    hint_ = hint;
+    if (!showHint_ || !hwnd_) return;
+    HWND tips = Owner().Tooltips();
+    if (!tips) return;
+    // One tool per control, identified by its window; adding again replaces it.
+    if (IsNtFamily()) {
+        std::wstring wide = Widen(hint_, kProgramCodePage);
+        TOOLINFOW ti{};
+        ti.cbSize = TTTOOLINFOW_V1_SIZE;
+        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        ti.hwnd = GetParent(hwnd_);
+        ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+        ti.lpszText = wide.data();
+        SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    } else {
+        TOOLINFOA ti{};
+        ti.cbSize = TTTOOLINFOA_V1_SIZE;
+        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        ti.hwnd = GetParent(hwnd_);
+        ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+        ti.lpszText = hint_.data();
+        SendMessageA(tips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+        SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+}
+
+}  // namespace quellix::ui

@@ -1,0 +1,228 @@
+#pragma once
+// The base of the widget layer: components and controls over plain Win32.
+//
+// Adding a control: derive from Control; the constructor takes (Form& owner,
+// const CreateArgs& args[, const YourOptions& options]) and passes owner and
+// args to Control. Leave args.systemClass empty for a window the layer paints
+// itself (override OnPaint, the mouse hooks and WndProc as needed), or set it
+// to a system class ("BUTTON", "EDIT") with args.style: the window is then
+// subclassed, every message you do not handle goes to the system procedure,
+// and the parent reflects WM_COMMAND and WM_CTLCOLOR* to OnCommand and
+// OnControlColor. Put the handlers as std::function members of the options or
+// of CreateArgs and call them through Fire(), which is the standard error
+// report. A new .h/.cpp pair in ui/kit/ is picked up by the build by itself.
+//
+// (windowsx.h defines SubclassWindow as an ANSI macro: the layer uses SubclassWindowT.)
+//
+// Every control is a real child window carrying its component name as the
+// window property "Name" (a global atom: GetPropA + GlobalGetAtomNameA work
+// from another process); its window text is its caption (a rich-text label's
+// plain text). Visible and enabled are the window's own styles.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Text.h"
+
+namespace quellix::ui {
+
+// Colours: plain RGB, a system colour (SysColor(COLOR_BTNFACE)) or "the parent's".
+constexpr COLORREF SysColor(int index) { return 0x80000000u | static_cast<COLORREF>(index); }
+inline constexpr COLORREF kParentColor = 0x40000000u;
+COLORREF ResolveColor(COLORREF color);
+
+struct Font {
+    std::string face = "MS Sans Serif";
+    int height = -11;  // pixels; negative: character height
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    COLORREF color = SysColor(COLOR_WINDOWTEXT);
+    BYTE charset = DEFAULT_CHARSET;
+
+    bool operator==(const Font& other) const;
+};
+// Height in pixels of a point size on the screen.
+int PointsToHeight(int points);
+// The font made bold (for tables of controls).
+Font Bold(Font font = {});
+
+enum class Cursor { Default, Hand };
+enum class MouseButton { Left, Right, Middle };
+
+struct MouseEvent {
+    MouseButton button = MouseButton::Left;
+    int x = 0, y = 0;
+    // The shift state at the moment; for a release the released button is no longer down.
+    bool shift = false, ctrl = false, alt = false;
+    bool left = false, right = false, middle = false;
+    bool doubleClick = false;
+};
+
+class Form;
+class Control;
+
+// Anything a form owns and finds by name.
+class Component {
+public:
+    Component(Form& owner, std::string name);
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    const std::string& Name() const { return name_; }
+    Form& Owner() const { return owner_; }
+    // Called once every component of the form exists, before FormCreate.
+    virtual void Loaded() {}
+
+private:
+    Form& owner_;
+    std::string name_;
+};
+
+// How every control is created. Fields a kind does not use are ignored.
+struct CreateArgs {
+    Control* parent = nullptr;  // null: the form itself
+    std::string name;
+    int left = 0, top = 0, width = 0, height = 0;
+    std::string text;  // program text, code page 1251
+    bool visible = true;
+    bool enabled = true;
+    std::optional<Font> font;  // none: the parent's font
+    COLORREF color = kParentColor;
+    Cursor cursor = Cursor::Default;
+    std::string hint;
+    bool showHint = false;
+    std::function<void()> onClick;
+    std::function<void(const MouseEvent&)> onMouseDown;
+    std::function<void(const MouseEvent&)> onMouseUp;
+    // Controls over a system window class.
+    const char* systemClass = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+};
+
+class Control : public Component {
+public:
+    Control(Form& owner, const CreateArgs& args);
+    ~Control() override;
+
+    HWND Handle() const { return hwnd_; }
+    Control* Parent() const { return parent_; }
+    const std::vector<Control*>& Controls() const { return children_; }
+
+    // Place and size within the parent's client area.
+    RECT Bounds() const;
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetBounds(int left, int top, int width, int height);
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetWidth(int width);
+    void SetHeight(int height);
+
+    bool Visible() const;
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    bool Enabled() const;
+    // The mouse is over the control.
+    bool Hot() const { return hot_; }
+    void SetEnabled(bool enabled);
+
+    // The caption: program text (1251) or system text (ANSI).
+    const Text& Caption() const { return text_; }
+    void SetText(const std::string& programText) { SetCaption({programText, kProgramCodePage}); }
+    void SetSystemText(const std::string& ansiText) { SetCaption({ansiText, kSystemCodePage}); }
+    void SetCaption(const Text& text);
+
+    // The control's own font, or its parent's when it has none.
+    const Font& GetFont() const;
+    bool ParentFont() const { return !font_.has_value(); }
+    void SetFont(const Font& font);
+    // Colour of the control's face; kParentColor paints the parent's.
+    COLORREF BackgroundColor() const;
+    void SetColor(COLORREF color);
+
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& hint);
+    bool ShowHint() const { return showHint_; }
+
+    void Invalidate();
+
+    std::function<void()> onClick;
+    std::function<void(const MouseEvent&)> onMouseDown;
+    std::function<void(const MouseEvent&)> onMouseUp;
+
+    // The control a window belongs to (null for foreign windows).
+    static Control* FromHandle(HWND hwnd);
+
+protected:
+    // For Form: a top-level window.
+    struct TopLevel {};
+    Control(Form& owner, const CreateArgs& args, TopLevel, const char* className, DWORD style, DWORD exStyle,
+            HWND ownerWindow);
+
+    virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
+
+    virtual void OnPaint(HDC dc, const RECT& client);
+    virtual void OnMouseDown(const MouseEvent& e);
+    virtual void OnMouseUp(const MouseEvent& e);
+    virtual void OnMouseMove(int /*x*/, int /*y*/) {}
+    virtual void OnMouseLeave() {}
+    // The mouse came over the control or left it (Hot() tells which).
+    virtual void OnHotChanged() {}
+    // The left button went down on the control or was let go (pressed_).
+    virtual void OnPressedChanged() {}
+    virtual void OnCaptionChanged() { Invalidate(); }
+    virtual void OnFontChanged() { Invalidate(); }
+    virtual void OnClick();
+    // WM_COMMAND / WM_CTLCOLOR* that this control's system window sent its parent.
+    virtual bool OnCommand(WORD /*code*/) { return false; }
+    virtual HBRUSH OnControlColor(HDC /*dc*/) { return nullptr; }
+
+    // A GDI font for GetFont(), kept until the font changes.
+    HFONT FontHandle() const;
+    COLORREF TextColor() const;
+    void FillBackground(HDC dc, const RECT& rect) const;
+    // Runs a handler under the application's standard error report.
+    static void Fire(const std::function<void()>& handler);
+    static void Fire(const std::function<void(const MouseEvent&)>& handler, const MouseEvent& e);
+
+    bool pressed_ = false;  // left button went down here and is held
+    bool hot_ = false;      // the mouse is over the control
+
+private:
+    friend class Form;
+    static LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    void Attach(HWND hwnd);
+    void Detach();
+    void FontChangedDeep();
+    MouseEvent MakeMouseEvent(MouseButton button, WPARAM wp, LPARAM lp, bool doubleClick) const;
+    LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+
+    HWND hwnd_ = nullptr;
+    Control* parent_ = nullptr;
+    std::vector<Control*> children_;
+    WNDPROC systemProc_ = nullptr;
+    ATOM nameAtom_ = 0;
+    Text text_;
+    std::optional<Font> font_;
+    COLORREF color_ = kParentColor;
+    Cursor cursor_ = Cursor::Default;
+    std::string hint_;
+    bool showHint_ = false;
+    bool tracking_ = false;
+    mutable HFONT fontHandle_ = nullptr;
+    mutable Font fontOfHandle_;
+};
+
+}  // namespace quellix::ui

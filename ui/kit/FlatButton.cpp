@@ -1,0 +1,87 @@
+#include "FlatButton.h"
+
+#include "Form.h"
+
+namespace quellix::ui {
+
+namespace {
+CreateArgs ButtonArgs(CreateArgs args, const FlatButtonOptions& options) {
+    if (options.takesFocus) args.style |= WS_TABSTOP;
+    return args;
+}
+}  // namespace
+
+FlatButton::FlatButton(Form& owner, const CreateArgs& args, const FlatButtonOptions& options)
+    : Control(owner, ButtonArgs(args, options)), options_(options) {}
+
+LRESULT FlatButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_GETDLGCODE:
+        return DLGC_BUTTON;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        spaceDown_ = false;
+        Invalidate();
+        break;
+    case WM_KEYDOWN:
+        if (wp == VK_SPACE && !spaceDown_) {
+            spaceDown_ = true;
+            Invalidate();
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wp == VK_SPACE && spaceDown_) {
+            spaceDown_ = false;
+            Invalidate();
+            OnClick();
+        }
+        return 0;
+    default:
+        break;
+    }
+    return Control::WndProc(msg, wp, lp);
+}
+
+void FlatButton::OnMouseDown(const MouseEvent& e) {
+    if (e.button == MouseButton::Left && options_.takesFocus) SetFocus(Handle());
+    Control::OnMouseDown(e);
+}
+
+void FlatButton::OnPaint(HDC dc, const RECT& client) {
+    const bool down = (pressed_ && hot_) || spaceDown_;
+    const bool enabled = Enabled();
+    COLORREF face = options_.face;
+    if (enabled && down) face = RGB(GetRValue(face) * 85 / 100, GetGValue(face) * 85 / 100, GetBValue(face) * 85 / 100);
+    else if (enabled && hot_) face = RGB(246, 244, 236);
+    HBRUSH brush = CreateSolidBrush(face);
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    HBRUSH border = CreateSolidBrush(enabled ? options_.border : GetSysColor(COLOR_GRAYTEXT));
+    FrameRect(dc, &client, border);
+    DeleteObject(border);
+
+    RECT text = client;
+    if (down) OffsetRect(&text, 1, 1);
+    HGDIOBJ old = SelectObject(dc, FontHandle());
+    SetBkMode(dc, TRANSPARENT);
+    if (enabled) {
+        SetTextColor(dc, ResolveColor(GetFont().color));
+        DrawTextT(dc, Caption(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    } else {
+        // Engraved, as disabled controls of the system look.
+        RECT shadow = text;
+        OffsetRect(&shadow, 1, 1);
+        SetTextColor(dc, GetSysColor(COLOR_BTNHILIGHT));
+        DrawTextT(dc, Caption(), &shadow, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+        DrawTextT(dc, Caption(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    SelectObject(dc, old);
+    if (GetFocus() == Handle()) {
+        RECT focus = client;
+        InflateRect(&focus, -3, -3);
+        DrawFocusRect(dc, &focus);
+    }
+}
+
+}  // namespace quellix::ui

@@ -1,0 +1,34 @@
+#pragma once
+// A flat button: one-pixel black border, caption centred, greyed when
+// disabled, pressed look while held. Clicks on the release inside; a focused
+// button is also pressed with the space bar.
+#include "Control.h"
+
+namespace quellix::ui {
+
+struct FlatButtonOptions {
+    bool takesFocus = false;
+    COLORREF face = RGB(236, 233, 216);
+    COLORREF border = RGB(0, 0, 0);
+};
+
+class FlatButton : public Control {
+public:
+    FlatButton(Form& owner, const CreateArgs& args, const FlatButtonOptions& options = {});
+
+    // The click, as the user's press and release would give it.
+    void Click() { OnClick(); }
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void OnPaint(HDC dc, const RECT& client) override;
+    void OnMouseDown(const MouseEvent& e) override;
+    void OnHotChanged() override { Invalidate(); }
+    void OnPressedChanged() override { Invalidate(); }
+
+private:
+    FlatButtonOptions options_;
+    bool spaceDown_ = false;
+};
+
+}  // namespace quellix::ui

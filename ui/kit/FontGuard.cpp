@@ -1,0 +1,45 @@
+#include "FontGuard.h"
+
+#include "Form.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quellix::ui {
+
+namespace {
+bool IsSmallFontsFace(const std::string& face) {
+    static const std::string kFace = "ms sans serif";
+    return face.size() == kFace.size() &&
+           std::equal(face.begin(), face.end(), kFace.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+int Walk(Control& control) {
+    int changed = 0;
+    if (!control.ParentFont() && IsSmallFontsFace(control.GetFont().face)) {
+        Font font = control.GetFont();
+        font.face = "Arial";
+        control.SetFont(font);
+        ++changed;
+    }
+    for (Control* child : control.Controls()) changed += Walk(*child);
+    return changed;
+}
+}  // namespace
+
+FontGuard::FontGuard(Form& owner, const std::string& name) : Component(owner, name) {}
+
+void FontGuard::Loaded() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    Apply(Owner(), dpi);
+}
+
+int FontGuard::Apply(Form& form, int dotsPerInch) {
+    if (dotsPerInch == 96) return 0;
+    return Walk(form);
+}
+
+}  // namespace quellix::ui

@@ -1,0 +1,155 @@
+#include "Form.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "Application.h"
+
+namespace quellix::ui {
+
+// ---------------------------------------------------------------- Form
+
+namespace {
+DWORD FormStyle(const FormArgs& args) {
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    if (args.minimizeBox) style |= WS_MINIMIZEBOX;
+    if (args.maximizeBox) style |= WS_MAXIMIZEBOX;
+    return style;
+}
+
+CreateArgs FormCreateArgs(const FormArgs& args) {
+    CreateArgs c;
+    c.name = args.name;
+    c.text = args.caption;
+    c.font = args.font;
+    c.color = args.color;
+    RECT r{0, 0, args.clientWidth, args.clientHeight};
+    AdjustWindowRectEx(&r, FormStyle(args), FALSE, 0);
+    c.width = r.right - r.left;
+    c.height = r.bottom - r.top;
+    return c;
+}
+}  // namespace
+
+Form::Form(const FormArgs& args)
+    : Control(*this, FormCreateArgs(args), TopLevel{}, args.className, FormStyle(args), 0,
+              App().MainFormHandle()),
+      position_(args.position) {
+    // A form's frame does not report its client size before it is shown: fix it now.
+    RECT want{0, 0, args.clientWidth, args.clientHeight};
+    RECT client;
+    GetClientRect(Handle(), &client);
+    if (client.right != want.right || client.bottom != want.bottom) {
+        RECT window;
+        GetWindowRect(Handle(), &window);
+        SetWindowPos(Handle(), nullptr, 0, 0, window.right - window.left + want.right - client.right,
+                     window.bottom - window.top + want.bottom - client.bottom, SWP_NOMOVE | SWP_NOZORDER |
+                     SWP_NOACTIVATE);
+    }
+}
+
+Form::~Form() {
+    App().FormDestroyed(this);
+    // Components go before the window, last created first (children before parents).
+    while (!components_.empty()) components_.pop_back();
+    if (tooltips_) DestroyWindow(tooltips_);
+}
+
+void Form::AfterConstruction() {
+    for (auto& component : components_) component->Loaded();
+    App().Guarded([this] { FormCreate(); });
+}
+
+Component* Form::FindComponent(const std::string& name) const {
+    for (const auto& component : components_)
+        if (EqualIgnoringAsciiCase(component->Name(), name)) return component.get();
+    return nullptr;
+}
+
+HWND Form::Tooltips() {
+    if (!tooltips_) {
+        tooltips_ = CreateWindowT(WS_EX_TOPMOST, "tooltips_class32", Text{},
+                                  WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, Handle(), nullptr, nullptr);
+    }
+    return tooltips_;
+}
+
+void Form::PlaceFirstTime() {
+    if (placed_) return;
+    placed_ = true;
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    const int w = window.right - window.left, h = window.bottom - window.top;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (position_ == FormPosition::MainFormCenter && App().MainForm() && App().MainForm() != this)
+        GetWindowRect(App().MainFormHandle(), &area);
+    else if (position_ == FormPosition::Default)
+        return;
+    int x = area.left + (area.right - area.left - w) / 2;
+    int y = area.top + (area.bottom - area.top - h) / 2;
+    SetWindowPos(Handle(), nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::ShowForm() {
+    PlaceFirstTime();
+    ShowWindow(Handle(), SW_SHOW);
+    SetForegroundWindow(Handle());
+}
+
+void Form::Close() { PostMessageT(Handle(), WM_CLOSE, 0, 0); }
+
+namespace {
+BOOL CALLBACK CollectEnabledWindow(HWND hwnd, LPARAM data) {
+    auto* list = reinterpret_cast<std::vector<HWND>*>(data);
+    if (IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) list->push_back(hwnd);
+    return TRUE;
+}
+}  // namespace
+
+int Form::ShowModal() {
+    // Disable the program's other windows while this one is shown.
+    std::vector<HWND> disabled;
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
+    disabled.erase(std::remove(disabled.begin(), disabled.end(), Handle()), disabled.end());
+    for (HWND hwnd : disabled) EnableWindow(hwnd, FALSE);
+    modal_ = true;
+    modalDone_ = false;
+    modalResult_ = 0;
+    ShowForm();
+    while (!modalDone_ && App().HandleMessage()) {
+    }
+    for (HWND hwnd : disabled) EnableWindow(hwnd, TRUE);
+    ShowWindow(Handle(), SW_HIDE);
+    modal_ = false;
+    return modalResult_;
+}
+
+void Form::OnClose() {
+    if (modal_) {
+        modalDone_ = true;
+    } else if (App().MainForm() == this) {
+        App().Terminate();
+        ShowWindow(Handle(), SW_HIDE);
+    } else {
+        ShowWindow(Handle(), SW_HIDE);
+    }
+}
+
+LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_CLOSE:
+        OnClose();
+        return 0;
+    case WM_COMMAND:
+        // IDOK/IDCANCEL from the dialog keys (Enter, Esc) mean nothing here.
+        if (lp == 0) return 0;
+        break;
+    default:
+        break;
+    }
+    return Control::WndProc(msg, wp, lp);
+}
+
+}  // namespace quellix::ui

@@ -1,0 +1,89 @@
+#pragma once
+// Forms: top-level windows that own their components and find them by name.
+//
+// Adding a form: derive from Form, pass FormArgs to it, and create every
+// component in the constructor with Add<Kind>(CreateArgs{...}, ...), one per
+// row of the form's table. Override FormCreate for the creation handler. Make
+// it with Form::New<T>(...) (or Application::CreateForm<T>), which runs the
+// components' Loaded hooks and then FormCreate under the error report.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Control.h"
+
+namespace quellix::ui {
+
+enum class FormPosition { Default, DesktopCenter, MainFormCenter };
+
+struct FormArgs {
+    const char* className = "TQuellixForm";  // window class, e.g. "Tfrm_Main"
+    std::string name;                        // component name, e.g. "frm_Main"
+    std::string caption;
+    int clientWidth = 300, clientHeight = 200;
+    bool minimizeBox = false;
+    bool maximizeBox = false;
+    FormPosition position = FormPosition::Default;
+    COLORREF color = SysColor(COLOR_BTNFACE);
+    Font font = {};
+};
+
+class Form : public Control {
+public:
+    explicit Form(const FormArgs& args);
+    ~Form() override;
+
+    // Makes a form and completes its creation (Loaded hooks, FormCreate).
+    template <class T, class... A>
+    static std::unique_ptr<T> New(A&&... args) {
+        auto form = std::make_unique<T>(std::forward<A>(args)...);
+        form->AfterConstruction();
+        return form;
+    }
+    void AfterConstruction();
+
+    // Owned components, in creation order, found by name.
+    template <class T, class... A>
+    T* Add(A&&... args) {
+        auto component = std::make_unique<T>(*this, std::forward<A>(args)...);
+        T* raw = component.get();
+        components_.push_back(std::move(component));
+        return raw;
+    }
+    Component* FindComponent(const std::string& name) const;
+    template <class T>
+    T* Find(const std::string& name) const { return dynamic_cast<T*>(FindComponent(name)); }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Shows the window (placing it by its position rule the first time).
+    void ShowForm();
+    void Close();
+    // Modal showing: the program's other windows are disabled until the form closes.
+    int ShowModal();
+    void SetModalResult(int result) { modalResult_ = result; }
+    bool IsModal() const { return modal_; }
+
+    // The shared tooltip window of the form (made on first use).
+    HWND Tooltips();
+
+protected:
+    // The creation handler; runs last, under the standard error report.
+    virtual void FormCreate() {}
+    // What closing does: the main form ends the program, a modal form ends its
+    // showing, any other form is hidden.
+    virtual void OnClose();
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void PlaceFirstTime();
+
+    std::vector<std::unique_ptr<Component>> components_;
+    FormPosition position_;
+    bool placed_ = false;
+    bool modal_ = false;
+    bool modalDone_ = false;
+    int modalResult_ = 0;
+    HWND tooltips_ = nullptr;
+};
+
+}  // namespace quellix::ui

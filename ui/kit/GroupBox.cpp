@@ -1,0 +1,38 @@
+#include "GroupBox.h"
+
+#include "Form.h"
+
+namespace quellix::ui {
+
+namespace {
+CreateArgs GroupArgs(CreateArgs args) {
+    args.style |= WS_CLIPCHILDREN;
+    args.exStyle |= WS_EX_CONTROLPARENT;
+    return args;
+}
+}  // namespace
+
+GroupBox::GroupBox(Form& owner, const CreateArgs& args) : Control(owner, GroupArgs(args)) {}
+
+void GroupBox::OnPaint(HDC dc, const RECT& client) {
+    FillBackground(dc, client);
+    HGDIOBJ old = SelectObject(dc, FontHandle());
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    // The frame runs through the middle of the caption's line.
+    RECT frame = client;
+    frame.top = tm.tmHeight / 2 - 1;
+    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    if (!Caption().bytes.empty()) {
+        const SIZE size = TextExtent(dc, Caption());
+        RECT text{8, 0, 8 + size.cx + 4, size.cy};
+        FillBackground(dc, text);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, TextColor());
+        text.left += 2;
+        DrawTextT(dc, Caption(), &text, DT_NOPREFIX | DT_SINGLELINE);
+    }
+    SelectObject(dc, old);
+}
+
+}  // namespace quellix::ui

@@ -1,0 +1,62 @@
+#include "HeaderBar.h"
+
+#include "Form.h"
+
+namespace quellix::ui {
+
+namespace {
+HFONT MakeFont(const Font& font) {
+    LOGFONTA lf{};
+    lf.lfHeight = font.height;
+    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    lf.lfCharSet = font.charset;
+    lstrcpynA(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
+    return CreateFontIndirectA(&lf);
+}
+
+CreateArgs BarArgs(CreateArgs args) {
+    if (args.color == kParentColor) args.color = SysColor(COLOR_WINDOW);
+    return args;
+}
+}  // namespace
+
+HeaderBar::HeaderBar(Form& owner, const CreateArgs& args, const HeaderBarOptions& options)
+    : Control(owner, BarArgs(args)), options_(options) {
+    captionFont_ = MakeFont(options_.captionFont);
+    commentFont_ = MakeFont(options_.commentFont);
+}
+
+HeaderBar::~HeaderBar() {
+    DeleteObject(captionFont_);
+    DeleteObject(commentFont_);
+}
+
+void HeaderBar::OnPaint(HDC dc, const RECT& client) {
+    FillBackground(dc, client);
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ old = SelectObject(dc, captionFont_);
+    SetTextColor(dc, ResolveColor(options_.captionFont.color));
+    TextOutT(dc, 20, 8, Caption());
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, commentFont_);
+    SetTextColor(dc, ResolveColor(options_.commentFont.color));
+    TextOutT(dc, 20, 8 + tm.tmHeight, Text{options_.comment, kProgramCodePage});
+    SelectObject(dc, old);
+
+    const int width = client.right - client.left;
+    const int bandTop = client.bottom - 4;
+    RECT etched{client.left, bandTop - 2, client.right, bandTop};
+    DrawEdge(dc, &etched, EDGE_ETCHED, BF_TOP);
+    const COLORREF from = ResolveColor(options_.gradientFrom), to = ResolveColor(options_.gradientTo);
+    for (int i = 0; i < 4; ++i) {
+        auto mix = [i](int a, int b) { return a + (b - a) * i / 3; };
+        HBRUSH brush = CreateSolidBrush(RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                                            mix(GetBValue(from), GetBValue(to))));
+        RECT row{client.left, bandTop + i, client.left + width, bandTop + i + 1};
+        FillRect(dc, &row, brush);
+        DeleteObject(brush);
+    }
+}
+
+}  // namespace quellix::ui

@@ -1,0 +1,31 @@
+#pragma once
+// A header bar, 36 pixels high: a bold caption inset 20 from the left and 8
+// from the top, a comment line under it, and along the bottom edge an etched
+// line over a 4-pixel band with a vertical gradient.
+#include "Control.h"
+
+namespace quellix::ui {
+
+struct HeaderBarOptions {
+    std::string comment = " ";
+    Font captionFont = {"MS Sans Serif", -13, true, false, false, RGB(51, 102, 153)};
+    Font commentFont = {"MS Sans Serif", -11};
+    COLORREF gradientFrom = RGB(51, 102, 153);
+    COLORREF gradientTo = SysColor(COLOR_WINDOW);
+};
+
+class HeaderBar : public Control {
+public:
+    HeaderBar(Form& owner, const CreateArgs& args, const HeaderBarOptions& options = {});
+    ~HeaderBar() override;
+
+protected:
+    void OnPaint(HDC dc, const RECT& client) override;
+
+private:
+    HeaderBarOptions options_;
+    HFONT captionFont_ = nullptr;
+    HFONT commentFont_ = nullptr;
+};
+
+}  // namespace quellix::ui

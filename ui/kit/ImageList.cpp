@@ -1,0 +1,100 @@
+#include "ImageList.h"
+
+#include "Form.h"
+
+#include <shlwapi.h>
+
+namespace quellix::ui {
+
+bool ImageList::KeepsAlpha() {
+    static const bool v6 = [] {
+        HMODULE comctl = GetModuleHandleA("comctl32.dll");
+        if (!comctl) comctl = LoadLibraryA("comctl32.dll");
+        using GetVersionFn = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
+        auto get = comctl ? reinterpret_cast<GetVersionFn>(reinterpret_cast<void*>(GetProcAddress(comctl, "DllGetVersion")))
+                          : nullptr;
+        DLLVERSIONINFO info{};
+        info.cbSize = sizeof info;
+        return get && SUCCEEDED(get(&info)) && info.dwMajorVersion >= 6;
+    }();
+    return v6;
+}
+
+ImageList::ImageList(Form& owner, const std::string& name, const ImageListOptions& options)
+    : Component(owner, name), width_(options.width), height_(options.height) {
+    list_ = ImageList_Create(width_, height_, KeepsAlpha() ? ILC_COLOR32 : (ILC_COLOR24 | ILC_MASK), 6, 4);
+}
+
+ImageList::~ImageList() {
+    if (list_) ImageList_Destroy(list_);
+}
+
+int ImageList::Count() const { return list_ ? ImageList_GetImageCount(list_) : 0; }
+
+namespace {
+HBITMAP MakeDib(int width, int height, int bpp, void** bits) {
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colors[2];
+    } bi{};
+    bi.header.biSize = sizeof bi.header;
+    bi.header.biWidth = width;
+    bi.header.biHeight = -height;
+    bi.header.biPlanes = 1;
+    bi.header.biBitCount = static_cast<WORD>(bpp);
+    bi.header.biCompression = BI_RGB;
+    if (bpp == 1) bi.colors[1] = RGBQUAD{255, 255, 255, 0};
+    return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, bits, nullptr, 0);
+}
+}  // namespace
+
+int ImageList::Add(const std::vector<uint32_t>& argb) {
+    const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    if (!list_ || argb.size() < count) return -1;
+    void* bits = nullptr;
+    HBITMAP color = MakeDib(width_, height_, 32, &bits);
+    if (!color) return -1;
+    auto* px = static_cast<uint32_t*>(bits);
+    int index;
+    if (KeepsAlpha()) {
+        std::copy(argb.begin(), argb.begin() + static_cast<ptrdiff_t>(count), px);
+        index = ImageList_Add(list_, color, nullptr);
+    } else {
+        // Mask rows are 32-bit aligned; a set bit is transparent.
+        void* maskBits = nullptr;
+        HBITMAP mask = MakeDib(width_, height_, 1, &maskBits);
+        const int stride = ((width_ + 31) / 32) * 4;
+        auto* m = static_cast<uint8_t*>(maskBits);
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width_; ++x) {
+                const uint32_t p = argb[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+                const bool opaque = (p >> 24) >= 128;
+                px[y * width_ + x] = opaque ? Composite(p, RGB(255, 255, 255)) : 0;
+                if (!opaque) m[y * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        index = ImageList_Add(list_, color, mask);
+        DeleteObject(mask);
+    }
+    DeleteObject(color);
+    return index;
+}
+
+int ImageList::AddBitmapResource(int id) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> argb;
+    if (!ReadBitmapResource(id, w, h, argb) || w != width_ || h != height_) return -1;
+    return Add(argb);
+}
+
+bool ImageList::Draw(Picture& target, int x, int y, int index, int overlay) {
+    HDC canvas = target.Canvas();
+    if (!list_ || !canvas) return false;
+    const UINT style = ILD_NORMAL | (overlay > 0 ? INDEXTOOVERLAYMASK(overlay) : 0);
+    if (!ImageList_Draw(list_, index, canvas, x, y, style)) return false;
+    target.SetImageTag(index);
+    target.Invalidate();
+    return true;
+}
+
+}  // namespace quellix::ui

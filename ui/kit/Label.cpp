@@ -1,0 +1,93 @@
+#include "Label.h"
+
+#include "Form.h"
+
+#include <shellapi.h>
+
+namespace quellix::ui {
+
+Label::Label(Form& owner, const CreateArgs& args, const LabelOptions& options)
+    : Control(owner, args), options_(options) {
+    AdjustSize();
+}
+
+void Label::AdjustSize() {
+    if (!options_.autoSize || !Handle()) return;
+    HDC dc = GetDC(Handle());
+    HGDIOBJ old = SelectObject(dc, FontHandle());
+    RECT r{0, 0, 0, 0};
+    if (Caption().bytes.empty()) {
+        TEXTMETRICA tm;
+        GetTextMetricsA(dc, &tm);
+        r.bottom = tm.tmHeight;
+    } else {
+        DrawTextT(dc, Caption(), &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    // Two pixels for ink past the last advance (some renderers put it there).
+    SetBounds(Left(), Top(), r.right - r.left + (Caption().bytes.empty() ? 0 : 2), r.bottom - r.top);
+}
+
+void Label::OnCaptionChanged() {
+    AdjustSize();
+    Invalidate();
+}
+
+void Label::OnFontChanged() {
+    AdjustSize();
+    Invalidate();
+}
+
+void Label::OnPaint(HDC dc, const RECT& client) {
+    FillBackground(dc, client);
+    HGDIOBJ old = SelectObject(dc, FontHandle());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, CurrentTextColor());
+    RECT r = client;
+    DrawTextT(dc, Caption(), &r, DT_NOPREFIX | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+}
+
+// ---------------------------------------------------------------- LinkLabel
+
+namespace {
+std::function<void(const std::string&)>& Opener() {
+    static std::function<void(const std::string&)> opener;
+    return opener;
+}
+
+CreateArgs LinkArgs(CreateArgs args) {
+    Font font = args.font.value_or(Font{});
+    font.underline = true;
+    font.color = RGB(0, 0, 255);
+    args.font = font;
+    args.cursor = Cursor::Hand;
+    return args;
+}
+}  // namespace
+
+LinkLabel::LinkLabel(Form& owner, const CreateArgs& args, const LabelOptions& options)
+    : Label(owner, LinkArgs(args), options) {}
+
+void LinkLabel::SetOpener(std::function<void(const std::string&)> opener) { Opener() = std::move(opener); }
+
+std::string LinkLabel::Target() const {
+    const std::string& caption = Caption().bytes;
+    return (caption.find('@') != std::string::npos ? "mailto:" : "http://") + caption;
+}
+
+void LinkLabel::OnMouseDown(const MouseEvent& e) {
+    Label::OnMouseDown(e);
+    if (e.button != MouseButton::Left || !Enabled()) return;
+    const std::string target = Target();
+    if (Opener()) {
+        Opener()(target);
+    } else {
+        ShellExecuteA(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+    }
+}
+
+COLORREF LinkLabel::CurrentTextColor() const { return hot_ ? RGB(255, 0, 0) : TextColor(); }
+
+}  // namespace quellix::ui

@@ -1,0 +1,47 @@
+#pragma once
+// Labels: one line that sizes itself to its text, or a fixed box with word
+// wrap. A link label opens its caption as a web or mail address on the press.
+#include "Control.h"
+
+namespace quellix::ui {
+
+struct LabelOptions {
+    bool autoSize = true;   // width and height follow the text
+    bool wordWrap = false;  // only with a fixed size
+};
+
+class Label : public Control {
+public:
+    Label(Form& owner, const CreateArgs& args, const LabelOptions& options = {});
+
+protected:
+    void OnPaint(HDC dc, const RECT& client) override;
+    void OnCaptionChanged() override;
+    void OnFontChanged() override;
+    virtual COLORREF CurrentTextColor() const { return TextColor(); }
+
+private:
+    void AdjustSize();
+    LabelOptions options_;
+};
+
+// Underlined, hand cursor, blue; red while the mouse is over it. Pressing the
+// left button opens "mailto:<caption>" when the caption holds "@", else
+// "http://<caption>".
+class LinkLabel : public Label {
+public:
+    LinkLabel(Form& owner, const CreateArgs& args, const LabelOptions& options = {});
+
+    // What a press opens (the text given to ShellExecuteA).
+    std::string Target() const;
+
+    // Replaceable for tests; by default ShellExecuteA with SW_SHOWMAXIMIZED.
+    static void SetOpener(std::function<void(const std::string& target)> opener);
+
+protected:
+    void OnMouseDown(const MouseEvent& e) override;
+    void OnHotChanged() override { Invalidate(); }
+    COLORREF CurrentTextColor() const override;
+};
+
+}  // namespace quellix::ui

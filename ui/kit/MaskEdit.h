@@ -1,0 +1,54 @@
+#pragma once
+// A masked edit over the system's EDIT window. The mask "positions;save;blank"
+// names one character per position: '9' an optional digit, '0' a digit,
+// anything else a literal; save 1 keeps the literals in Text(); blank is the
+// character an empty position shows while editing. Typing overwrites the
+// position under the cursor and moves on; anything but a digit is refused;
+// Backspace and Delete empty positions. Text() holds a blank for every empty
+// position, so it always has one character per position.
+#include <string>
+
+#include "Control.h"
+
+namespace quellix::ui {
+
+struct MaskEditOptions {
+    std::string editMask = "9999999;1;_";
+};
+
+class MaskEdit : public Control {
+public:
+    MaskEdit(Form& owner, const CreateArgs& args, const MaskEditOptions& options = {});
+
+    // One character per position; a blank for an empty one.
+    std::string Text() const;
+    // Fills the positions from text: a digit goes into a digit position, anything else leaves it empty.
+    void SetText(const std::string& text);
+    // What the window shows: the blank character for an empty position.
+    const std::string& EditText() const { return edit_; }
+    int MaxLength() const { return static_cast<int>(mask_.size()); }
+
+    // The position of the cursor (0 before the first).
+    int CursorPosition() const;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    bool IsSlot(int i) const { return mask_[i] == '9' || mask_[i] == '0'; }
+    void Selection(int& start, int& end) const;
+    void SetCursor(int position);
+    void ClearRange(int start, int end);
+    bool TypeDigit(char digit);
+    void Backspace();
+    void Delete();
+    void Paste();
+    void Update();
+
+    std::string mask_;     // one character per position
+    bool saveLiterals_ = true;
+    char blank_ = '_';
+    std::string edit_;     // the shown text
+};
+
+}  // namespace quellix::ui

@@ -1,0 +1,16 @@
+#pragma once
+// The running program's own file, read in one place for everything that
+// lives beside it (title, guard name, settings file, help file).
+#include <string>
+
+namespace quellix::ui {
+
+// The full path of the program file as the system reports it, or the empty
+// text when the system gives none or only a cut-off one: a truncated path
+// would name another file.
+std::string ModuleFilePath();
+
+// The folder of path with its last backslash; empty when it has none.
+std::string DirectoryOf(const std::string& path);
+
+}  // namespace quellix::ui

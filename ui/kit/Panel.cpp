@@ -1,0 +1,25 @@
+#include "Panel.h"
+
+#include "Form.h"
+
+namespace quellix::ui {
+
+namespace {
+CreateArgs PanelArgs(CreateArgs args) {
+    args.style |= WS_CLIPCHILDREN;
+    return args;
+}
+}  // namespace
+
+Panel::Panel(Form& owner, const CreateArgs& args, const PanelOptions& options)
+    : Control(owner, PanelArgs(args)), bevel_(options.bevel) {}
+
+void Panel::OnPaint(HDC dc, const RECT& client) {
+    FillBackground(dc, client);
+    if (bevel_) {
+        RECT r = client;
+        DrawEdge(dc, &r, BDR_RAISEDOUTER, BF_RECT);
+    }
+}
+
+}  // namespace quellix::ui

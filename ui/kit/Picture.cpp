@@ -1,0 +1,131 @@
+#include "Picture.h"
+
+#include "Form.h"
+
+namespace quellix::ui {
+
+namespace {
+constexpr const char* kImageProp = "Image";
+}
+
+uint32_t Composite(uint32_t argb, COLORREF background) {
+    const uint32_t a = argb >> 24;
+    auto mix = [a](uint32_t fg, uint32_t bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
+    const uint32_t r = mix((argb >> 16) & 0xFF, GetRValue(background));
+    const uint32_t g = mix((argb >> 8) & 0xFF, GetGValue(background));
+    const uint32_t b = mix(argb & 0xFF, GetBValue(background));
+    return (r << 16) | (g << 8) | b;
+}
+
+bool ReadBitmapResource(int id, int& width, int& height, std::vector<uint32_t>& argb) {
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!bitmap) return false;
+    DIBSECTION dib{};
+    bool ok = GetObjectA(bitmap, sizeof dib, &dib) == sizeof dib && dib.dsBm.bmBitsPixel == 32 && dib.dsBm.bmBits;
+    if (ok) {
+        width = dib.dsBm.bmWidth;
+        height = dib.dsBm.bmHeight;
+        argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        const bool bottomUp = dib.dsBmih.biHeight > 0;
+        const auto* src = static_cast<const uint32_t*>(dib.dsBm.bmBits);
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* row = src + static_cast<size_t>(bottomUp ? height - 1 - y : y) * static_cast<size_t>(width);
+            std::copy(row, row + width, argb.begin() + static_cast<ptrdiff_t>(y) * width);
+        }
+    }
+    DeleteObject(bitmap);
+    return ok;
+}
+
+Picture::Picture(Form& owner, const CreateArgs& args, const PictureOptions& options)
+    : Control(owner, args), options_(options) {}
+
+Picture::~Picture() { Clear(); }
+
+void Picture::SetImageTag(int tag) {
+    tag_ = tag;
+    if (Handle()) SetPropA(Handle(), kImageProp, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(tag + 2)));
+}
+
+void Picture::Clear() {
+    if (canvas_) {
+        SelectObject(canvas_, oldBitmap_);
+        DeleteDC(canvas_);
+        canvas_ = nullptr;
+    }
+    if (bitmap_) DeleteObject(bitmap_);
+    bitmap_ = nullptr;
+    bits_ = nullptr;
+    SetImageTag(-2);
+    if (Handle() && GetPropA(Handle(), kImageProp)) RemovePropA(Handle(), kImageProp);
+    Invalidate();
+}
+
+void Picture::MakeBitmap(int width, int height) {
+    Clear();
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap_) return;
+    bits_ = static_cast<uint32_t*>(bits);
+    bitmapWidth_ = width;
+    bitmapHeight_ = height;
+    canvas_ = CreateCompatibleDC(nullptr);
+    oldBitmap_ = SelectObject(canvas_, bitmap_);
+    RECT all{0, 0, width, height};
+    FillBackground(canvas_, all);
+    SetImageTag(-1);
+    if (options_.autoSize) SetBounds(Left(), Top(), width, height);
+}
+
+HDC Picture::Canvas() {
+    if (!bitmap_) MakeBitmap(Width(), Height());
+    Invalidate();
+    return canvas_;
+}
+
+void Picture::SetPixels(int width, int height, const std::vector<uint32_t>& argb) {
+    MakeBitmap(width, height);
+    if (!bits_) return;
+    GdiFlush();
+    const COLORREF background = BackgroundColor();
+    for (size_t i = 0; i < argb.size() && i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i)
+        bits_[i] = Composite(argb[i], background);
+    Invalidate();
+}
+
+bool Picture::LoadBitmapResource(int id) {
+    int w = 0, h = 0;
+    std::vector<uint32_t> argb;
+    if (!ReadBitmapResource(id, w, h, argb)) return false;
+    SetPixels(w, h, argb);
+    return true;
+}
+
+bool Picture::LoadIconResource(const char* name, int size) {
+    HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_ICON, size, size, 0));
+    if (!icon) return false;
+    MakeBitmap(size, size);
+    DrawIconEx(canvas_, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    DestroyIcon(icon);
+    SetImageTag(-1);
+    Invalidate();
+    return true;
+}
+
+void Picture::OnPaint(HDC dc, const RECT& client) {
+    FillBackground(dc, client);
+    if (bitmap_) {
+        GdiFlush();
+        BitBlt(dc, 0, 0, bitmapWidth_, bitmapHeight_, canvas_, 0, 0, SRCCOPY);
+    }
+}
+
+}  // namespace quellix::ui

@@ -1,0 +1,60 @@
+#pragma once
+// A picture control: sizes itself to its image, paints on its parent's colour
+// (transparent), gives a canvas to draw on, and may show its hint as a tooltip.
+//
+// What it shows is also kept as the window property "Image", so tests and
+// automation can tell pictures apart without reading pixels: 0 no graphic,
+// 1 a blank canvas, 2 + k picture k of an image list (or the same artwork
+// loaded as its own graphic, see SetImageTag).
+#include <cstdint>
+#include <vector>
+
+#include "Control.h"
+
+namespace quellix::ui {
+
+struct PictureOptions {
+    bool autoSize = true;
+};
+
+class Picture : public Control {
+public:
+    Picture(Form& owner, const CreateArgs& args, const PictureOptions& options = {});
+    ~Picture() override;
+
+    // Removes the graphic.
+    void Clear();
+    bool Empty() const { return !bitmap_; }
+    // A device context for the graphic; an empty picture first gets a blank
+    // bitmap of its own size.
+    HDC Canvas();
+    // A 32-bit bitmap with straight alpha, laid on the picture's colour.
+    void SetPixels(int width, int height, const std::vector<uint32_t>& argb);
+    bool LoadBitmapResource(int id);
+    bool LoadIconResource(const char* name, int size);
+
+    // -2 no graphic, -1 blank, k picture k.
+    int ImageTag() const { return tag_; }
+    void SetImageTag(int tag);
+
+protected:
+    void OnPaint(HDC dc, const RECT& client) override;
+
+private:
+    void MakeBitmap(int width, int height);
+
+    PictureOptions options_;
+    HDC canvas_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    uint32_t* bits_ = nullptr;
+    int bitmapWidth_ = 0, bitmapHeight_ = 0;
+    int tag_ = -2;
+};
+
+// The pixels of a 32-bit bitmap resource, top row first (0xAARRGGBB).
+bool ReadBitmapResource(int id, int& width, int& height, std::vector<uint32_t>& argb);
+// Straight alpha laid over a solid colour.
+uint32_t Composite(uint32_t argb, COLORREF background);
+
+}  // namespace quellix::ui

@@ -1,0 +1,142 @@
+#include "RichLabel.h"
+
+#include "Form.h"
+
+#include <algorithm>
+
+namespace quellix::ui {
+
+std::vector<Run> MarkRuns(const std::string& text, const std::vector<Mark>& marks) {
+    struct Span {
+        size_t at, length;
+        const Mark* mark;
+    };
+    std::vector<Span> spans;
+    for (const Mark& mark : marks) {
+        const size_t at = text.find(mark.piece);
+        if (at != std::string::npos && !mark.piece.empty()) spans.push_back({at, mark.piece.size(), &mark});
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.at < b.at; });
+    std::vector<Run> runs;
+    size_t pos = 0;
+    for (const Span& span : spans) {
+        if (span.at < pos) continue;  // overlapping marks: the first wins
+        if (span.at > pos) runs.push_back({text.substr(pos, span.at - pos)});
+        runs.push_back({text.substr(span.at, span.length), span.mark->bold, span.mark->underline, span.mark->color});
+        pos = span.at + span.length;
+    }
+    if (pos < text.size()) runs.push_back({text.substr(pos)});
+    return runs;
+}
+
+namespace {
+std::string Plain(const std::vector<Run>& runs) {
+    std::string text;
+    for (const Run& run : runs) text += run.text;
+    return text;
+}
+
+CreateArgs RichArgs(CreateArgs args, const RichLabelOptions& options) {
+    args.text = Plain(options.runs);
+    return args;
+}
+
+// A line breaks only at blanks: a word may span several runs ("(" + bold
+// "CSRCS.exe" + ")" stays together), and so may a stretch of blanks.
+struct Segment {
+    size_t run;
+    std::string text;
+};
+struct Word {
+    std::vector<Segment> segments;
+    bool blank;
+};
+
+std::vector<Word> Split(const std::vector<Run>& runs) {
+    std::vector<Word> words;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const std::string& t = runs[i].text;
+        size_t pos = 0;
+        while (pos < t.size()) {
+            const bool blank = t[pos] == ' ';
+            size_t end = pos;
+            while (end < t.size() && (t[end] == ' ') == blank) ++end;
+            if (words.empty() || words.back().blank != blank) words.push_back({{}, blank});
+            words.back().segments.push_back({i, t.substr(pos, end - pos)});
+            pos = end;
+        }
+    }
+    return words;
+}
+}  // namespace
+
+RichLabel::RichLabel(Form& owner, const CreateArgs& args, const RichLabelOptions& options)
+    : Control(owner, RichArgs(args, options)), runs_(options.runs), look_(options) {}
+
+RichLabel::~RichLabel() {
+    for (auto& row : fonts_)
+        for (HFONT& font : row)
+            if (font) DeleteObject(font);
+}
+
+void RichLabel::SetRuns(std::vector<Run> runs) {
+    runs_ = std::move(runs);
+    SetText(Plain(runs_));
+}
+
+std::string RichLabel::PlainText() const { return Plain(runs_); }
+
+HFONT RichLabel::RunFont(const Run& run) {
+    HFONT& font = fonts_[run.bold][run.underline];
+    if (!font) {
+        LOGFONTA lf{};
+        lf.lfHeight = PointsToHeight(look_.points);
+        lf.lfWeight = run.bold ? FW_BOLD : FW_NORMAL;
+        lf.lfUnderline = run.underline;
+        lf.lfCharSet = look_.charset;
+        lstrcpynA(lf.lfFaceName, look_.face.c_str(), LF_FACESIZE);
+        font = CreateFontIndirectA(&lf);
+    }
+    return font;
+}
+
+void RichLabel::OnPaint(HDC dc, const RECT& client) {
+    FillBackground(dc, client);
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ old = SelectObject(dc, RunFont(Run{}));
+    // Lay the words out line by line; blanks at a line break are dropped.
+    const std::vector<Word> words = Split(runs_);
+    const int width = client.right - client.left;
+    TEXTMETRICA tm;
+    SelectObject(dc, RunFont(Run{"", true}));
+    GetTextMetricsA(dc, &tm);
+    const int lineHeight = tm.tmHeight;
+    auto extent = [&](const Segment& segment) {
+        SelectObject(dc, RunFont(runs_[segment.run]));
+        return TextExtent(dc, Text{segment.text, kProgramCodePage}).cx;
+    };
+    int x = 0, y = 0;
+    for (const Word& word : words) {
+        int wordWidth = 0;
+        for (const Segment& segment : word.segments) wordWidth += extent(segment);
+        // A break only onto a line the box still shows: a one-line box (the
+        // title) clips at its right edge rather than hide the rest below.
+        const bool roomBelow = y + 2 * lineHeight <= client.bottom - client.top;
+        if (x > 0 && x + wordWidth > width && roomBelow) {
+            x = 0;
+            y += lineHeight;
+            if (word.blank) continue;
+        }
+        if (word.blank && x == 0) continue;
+        for (const Segment& segment : word.segments) {
+            const Run& run = runs_[segment.run];
+            SelectObject(dc, RunFont(run));
+            SetTextColor(dc, Enabled() ? ResolveColor(run.color) : GetSysColor(COLOR_GRAYTEXT));
+            if (!word.blank || run.underline) TextOutAtExtent(dc, x, y, Text{segment.text, kProgramCodePage});
+            x += extent(segment);
+        }
+    }
+    SelectObject(dc, old);
+}
+
+}  // namespace quellix::ui

@@ -1,0 +1,26 @@
+#include "SingleInstance.h"
+
+#include "Application.h"
+
+namespace quellix::ui {
+
+std::string SingleInstance::EventName() {
+    std::string name = App().ExeName();
+    const size_t slash = name.find_last_of("\\:/");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    return name;
+}
+
+SingleInstance::SingleInstance(Form& owner, const std::string& name, SingleInstanceOptions options)
+    : Component(owner, name) {
+    const std::string eventName = EventName();
+    event_ = CreateEventA(nullptr, FALSE, TRUE, eventName.c_str());
+    acquired_ = event_ && WaitForSingleObject(event_, 10) == WAIT_OBJECT_0;
+    if (!acquired_ && options.onRefused) options.onRefused(eventName);
+}
+
+SingleInstance::~SingleInstance() {
+    if (event_) CloseHandle(event_);
+}
+
+}  // namespace quellix::ui

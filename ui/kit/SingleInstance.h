@@ -1,0 +1,33 @@
+#pragma once
+// The single-instance guard: a named event called after the program file,
+// auto-reset and signalled when made. The first copy's short wait takes the
+// signal; a later copy of the same file times out and reports it through
+// onRefused, which decides what the program does then (the entry shows its
+// box and ends before any window shows).
+#include <functional>
+#include <string>
+
+#include "Control.h"
+
+namespace quellix::ui {
+
+struct SingleInstanceOptions {
+    // Called with the event's name when another copy holds the event.
+    std::function<void(const std::string& eventName)> onRefused;
+};
+
+class SingleInstance : public Component {
+public:
+    SingleInstance(Form& owner, const std::string& name, SingleInstanceOptions options = {});
+    ~SingleInstance() override;
+
+    // The event's name: the program file's name with extension, no directory.
+    static std::string EventName();
+    bool Acquired() const { return acquired_; }
+
+private:
+    HANDLE event_ = nullptr;
+    bool acquired_ = false;
+};
+
+}  // namespace quellix::ui

@@ -1,0 +1,44 @@
+#pragma once
+// A flat speed button: no frame until the mouse is over it (raised) or it is
+// held (sunken); never takes the keyboard focus. An optional 16 x 16 picture
+// with alpha sits left of the caption, both centred together. Link style:
+// bold, underlined, blue "MS Sans Serif" -11.
+#include <cstdint>
+#include <vector>
+
+#include "Control.h"
+
+namespace quellix::ui {
+
+struct SpeedButtonOptions {
+    int glyph = 0;  // a 32-bit bitmap resource with alpha, 0 for none
+    bool link = false;
+};
+
+// The font of a link-style button.
+Font LinkFont();
+
+class SpeedButton : public Control {
+public:
+    SpeedButton(Form& owner, const CreateArgs& args, const SpeedButtonOptions& options = {});
+
+    // The click, as the user's press and release would give it.
+    void Click() { OnClick(); }
+    bool HasGlyph() const { return !glyph_.empty(); }
+    int GlyphId() const { return glyphId_; }
+    bool Link() const { return link_; }
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void OnPaint(HDC dc, const RECT& client) override;
+    void OnHotChanged() override { Invalidate(); }
+    void OnPressedChanged() override { Invalidate(); }
+
+private:
+    int glyphId_ = 0;
+    int glyphWidth_ = 0, glyphHeight_ = 0;
+    std::vector<uint32_t> glyph_;  // 0xAARRGGBB, top row first
+    bool link_ = false;
+};
+
+}  // namespace quellix::ui

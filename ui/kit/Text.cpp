@@ -1,0 +1,181 @@
+#include "Text.h"
+
+#include <vector>
+
+namespace quellix::ui {
+
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
+bool IsNtFamily() {
+    static const bool nt = [] {
+        OSVERSIONINFOA info{};
+        info.dwOSVersionInfoSize = sizeof info;
+        return GetVersionExA(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    }();
+    return nt;
+}
+
+std::wstring Widen(const std::string& bytes, UINT codePage) {
+    if (bytes.empty()) return {};
+    const int n = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
+    return wide;
+}
+
+ATOM RegisterWindowClass(const char* className, WNDPROC proc, UINT style, HICON icon, HBRUSH background) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (IsNtFamily()) {
+        const std::wstring name = Widen(className, CP_ACP);
+        WNDCLASSW wc{};
+        if (GetClassInfoW(instance, name.c_str(), &wc)) return 1;
+        wc.style = style;
+        wc.lpfnWndProc = proc;
+        wc.hInstance = instance;
+        wc.hIcon = icon;
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.hbrBackground = background;
+        wc.lpszClassName = name.c_str();
+        return RegisterClassW(&wc);
+    }
+    WNDCLASSA wc{};
+    if (GetClassInfoA(instance, className, &wc)) return 1;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hIcon = icon;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = className;
+    return RegisterClassA(&wc);
+}
+
+HWND CreateWindowT(DWORD exStyle, const char* className, const Text& text, DWORD style, int x, int y,
+                   int width, int height, HWND parent, HMENU menu, void* param) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (IsNtFamily()) {
+        return CreateWindowExW(exStyle, Widen(className, CP_ACP).c_str(), Widen(text.bytes, text.codePage).c_str(),
+                               style, x, y, width, height, parent, menu, instance, param);
+    }
+    return CreateWindowExA(exStyle, className, text.bytes.c_str(), style, x, y, width, height, parent, menu,
+                           instance, param);
+}
+
+LRESULT DefWindowProcT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return IsNtFamily() ? DefWindowProcW(hwnd, msg, wp, lp) : DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+LRESULT CallWindowProcT(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return IsNtFamily() ? CallWindowProcW(proc, hwnd, msg, wp, lp) : CallWindowProcA(proc, hwnd, msg, wp, lp);
+}
+
+WNDPROC SubclassWindowT(HWND hwnd, WNDPROC proc) {
+    const LONG_PTR value = reinterpret_cast<LONG_PTR>(proc);
+    return reinterpret_cast<WNDPROC>(IsNtFamily() ? SetWindowLongPtrW(hwnd, GWLP_WNDPROC, value)
+                                                  : SetWindowLongPtrA(hwnd, GWLP_WNDPROC, value));
+}
+
+void SetWindowTextT(HWND hwnd, const Text& text) {
+    if (IsNtFamily())
+        SetWindowTextW(hwnd, Widen(text.bytes, text.codePage).c_str());
+    else
+        SetWindowTextA(hwnd, text.bytes.c_str());
+}
+
+LRESULT SendMessageT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return IsNtFamily() ? SendMessageW(hwnd, msg, wp, lp) : SendMessageA(hwnd, msg, wp, lp);
+}
+
+BOOL PostMessageT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return IsNtFamily() ? PostMessageW(hwnd, msg, wp, lp) : PostMessageA(hwnd, msg, wp, lp);
+}
+
+BOOL GetMessageT(MSG* msg) {
+    return IsNtFamily() ? GetMessageW(msg, nullptr, 0, 0) : GetMessageA(msg, nullptr, 0, 0);
+}
+
+BOOL PeekMessageT(MSG* msg, UINT remove) {
+    return IsNtFamily() ? PeekMessageW(msg, nullptr, 0, 0, remove) : PeekMessageA(msg, nullptr, 0, 0, remove);
+}
+
+LRESULT DispatchMessageT(const MSG* msg) {
+    return IsNtFamily() ? DispatchMessageW(msg) : DispatchMessageA(msg);
+}
+
+BOOL IsDialogMessageT(HWND dialog, MSG* msg) {
+    return IsNtFamily() ? IsDialogMessageW(dialog, msg) : IsDialogMessageA(dialog, msg);
+}
+
+int MessageBoxT(HWND owner, const Text& text, const Text& caption, UINT flags) {
+    if (IsNtFamily()) {
+        return MessageBoxW(owner, Widen(text.bytes, text.codePage).c_str(),
+                           Widen(caption.bytes, caption.codePage).c_str(), flags);
+    }
+    return MessageBoxA(owner, text.bytes.c_str(), caption.bytes.c_str(), flags);
+}
+
+int DrawTextT(HDC dc, const Text& text, RECT* rect, UINT format) {
+    if (IsNtFamily()) {
+        const std::wstring wide = Widen(text.bytes, text.codePage);
+        return DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), rect, format);
+    }
+    return DrawTextA(dc, text.bytes.c_str(), static_cast<int>(text.bytes.size()), rect, format);
+}
+
+SIZE TextExtent(HDC dc, const Text& text) {
+    SIZE size{0, 0};
+    if (IsNtFamily()) {
+        const std::wstring wide = Widen(text.bytes, text.codePage);
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    } else {
+        GetTextExtentPoint32A(dc, text.bytes.c_str(), static_cast<int>(text.bytes.size()), &size);
+    }
+    return size;
+}
+
+void TextOutT(HDC dc, int x, int y, const Text& text) {
+    if (IsNtFamily()) {
+        const std::wstring wide = Widen(text.bytes, text.codePage);
+        TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
+    } else {
+        TextOutA(dc, x, y, text.bytes.c_str(), static_cast<int>(text.bytes.size()));
+    }
+}
+
+namespace {
+// Advances from the cumulative extents of GetTextExtentExPoint.
+std::vector<INT> Advances(std::vector<INT> fit) {
+    for (size_t i = fit.size(); i-- > 1;) fit[i] -= fit[i - 1];
+    return fit;
+}
+}  // namespace
+
+void TextOutAtExtent(HDC dc, int x, int y, const Text& text) {
+    SIZE size{0, 0};
+    if (IsNtFamily()) {
+        const std::wstring wide = Widen(text.bytes, text.codePage);
+        const int n = static_cast<int>(wide.size());
+        std::vector<INT> fit(wide.size());
+        if (n == 0 || !GetTextExtentExPointW(dc, wide.c_str(), n, 0, nullptr, fit.data(), &size)) {
+            TextOutW(dc, x, y, wide.c_str(), n);
+            return;
+        }
+        ExtTextOutW(dc, x, y, 0, nullptr, wide.c_str(), static_cast<UINT>(n), Advances(std::move(fit)).data());
+        return;
+    }
+    const int n = static_cast<int>(text.bytes.size());
+    std::vector<INT> fit(text.bytes.size());
+    if (n == 0 || !GetTextExtentExPointA(dc, text.bytes.c_str(), n, 0, nullptr, fit.data(), &size)) {
+        TextOutA(dc, x, y, text.bytes.c_str(), n);
+        return;
+    }
+    ExtTextOutA(dc, x, y, 0, nullptr, text.bytes.c_str(), static_cast<UINT>(n), Advances(std::move(fit)).data());
+}
+
+}  // namespace quellix::ui

@@ -1,0 +1,56 @@
+#pragma once
+// Text through the right API family. The program's own texts are code page
+// 1251; on the NT family they go through the W functions after conversion, so
+// they read right whatever the system's ANSI code page; on the 9x family (whose
+// system code page is 1251 where the program is used) through the A functions.
+// System data (paths, host names, signatures) are ANSI bytes (CP_ACP).
+#include <windows.h>
+
+#include <string>
+
+namespace quellix::ui {
+
+inline constexpr UINT kProgramCodePage = 1251;
+inline constexpr UINT kSystemCodePage = CP_ACP;
+
+// A text with the code page its bytes are in.
+struct Text {
+    std::string bytes;
+    UINT codePage = kProgramCodePage;
+};
+
+// Equal but for the case of the ASCII letters (component names, font faces).
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b);
+
+// True on the NT family (asked once).
+bool IsNtFamily();
+
+std::wstring Widen(const std::string& bytes, UINT codePage);
+
+// The window functions of the family in use.
+ATOM RegisterWindowClass(const char* className, WNDPROC proc, UINT style, HICON icon, HBRUSH background);
+HWND CreateWindowT(DWORD exStyle, const char* className, const Text& text, DWORD style, int x, int y,
+                   int width, int height, HWND parent, HMENU menu, void* param);
+LRESULT DefWindowProcT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CallWindowProcT(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+WNDPROC SubclassWindowT(HWND hwnd, WNDPROC proc);
+void SetWindowTextT(HWND hwnd, const Text& text);
+LRESULT SendMessageT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+BOOL PostMessageT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+BOOL GetMessageT(MSG* msg);
+BOOL PeekMessageT(MSG* msg, UINT remove);
+LRESULT DispatchMessageT(const MSG* msg);
+BOOL IsDialogMessageT(HWND dialog, MSG* msg);
+int MessageBoxT(HWND owner, const Text& text, const Text& caption, UINT flags);
+
+// Painting text: DrawText and the extent of one line.
+int DrawTextT(HDC dc, const Text& text, RECT* rect, UINT format);
+SIZE TextExtent(HDC dc, const Text& text);
+void TextOutT(HDC dc, int x, int y, const Text& text);
+// One line with every character at the advance the DC measures for it, so
+// the ink ends where TextExtent says: some renderers (Wine's X11 one) draw a
+// plain TextOut narrower than they measure it, which opens gaps between
+// pieces that are laid out by their extents.
+void TextOutAtExtent(HDC dc, int x, int y, const Text& text);
+
+}  // namespace quellix::ui
