@@ -279,10 +279,10 @@ void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, 
     imageList.Draw(image, 0, 0, index, 1);
 }
 
+// Width 400, the row's top, left 48, then shown: one move of the window, as
+// each separate change is a round trip of its own.
 void Tfrm_Main::ShowRowLabel(ui::RichLabel& label, int top) {
-    label.SetWidth(400);
-    label.SetTop(top);
-    label.SetLeft(48);
+    label.SetBounds(48, top, 400, label.Height());
     label.Show();
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <unordered_map>
 
 #include "Application.h"
 #include "Form.h"
@@ -13,7 +15,13 @@
 namespace quellix::ui {
 
 namespace {
-constexpr const char* kObjectProp = "QuellixControl";
+// The control of each window of this thread. A window property would do,
+// but every message looks its control up, and a property is a round trip to
+// the window server under Wine (GetPropA) where this map is not.
+std::unordered_map<HWND, Control*>& WindowControls() {
+    static std::unordered_map<HWND, Control*> controls;
+    return controls;
+}
 constexpr const char* kNameProp = "Name";
 constexpr const char* kControlClass = "TQuellixControl";
 
@@ -29,11 +37,31 @@ bool Font::operator==(const Font& o) const {
            underline == o.underline && color == o.color && charset == o.charset;
 }
 
-int PointsToHeight(int points) {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return -MulDiv(points, dpi, 72);
+int ScreenDpi() {
+    // The screen's resolution is fixed for a session; asking once spares a
+    // screen DC per font.
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int value = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return value;
+    }();
+    return dpi;
+}
+
+int PointsToHeight(int points) { return -MulDiv(points, ScreenDpi(), 72); }
+
+HFONT SharedFont(const LOGFONTA& wanted) {
+    // Compared as bytes: the face is copied into a zeroed name field.
+    LOGFONTA lf = wanted;
+    const size_t faceLength = strnlen(wanted.lfFaceName, LF_FACESIZE);
+    std::memset(lf.lfFaceName, 0, LF_FACESIZE);
+    std::memcpy(lf.lfFaceName, wanted.lfFaceName, faceLength < LF_FACESIZE ? faceLength : LF_FACESIZE - 1);
+    static std::map<std::string, HFONT> fonts;
+    const std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    HFONT& font = fonts[key];
+    if (!font) font = CreateFontIndirectA(&lf);
+    return font;
 }
 
 Font Bold(Font font) {
@@ -100,12 +128,11 @@ Control::~Control() {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    if (fontHandle_) DeleteObject(fontHandle_);
 }
 
 void Control::Attach(HWND hwnd) {
     hwnd_ = hwnd;
-    SetPropA(hwnd, kObjectProp, this);
+    WindowControls()[hwnd] = this;
     if (!Name().empty()) {
         nameAtom_ = GlobalAddAtomA(Name().c_str());
         SetPropA(hwnd, kNameProp, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(nameAtom_)));
@@ -114,7 +141,7 @@ void Control::Attach(HWND hwnd) {
 
 void Control::Detach() {
     if (!hwnd_) return;
-    RemovePropA(hwnd_, kObjectProp);
+    WindowControls().erase(hwnd_);
     if (nameAtom_) {
         RemovePropA(hwnd_, kNameProp);
         GlobalDeleteAtom(nameAtom_);
@@ -124,7 +151,9 @@ void Control::Detach() {
 }
 
 Control* Control::FromHandle(HWND hwnd) {
-    return hwnd ? static_cast<Control*>(GetPropA(hwnd, kObjectProp)) : nullptr;
+    if (!hwnd) return nullptr;
+    const auto it = WindowControls().find(hwnd);
+    return it == WindowControls().end() ? nullptr : it->second;
 }
 
 LRESULT CALLBACK Control::StaticProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -376,7 +405,6 @@ void Control::FontChangedDeep() {
 HFONT Control::FontHandle() const {
     const Font& font = GetFont();
     if (fontHandle_ && fontOfHandle_ == font) return fontHandle_;
-    if (fontHandle_) DeleteObject(fontHandle_);
     LOGFONTA lf{};
     lf.lfHeight = font.height;
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
@@ -388,7 +416,7 @@ HFONT Control::FontHandle() const {
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH;
     lstrcpynA(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
-    fontHandle_ = CreateFontIndirectA(&lf);
+    fontHandle_ = SharedFont(lf);
     fontOfHandle_ = font;
     return fontHandle_;
 }

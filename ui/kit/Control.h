@@ -46,8 +46,12 @@ struct Font {
 
     bool operator==(const Font& other) const;
 };
-// Height in pixels of a point size on the screen.
+// The screen's pixels per logical inch, and the height in pixels of a point size on it.
+int ScreenDpi();
 int PointsToHeight(int points);
+// One GDI font per distinct description, made on first use and kept for the
+// run (the program uses a handful); never delete what this returns.
+HFONT SharedFont(const LOGFONTA& font);
 // The font made bold (for tables of controls).
 Font Bold(Font font = {});
 
@@ -188,7 +192,7 @@ protected:
     virtual bool OnCommand(WORD /*code*/) { return false; }
     virtual HBRUSH OnControlColor(HDC /*dc*/) { return nullptr; }
 
-    // A GDI font for GetFont(), kept until the font changes.
+    // The shared GDI font for GetFont().
     HFONT FontHandle() const;
     COLORREF TextColor() const;
     void FillBackground(HDC dc, const RECT& rect) const;

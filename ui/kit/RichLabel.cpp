@@ -73,11 +73,7 @@ std::vector<Word> Split(const std::vector<Run>& runs) {
 RichLabel::RichLabel(Form& owner, const CreateArgs& args, const RichLabelOptions& options)
     : Control(owner, RichArgs(args, options)), runs_(options.runs), look_(options) {}
 
-RichLabel::~RichLabel() {
-    for (auto& row : fonts_)
-        for (HFONT& font : row)
-            if (font) DeleteObject(font);
-}
+RichLabel::~RichLabel() = default;
 
 void RichLabel::SetRuns(std::vector<Run> runs) {
     runs_ = std::move(runs);
@@ -95,7 +91,7 @@ HFONT RichLabel::RunFont(const Run& run) {
         lf.lfUnderline = run.underline;
         lf.lfCharSet = look_.charset;
         lstrcpynA(lf.lfFaceName, look_.face.c_str(), LF_FACESIZE);
-        font = CreateFontIndirectA(&lf);
+        font = SharedFont(lf);
     }
     return font;
 }
