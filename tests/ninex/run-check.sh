@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drivers around import_check for the cases ctest cannot express alone.
-#   run-check.sh expect-fail EMULATOR PREFIX CHECKER LISTS EXE [--dlls FILE] LINE...
-#     the check of EXE must fail and print every LINE (a "FAIL ..." prefix).
+#   run-check.sh expect-fail EMULATOR PREFIX CHECKER LISTS EXE [--OPTION FILE]... LINE...
+#     the check of EXE (with the options) must fail and print every LINE (a
+#     "FAIL ..." prefix).
 #   run-check.sh product EMULATOR PREFIX CHECKER LISTS EXE PRODUCT_BUILD OPTION...
 #     checks EXE when it exists. When it does not: fails if the product build
 #     tree links an executable of that name (it should have been built),
@@ -13,7 +14,7 @@ shift 6
 case $mode in
   expect-fail)
     options=()
-    if [ "${1:-}" = --dlls ]; then options=(--dlls "$2"); shift 2; fi
+    while [[ ${1:-} == --* ]]; do options+=("$1" "$2"); shift 2; done
     out=$("$emulator" "$prefix" "$checker" --lists "$lists" "${options[@]}" "$exe")
     rc=$?
     printf '%s\n' "$out"
