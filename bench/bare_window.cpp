@@ -3,12 +3,16 @@
 // loop, built with the same compiler and flags as Quellix.exe. Built a second
 // time as bare_window_dlls with QUELLIX_BARE_DLLS: the same window, importing
 // the system DLLs Quellix.exe imports and carrying its manifest, which tells
-// the cost of those DLLs apart from the program's own.
+// the cost of those DLLs apart from the program's own (QUELLIX_BARE_NO_SHELL:
+// Quellix.exe loads shell32 only when first needed). A third time as
+// bare_window_shell, without QUELLIX_BARE_NO_SHELL, for what importing
+// shell32 at load time costs.
 #include <windows.h>
 #ifdef QUELLIX_BARE_DLLS
 #include <commctrl.h>
+#ifndef QUELLIX_BARE_NO_SHELL
 #include <shellapi.h>
-#include <winsock.h>
+#endif
 #endif
 
 namespace {
@@ -27,9 +31,11 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 // One entry of each DLL, kept so the linker imports it; never called.
 extern "C" {
 volatile const void* g_imports[] = {
-    reinterpret_cast<const void*>(&RegCloseKey),       reinterpret_cast<const void*>(&InitCommonControls),
-    reinterpret_cast<const void*>(&ShellExecuteA),     reinterpret_cast<const void*>(&GetFileVersionInfoSizeA),
-    reinterpret_cast<const void*>(&WSAStartup),        reinterpret_cast<const void*>(&CreateFontIndirectA)};
+    reinterpret_cast<const void*>(&RegCloseKey), reinterpret_cast<const void*>(&InitCommonControls),
+#ifndef QUELLIX_BARE_NO_SHELL
+    reinterpret_cast<const void*>(&ShellExecuteA),
+#endif
+    reinterpret_cast<const void*>(&CreateFontIndirectA)};
 }
 #endif
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "ModuleFile.h"
+#include "SystemLibrary.h"
 
 namespace quellix {
 namespace {
@@ -47,24 +48,9 @@ Request Translate(uint16_t command, int32_t data) {
 
 using HtmlHelpAProc = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
 
-// A full path alone still lets the DLL's own imports be looked up beside the
-// executable; the altered search path starts that lookup in the DLL's folder.
-// Systems that refuse the flag get the plain load of the same full path.
+// Kept loaded: the help window lives on after the call returns.
 HtmlHelpAProc LoadHtmlHelp(const std::string& libraryPath) {
-    HMODULE module = LoadLibraryExA(libraryPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (!module) module = LoadLibraryA(libraryPath.c_str());
-    if (!module) return nullptr;
-    // Kept loaded: the help window lives on after the call returns.
-    return reinterpret_cast<HtmlHelpAProc>(reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA")));
-}
-
-std::string SystemDirectoryFile(const char* name) {
-    char dir[MAX_PATH];
-    UINT length = GetSystemDirectoryA(dir, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return std::string();
-    std::string path(dir, length);
-    if (path.back() != '\\') path += '\\';
-    return path + name;
+    return EntryPoint<HtmlHelpAProc>(LoadLibraryAt(libraryPath), "HtmlHelpA");
 }
 
 }  // namespace
@@ -78,17 +64,14 @@ HWND SystemHtmlHelp(HWND owner, const char* file, UINT command, DWORD_PTR data) 
     // Never found through the executable's folder or the current directory,
     // where a planted hhctrl.ocx would otherwise be taken.
     static HtmlHelpAProc proc = nullptr;
-    if (!proc) {
-        std::string path = SystemDirectoryFile("hhctrl.ocx");
-        if (!path.empty()) proc = LoadHtmlHelp(path);
-    }
+    if (!proc) proc = LoadHtmlHelp(SystemDirectoryFile("hhctrl.ocx"));
     return proc ? proc(owner, file, command, data) : nullptr;
 }
 
 std::string HelpFilePath() {
     // No name at all rather than a bare one that the current directory would resolve.
-    const std::string exe = ui::ModuleFilePath();
-    return exe.empty() ? std::string() : ui::DirectoryOf(exe) + "Quellix.chm";
+    const std::string exe = ModuleFilePath();
+    return exe.empty() ? std::string() : DirectoryOf(exe) + "Quellix.chm";
 }
 
 TconHTMLHelp::TconHTMLHelp(std::function<HWND()> owner, std::function<std::string()> helpFile,

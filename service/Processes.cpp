@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Service.h"
+#include "SystemLibrary.h"
 
 namespace quellix {
 namespace {
@@ -14,12 +15,6 @@ namespace {
 // is looked up by name, once.
 using SnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
 using ProcessWalkFn = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32*);
-
-// GetProcAddress's untyped result as the entry point's real type.
-template <class Fn>
-Fn EntryPoint(HMODULE library, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-}
 
 struct Toolhelp {
     SnapshotFn snapshot = nullptr;
@@ -110,15 +105,8 @@ Psapi g_psapi;
 
 bool LoadPsapi() {
     if (g_psapi.library) return true;
-    char directory[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(directory, sizeof directory);
-    if (length == 0 || length >= sizeof directory) return false;
-    std::string path(directory, length);
-    if (path.back() != '\\') path += '\\';
-    path += "PSAPI.dll";
-    HMODULE library = LoadLibraryA(path.c_str());
-    // Old systems report failure as a small number rather than NULL.
-    if (reinterpret_cast<UINT_PTR>(library) < 32) return false;
+    HMODULE library = LoadSystemLibrary("PSAPI.dll");
+    if (!library) return false;
     g_psapi.library = library;
     g_psapi.enumProcesses = EntryPoint<EnumProcessesFn>(library, "EnumProcesses");
     g_psapi.enumModules = EntryPoint<EnumProcessModulesFn>(library, "EnumProcessModules");

@@ -1,7 +1,9 @@
 #include "RegEdit.h"
 
 #include <windows.h>
-#include <shellapi.h>
+#include <shellapi.h>  // the start request's type only: the call comes from ShellExecuteExEntry
+
+#include "SystemLibrary.h"
 
 namespace quellix {
 
@@ -23,6 +25,20 @@ const int kAppearPolls = 40;
 const intptr_t kCharKeyData = 1;
 
 HWND AsWindow(RegEditWindowSystem::Handle h) { return static_cast<HWND>(h); }
+
+// shell32 is used only when the editor is started, so it is loaded then
+// rather than with the program: that keeps its share of the working set out
+// of every run that never opens the editor. As PSAPI: kept loaded once
+// loaded (unloading shell32 after a start is unsafe, it may leave work
+// behind), retried when it failed. ShellExecuteExA is in shell32 of Windows
+// 95 on and of NT 4.
+using ShellExecuteExFn = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
+
+ShellExecuteExFn ShellExecuteExEntry() {
+    static HMODULE shell = nullptr;
+    if (!shell) shell = LoadSystemLibrary("shell32.dll");
+    return EntryPoint<ShellExecuteExFn>(shell, "ShellExecuteExA");
+}
 }  // namespace
 
 void OpenRegEditAtOn(const std::string& keyPath, const RegEditWindowSystem& w) {
@@ -72,7 +88,8 @@ RegEditWindowSystem Win32RegEditWindowSystem() {
         info.lpVerb = "open";
         info.lpFile = "regedit.exe";
         info.nShow = SW_SHOWNORMAL;
-        if (!ShellExecuteExA(&info)) return nullptr;
+        const ShellExecuteExFn shellExecuteEx = ShellExecuteExEntry();
+        if (!shellExecuteEx || !shellExecuteEx(&info)) return nullptr;
         return info.hProcess;
     };
     w.waitForInputIdle = [](RegEditWindowSystem::Handle process, uint32_t ms) {

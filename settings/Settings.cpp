@@ -27,11 +27,11 @@ int32_t FromBits(uint32_t bits) {
 }  // namespace
 
 std::string SettingsFilePathFor(const std::string& exePath) {
-    return ui::DirectoryOf(exePath) + kSettingsFileName;
+    return DirectoryOf(exePath) + kSettingsFileName;
 }
 
 std::string SettingsFilePath() {
-    return SettingsFilePathFor(ui::ModuleFilePath());
+    return SettingsFilePathFor(ModuleFilePath());
 }
 
 // Hexadecimal takes up to eight significant digits as a 32-bit pattern, so
@@ -137,7 +137,7 @@ void WriteAutostartValue(bool on, const std::string& exePath, const char* runKey
 
 SettingsPlace CurrentSettingsPlace() {
     SettingsPlace place;
-    place.exePath = ui::ModuleFilePath();
+    place.exePath = ModuleFilePath();
     place.iniPath = SettingsFilePathFor(place.exePath);
     return place;
 }

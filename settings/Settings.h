@@ -14,7 +14,7 @@ namespace quellix {
 // backslash, nothing when it has none) followed by "Quellix.ini".
 std::string SettingsFilePathFor(const std::string& exePath);
 
-// SettingsFilePathFor(ui::ModuleFilePath()), built afresh at every call.
+// SettingsFilePathFor(ModuleFilePath()), built afresh at every call.
 std::string SettingsFilePath();
 
 // ---- Reading rules --------------------------------------------------------

@@ -2,7 +2,7 @@
 // that would keep them from starting, or from working, on Windows 98 Second
 // Edition with no extra runtime installed.
 //
-//   import_check --lists DIR [--allow FILE]... EXE...
+//   import_check --lists DIR [--allow FILE]... [--dlls FILE] EXE...
 //
 // The rule, per imported function (static and delay-loaded imports alike):
 //  1. Its DLL must have an export list DIR/<dll>.txt. A DLL without one is
@@ -18,6 +18,11 @@
 //     is safe, normally "called only on the NT family, after a platform
 //     check", or "the runtime falls back when it fails". An entry without a
 //     reason is an error.
+// With --dlls, only the DLLs that FILE lists (one a line) may be bound at load
+// time at all; any other imported DLL is printed as "FAIL dll: ...". Those are
+// the DLLs that Windows always takes from the system directory; a DLL outside
+// them would be looked up in the program's folder first, where a planted copy
+// runs before the program does.
 // Besides, the image must be a PE32 for i386 whose subsystem version is at
 // most 4.10: Windows 98 refuses to start anything asking for more.
 //
@@ -181,6 +186,8 @@ struct Rules {
     std::set<std::string> stubs;                           // "kernel32.dll!Name"
     std::set<std::string> wideWorks;
     std::map<std::string, std::string> allowed;            // key -> reason
+    bool limitDlls = false;
+    std::set<std::string> loadTimeDlls;                    // "kernel32.dll", with --dlls
 
     static std::string Key(const std::string& dll, const std::string& name) {
         return dll + "!" + name;
@@ -234,8 +241,24 @@ bool LoadAllowlist(const std::string& allowFile, Rules* rules, std::string* erro
     return ok;
 }
 
-bool LoadRules(const std::string& dir, const std::vector<std::string>& allowFiles, Rules* rules,
-               std::string* error) {
+bool LoadDllList(const std::string& path, Rules* rules, std::string* error) {
+    bool ok = false;
+    for (const std::string& line : ReadLines(path, &ok)) {
+        std::string dll = Lower(line);
+        if (dll.find_first_of(" \t!") != std::string::npos) {
+            *error = path + ": one DLL name a line: " + line;
+            return false;
+        }
+        if (dll.find('.') == std::string::npos) dll += ".dll";
+        rules->loadTimeDlls.insert(dll);
+    }
+    if (!ok) *error = "cannot read " + path;
+    rules->limitDlls = true;
+    return ok;
+}
+
+bool LoadRules(const std::string& dir, const std::vector<std::string>& allowFiles, const std::string& dllFile,
+               Rules* rules, std::string* error) {
     WIN32_FIND_DATAA found;
     const std::string base = WinePath(dir) + "\\";
     HANDLE find = FindFirstFileA((base + "*.txt").c_str(), &found);
@@ -253,7 +276,7 @@ bool LoadRules(const std::string& dir, const std::vector<std::string>& allowFile
         return false;
     for (const std::string& file : allowFiles)
         if (!LoadAllowlist(file, rules, error)) return false;
-    return true;
+    return dllFile.empty() || LoadDllList(dllFile, rules, error);
 }
 
 // The reason an import keeps the program from running on 98, or "" if none.
@@ -305,7 +328,15 @@ int CheckImage(const Rules& rules, const std::string& path, std::set<std::string
                         rules.allowed.at(Rules::Key(imp.dll, imp.name)).c_str());
         }
     }
-    std::printf("%s: %zu imports from %zu DLLs, %d not usable on Windows 98 SE\n", path.c_str(),
+    if (rules.limitDlls)
+        for (const std::string& dll : dlls)
+            if (!rules.loadTimeDlls.count(dll)) {
+                std::printf("FAIL %s: imported, so Windows may take it from the program's folder; "
+                            "load it by full path from the system directory when first needed\n",
+                            dll.c_str());
+                ++failures;
+            }
+    std::printf("%s: %zu imports from %zu DLLs, %d faults\n", path.c_str(),
                 image.imports.size(), dlls.size(), failures);
     return failures ? 1 : 0;
 }
@@ -315,20 +346,22 @@ int CheckImage(const Rules& rules, const std::string& path, std::set<std::string
 int main(int argc, char** argv) {
     std::string lists;
     std::vector<std::string> allow;
+    std::string dlls;
     std::vector<std::string> images;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--lists" && i + 1 < argc) lists = argv[++i];
         else if (arg == "--allow" && i + 1 < argc) allow.push_back(argv[++i]);
+        else if (arg == "--dlls" && i + 1 < argc) dlls = argv[++i];
         else images.push_back(arg);
     }
     if (lists.empty() || images.empty()) {
-        std::fprintf(stderr, "usage: import_check --lists DIR [--allow FILE]... EXE...\n");
+        std::fprintf(stderr, "usage: import_check --lists DIR [--allow FILE]... [--dlls FILE] EXE...\n");
         return 2;
     }
     Rules rules;
     std::string error;
-    if (!LoadRules(lists, allow, &rules, &error)) {
+    if (!LoadRules(lists, allow, dlls, &rules, &error)) {
         std::printf("ERROR %s\n", error.c_str());
         return 2;
     }

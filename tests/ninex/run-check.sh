@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Drivers around import_check for the cases ctest cannot express alone.
-#   run-check.sh expect-fail EMULATOR PREFIX CHECKER LISTS EXE LINE...
-#     the check of EXE must fail and print every LINE (a "FAIL ..." prefix).
-#   run-check.sh product EMULATOR PREFIX CHECKER LISTS EXE PRODUCT_BUILD ALLOW...
+#   run-check.sh expect-fail EMULATOR PREFIX CHECKER LISTS EXE [--OPTION FILE]... LINE...
+#     the check of EXE (with the options) must fail and print every LINE (a
+#     "FAIL ..." prefix).
+#   run-check.sh product EMULATOR PREFIX CHECKER LISTS EXE PRODUCT_BUILD OPTION...
 #     checks EXE when it exists. When it does not: fails if the product build
 #     tree links an executable of that name (it should have been built),
 #     otherwise reports "skipped: not built" and exits 77 (SKIP_RETURN_CODE).
+#     The OPTIONs (--allow FILE, --dlls FILE) go to the checker.
 set -uo pipefail
 mode=$1 emulator=$2 prefix=$3 checker=$4 lists=$5 exe=$6
 shift 6
 case $mode in
   expect-fail)
-    out=$("$emulator" "$prefix" "$checker" --lists "$lists" "$exe")
+    options=()
+    while [[ ${1:-} == --* ]]; do options+=("$1" "$2"); shift 2; done
+    out=$("$emulator" "$prefix" "$checker" --lists "$lists" "${options[@]}" "$exe")
     rc=$?
     printf '%s\n' "$out"
     [ $rc = 1 ] || { echo "expected exit status 1, got $rc"; exit 1; }
@@ -32,8 +36,6 @@ case $mode in
       echo "skipped: not built ($exe)"
       exit 77
     fi
-    args=()
-    for allow in "$@"; do args+=(--allow "$allow"); done
-    exec "$emulator" "$prefix" "$checker" --lists "$lists" "${args[@]}" "$exe" ;;
+    exec "$emulator" "$prefix" "$checker" --lists "$lists" "$@" "$exe" ;;
   *) echo "unknown mode $mode"; exit 2 ;;
 esac

@@ -1,27 +1,31 @@
 #!/usr/bin/env bash
 # The product's service units import only functions that Windows 98 has,
-# and binds PSAPI and Toolhelp32 at run time rather than through imports.
+# and bind PSAPI, Toolhelp32, wsock32, version.dll and shell32 at run time
+# rather than through imports.
 #   imports_check.sh PRODUCT_BUILD
 set -euo pipefail
-lib=$1/service/libquellix_service.a
-[ -f "$lib" ] || exit 77
-# The system functions the four service units call (the library's other
-# members have their own needs).
-imports=$(i686-w64-mingw32-nm -u "$lib" | awk '
-  /^[A-Za-z]+\.cpp\.obj:$/ { mine = $0 ~ /^(Processes|Files|Registry|HostInfo)\.cpp\.obj:$/; next }
+libs=("$1/service/libquellix_service.a" "$1/service/libquellix_system_library.a")
+for lib in "${libs[@]}"; do [ -f "$lib" ] || exit 77; done
+# The system functions the service units and their loader call (the
+# library's other members have their own needs).
+imports=$(i686-w64-mingw32-nm -u "${libs[@]}" | awk '
+  /^[A-Za-z]+\.cpp\.obj:$/ { mine = $0 ~ /^(Processes|Files|Registry|HostInfo|RegEdit|SystemLibrary)\.cpp\.obj:$/; next }
   mine && $1 == "U" { print $2 }' |
   sed -n 's/^__imp__\([A-Za-z0-9_]*\)@[0-9]*$/\1/p; s/^_\([A-Za-z][A-Za-z0-9_]*\)@[0-9]*$/\1/p' | sort -u)
-[ -n "$imports" ] || { echo "FAIL no imports found in $lib"; exit 1; }
+[ -n "$imports" ] || { echo "FAIL no imports found in ${libs[*]}"; exit 1; }
 
-# kernel32, advapi32, wsock32 and version.dll exports of Windows 98.
+# kernel32, advapi32 and user32 exports of Windows 98 (WaitForInputIdle is user32's).
 windows98='CloseHandle CreateFileA DeleteFileA FindClose FindFirstFileA FindNextFileA FlushFileBuffers
 GetComputerNameA GetFileAttributesA GetLastError GetModuleHandleA GetProcAddress GetSystemDirectoryA
-GetVersionExA GetWindowsDirectoryA LoadLibraryA OpenProcess SetFileAttributesA SetFilePointer SetLastError
-TerminateProcess WriteFile
+GetVersionExA GetWindowsDirectoryA LoadLibraryA LoadLibraryExA OpenProcess SetFileAttributesA SetFilePointer
+SetLastError TerminateProcess WriteFile
+Sleep WaitForInputIdle
 GetUserNameA RegCloseKey RegDeleteValueA RegOpenKeyExA RegQueryValueExA RegSetValueExA
+FindWindowA FindWindowExA SendMessageA SetForegroundWindow ShowWindow'
+runtime_bound='CreateToolhelp32Snapshot Process32First Process32Next EnumProcesses EnumProcessModules GetModuleFileNameExA
 WSACleanup WSAStartup gethostbyname gethostname inet_ntoa
-GetFileVersionInfoA GetFileVersionInfoSizeA VerQueryValueA'
-runtime_bound='CreateToolhelp32Snapshot Process32First Process32Next EnumProcesses EnumProcessModules GetModuleFileNameExA'
+GetFileVersionInfoA GetFileVersionInfoSizeA VerQueryValueA
+ShellExecuteExA ShellExecuteA'
 
 failures=0
 for name in $imports; do

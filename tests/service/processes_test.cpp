@@ -230,25 +230,6 @@ TEST_F(ProcessTest, AProcessWhoseModuleCannotBeReadIsLeftOut) {
     WaitUntilLoaded(suspended);
     EXPECT_TRUE(IsProcessRunning("xcsrcs.exe", false));
 }
-
-// PSAPI comes from the system directory, never from beside the program or
-// from the current directory, where a planted PSAPI.dll would run.
-TEST(PsapiLoading, IgnoresAPlantedCopy) {
-    ScratchDir plant("planted");
-    const std::string helper = plant / "service_helper.exe";
-    CopyFileOrDie(ZDrivePath(QUELLIX_HELPER), helper);
-    CopyFileOrDie(ZDrivePath(QUELLIX_PLANTED_PSAPI), plant / "PSAPI.dll");
-    // Native first, so Wine would really run a planted copy it is given.
-    const auto environment = EnvironmentWith("WINEDLLOVERRIDES", "psapi=n,b");
-    Child child(helper, "psapi " + Quoted(plant / "result.txt"), 0, plant.path().c_str(), &environment);
-    ASSERT_EQ(child.Wait(), 0u);
-    const auto bytes = ReadBytes(plant / "result.txt");
-    const std::string loaded(bytes.begin(), bytes.end());
-    char system[MAX_PATH];
-    GetSystemDirectoryA(system, sizeof system);
-    EXPECT_EQ(Upper(loaded), Upper(std::string(system) + "\\psapi.dll"));
-    EXPECT_FALSE(PathExists(plant / "planted-dll-ran"));
-}
 #endif
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST(SettingsFilePath, IsTheExecutablesFolderAndQuellixIni) {
 }
 
 TEST(SettingsFilePath, FollowsTheRunningProgramNotTheWorkingFolder) {
-    const std::string exe = quellix::ui::ModuleFilePath();
+    const std::string exe = quellix::ModuleFilePath();
     ASSERT_GT(exe.size(), 20u);
     std::string upper = exe;
     CharUpperBuffA(&upper[0], static_cast<DWORD>(upper.size()));

@@ -1,10 +1,21 @@
 #include "Label.h"
 
 #include "Form.h"
-
-#include <shellapi.h>
+#include "SystemLibrary.h"
 
 namespace quellix::ui {
+
+namespace {
+// shell32 is needed only when a link is opened, so it is loaded then, by
+// full path from the system directory, and kept (unloading it after a start
+// is unsafe); retried while it fails.
+using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+ShellExecuteFn ShellExecuteEntry() {
+    static HMODULE shell = nullptr;
+    if (!shell) shell = LoadSystemLibrary("shell32.dll");
+    return EntryPoint<ShellExecuteFn>(shell, "ShellExecuteA");
+}
+}  // namespace
 
 Label::Label(Form& owner, const CreateArgs& args, const LabelOptions& options)
     : Control(owner, args), options_(options) {
@@ -84,7 +95,8 @@ void LinkLabel::OnMouseDown(const MouseEvent& e) {
     if (Opener()) {
         Opener()(target);
     } else {
-        ShellExecuteA(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+        if (const ShellExecuteFn shellExecute = ShellExecuteEntry())
+            shellExecute(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
     }
 }
 

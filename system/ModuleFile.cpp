@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace quellix::ui {
+namespace quellix {
 
 std::string ModuleFilePath() {
     // MAX_PATH is not a hard limit on NT: grow until the name fits. A
@@ -25,4 +25,4 @@ std::string DirectoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-}  // namespace quellix::ui
+}  // namespace quellix

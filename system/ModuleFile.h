@@ -3,7 +3,7 @@
 // lives beside it (title, guard name, settings file, help file).
 #include <string>
 
-namespace quellix::ui {
+namespace quellix {
 
 // The full path of the program file as the system reports it, or the empty
 // text when the system gives none or only a cut-off one: a truncated path
@@ -13,4 +13,4 @@ std::string ModuleFilePath();
 // The folder of path with its last backslash; empty when it has none.
 std::string DirectoryOf(const std::string& path);
 
-}  // namespace quellix::ui
+}  // namespace quellix

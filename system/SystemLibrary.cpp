@@ -1,0 +1,25 @@
+#include "SystemLibrary.h"
+
+namespace quellix {
+
+std::string SystemDirectoryFile(const char* name) {
+    char directory[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(directory, sizeof directory);
+    if (length == 0 || length >= sizeof directory) return std::string();
+    std::string path(directory, length);
+    if (path.back() != '\\') path += '\\';
+    return path + name;
+}
+
+HMODULE LoadLibraryAt(const std::string& path) {
+    if (path.empty()) return nullptr;
+    HMODULE library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!library) library = LoadLibraryA(path.c_str());
+    // Old systems report failure as a small number rather than NULL.
+    if (reinterpret_cast<UINT_PTR>(library) < 32) return nullptr;
+    return library;
+}
+
+HMODULE LoadSystemLibrary(const char* name) { return LoadLibraryAt(SystemDirectoryFile(name)); }
+
+}  // namespace quellix

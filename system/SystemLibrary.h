@@ -1,0 +1,31 @@
+#pragma once
+// DLLs that Windows does not always take from the system directory, loaded
+// from there by full path, so that a copy left beside the program or in the
+// current directory never runs.
+#include <windows.h>
+
+#include <string>
+
+namespace quellix {
+
+// The system directory + '\' + name; empty when the directory cannot be read.
+std::string SystemDirectoryFile(const char* name);
+
+// Loads the DLL at a full path. Its own imports are looked up from the DLL's
+// folder first (LOAD_WITH_ALTERED_SEARCH_PATH), not from the program's;
+// systems that refuse the flag get the plain load of the same path. Null
+// when it cannot be loaded.
+HMODULE LoadLibraryAt(const std::string& path);
+
+// LoadLibraryAt(SystemDirectoryFile(name)).
+HMODULE LoadSystemLibrary(const char* name);
+
+// GetProcAddress's untyped result as the entry point's real type; null when
+// the library or the function is missing.
+template <class Fn>
+Fn EntryPoint(HMODULE library, const char* name) {
+    if (!library) return nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
+}
+
+}  // namespace quellix
