@@ -13,7 +13,8 @@ public:
     // True when a running process's executable file-name part (or, with
     // fullPath, the whole entry) equals name, ignoring ASCII case.
     virtual bool IsProcessRunning(const std::string& name, bool fullPath) = 0;
-    // Asks every matching process to end; non-zero when the last one did.
+    // Asks every matching process to end; non-zero when at least one matched
+    // and every one of them ended, 0 when none matched or one survived.
     virtual int KillProcessByName(const std::string& name) = 0;
     // The Windows directory as the system reports it; empty when unreadable.
     virtual std::string GetWindowsDirectoryPath() = 0;

@@ -172,12 +172,12 @@ std::string FileNamePart(const std::string& entry) {
     return at == std::string::npos ? entry : entry.substr(at + 1);
 }
 
-int TerminateById(DWORD processId) {
+bool TerminateById(DWORD processId) {
     HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
-    if (!process) return 0;
-    const int result = TerminateProcess(process, 0);
+    if (!process) return false;
+    const bool ended = TerminateProcess(process, 0) != 0;
     CloseHandle(process);
-    return result;
+    return ended;
 }
 
 }  // namespace
@@ -203,20 +203,25 @@ bool IsProcessRunning(const std::string& name, bool fullPath) {
     return false;
 }
 
+// A copy that survives means the worm still runs, so one refusal makes the
+// whole kill fail, wherever that copy comes in the snapshot; the others are
+// still asked to end.
 int KillProcessByName(const std::string& name) {
-    int result = 0;
     Snapshot snapshot;
-    if (!snapshot.ok()) return result;
+    if (!snapshot.ok()) return 0;
     const std::string wanted = AsciiUpperCase(name);
     PROCESSENTRY32 entry;
     entry.dwSize = kProcessEntrySize;
-    if (!FirstProcess(snapshot.get(), &entry)) return result;
+    if (!FirstProcess(snapshot.get(), &entry)) return 0;
+    bool matched = false, allEnded = true;
     do {
         const std::string exe = ExeFileText(entry);
-        if (AsciiUpperCase(FileNamePart(exe)) == wanted || AsciiUpperCase(exe) == wanted)
-            result = TerminateById(entry.th32ProcessID);
+        if (AsciiUpperCase(FileNamePart(exe)) == wanted || AsciiUpperCase(exe) == wanted) {
+            matched = true;
+            if (!TerminateById(entry.th32ProcessID)) allEnded = false;
+        }
     } while (NextProcess(snapshot.get(), &entry));
-    return result;
+    return matched && allEnded ? 1 : 0;
 }
 
 }  // namespace quellix

@@ -15,8 +15,9 @@ void ListProcesses(std::vector<std::string>* list);
 // (after the last '\' or ':'), or with fullPath the whole entry.
 bool IsProcessRunning(const std::string& name, bool fullPath);
 // Terminates every process of a Toolhelp32 snapshot whose file-name part or
-// whole entry equals name ignoring ASCII case. Non-zero when the last such
-// termination succeeded; 0 when none matched or the last one failed.
+// whole entry equals name ignoring ASCII case. Non-zero when at least one
+// matched and every match was terminated; 0 when none matched or any one
+// could not be opened or terminated.
 int KillProcessByName(const std::string& name);
 
 // Files.

@@ -5,6 +5,8 @@
 //   automate click CLASS NAME                a left click as mouse messages to the control
 //   automate wait-visible CLASS NAME SECONDS the control becomes visible
 //   automate close CLASS                     WM_CLOSE to the window
+//   automate close-shown CLASS               WM_CLOSE to the visible window of the class
+//                                            (a refused second copy has a hidden one)
 //   automate rect CLASS NAME                 the control's place on the screen:
 //                                            left top width height
 //   automate pointer X Y                     moves the mouse pointer there
@@ -69,6 +71,27 @@ HWND Box(const char* ending) {
     return search.found;
 }
 
+struct ShownSearch {
+    std::wstring cls;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchShown(HWND hwnd, LPARAM data) {
+    auto* search = reinterpret_cast<ShownSearch*>(data);
+    wchar_t cls[256] = {};
+    GetClassNameW(hwnd, cls, 256);
+    if (search->cls != cls || !IsWindowVisible(hwnd)) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+// The visible top-level window of a class.
+HWND ShownWindow(const std::wstring& cls) {
+    ShownSearch search{cls};
+    EnumWindows(MatchShown, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 int Fail(const char* what) {
     std::fprintf(stderr, "automate: %s\n", what);
     return 1;
@@ -101,6 +124,12 @@ int main(int argc, char** argv) {
     if (command == "pointer" && argc >= 4) return SetCursorPos(std::atoi(argv[2]), std::atoi(argv[3])) ? 0 : Fail("no pointer");
 
     const std::wstring cls = Wide(argv[2]);
+    if (command == "close-shown") {
+        HWND shown = ShownWindow(cls);
+        if (!shown) return Fail("no visible window");
+        PostMessageW(shown, WM_CLOSE, 0, 0);
+        return 0;
+    }
     HWND window = FindWindowW(cls.c_str(), nullptr);
     if (command == "wait-window" && argc >= 4) {
         if (!WaitFor(std::atof(argv[3]), [&] {

@@ -43,10 +43,14 @@ TEST(WaitWithMessages, PumpsUntilTheTimeIsUpOrTheClockGoesBack) {
     }
 }
 
+// The real routine on the system's tick count: at least the asked time
+// passes, and a quit request posted meanwhile is left for the loop that owns it.
 TEST(WaitWithMessages, RealClockWaitsAtLeastTheTime) {
-    // Only checks that the real routine returns and keeps the quit request.
     PostQuitMessage(3);
-    quellix::WaitWithMessages(20);
+    const DWORD before = GetTickCount();
+    quellix::WaitWithMessages(50);
+    const DWORD elapsed = GetTickCount() - before;
+    EXPECT_GE(elapsed, 50u);
     MSG msg;
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 3u);

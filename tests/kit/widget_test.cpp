@@ -2,15 +2,20 @@
 // timers and the help request.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "Application.h"
 #include "FontGuard.h"
+#include "HeaderBar.h"
 #include "Label.h"
+#include "MaskEdit.h"
 #include "Panel.h"
 #include "RichLabel.h"
+#include "SingleInstance.h"
 #include "Timer.h"
 #include "FlatButton.h"
 
@@ -65,6 +70,10 @@ public:
                                                  .height = 25, .text = "Ok", .onClick = [this] { ++clicks; }});
         chk = Add<TestCheckBox>(ui::CreateArgs{.parent = pnl, .name = "chk_A", .left = 100, .top = 40, .width = 90,
                                               .height = 17, .text = "Запускать"});
+        bar = Add<ui::HeaderBar>(ui::CreateArgs{.parent = pnl, .name = "gwh_A", .left = 0, .top = 64, .width = 200,
+                                                .height = 36, .text = "Заголовок"});
+        mtd = Add<ui::MaskEdit>(ui::CreateArgs{.parent = pnl, .name = "mtd_A", .left = 100, .top = 60, .width = 90,
+                                               .height = 21});
         tick = Add<ui::Timer>("Timer1", ui::TimerOptions{.interval = 20, .enabled = false,
                                                         .onTimer = [this] { ++ticks; }});
     }
@@ -80,7 +89,20 @@ public:
     ui::RichLabel* rich;
     ui::FlatButton* btn;
     TestCheckBox* chk;
+    ui::HeaderBar* bar;
+    ui::MaskEdit* mtd;
     ui::Timer* tick;
+};
+
+// A form with nothing but the single-instance guard.
+class GuardForm : public ui::Form {
+public:
+    explicit GuardForm(std::function<void(const std::string&)> onRefused)
+        : Form(ui::FormArgs{.className = "TGuardForm", .name = "frm_Guard", .caption = "Guard"}) {
+        guard = Add<ui::SingleInstance>("glSingleInstance",
+                                        ui::SingleInstanceOptions{.onRefused = std::move(onRefused)});
+    }
+    ui::SingleInstance* guard;
 };
 
 class WidgetTest : public ::testing::Test {
@@ -258,6 +280,98 @@ TEST_F(WidgetTest, FontGuardSwapsSmallFontsAwayFrom96Dpi) {
     EXPECT_TRUE(form->bold->GetFont().bold);
     EXPECT_EQ(form->bold->GetFont().height, -11);
     EXPECT_EQ(form->lbl->GetFont().face, "Arial");  // follows its parent
+    // A header bar draws its caption and comment in fonts of its own.
+    EXPECT_EQ(form->bar->CaptionFont().face, "Arial");
+    EXPECT_EQ(form->bar->CaptionFont().height, -13);
+    EXPECT_TRUE(form->bar->CaptionFont().bold);
+    EXPECT_EQ(form->bar->CaptionFont().color, RGB(51, 102, 153));
+    EXPECT_EQ(form->bar->CommentFont().face, "Arial");
+}
+
+TEST_F(WidgetTest, FontGuardLeavesHeaderBarsAloneAt96Dpi) {
+    auto form = ui::Form::New<TestForm>();
+    EXPECT_EQ(ui::FontGuard::Apply(*form, 96), 0);
+    EXPECT_EQ(form->bar->CaptionFont().face, "MS Sans Serif");
+    EXPECT_EQ(form->bar->CommentFont().face, "MS Sans Serif");
+}
+
+// A refused copy keeps its box open for as long as the user lets it. If it
+// still held the event then, the event would outlive the first copy,
+// unsignalled, and refuse the next start as well.
+TEST_F(WidgetTest, ARefusedGuardLetsGoOfTheEventBeforeItReports) {
+    auto first = ui::Form::New<GuardForm>(nullptr);
+    ASSERT_TRUE(first->guard->Acquired());
+    int refusals = 0;
+    auto second = ui::Form::New<GuardForm>([&](const std::string& eventName) {
+        ++refusals;
+        EXPECT_EQ(eventName, ui::SingleInstance::EventName());
+        first.reset();  // the first copy ends while this one reports
+        HANDLE next = CreateEventA(nullptr, FALSE, TRUE, eventName.c_str());
+        EXPECT_EQ(WaitForSingleObject(next, 10), static_cast<DWORD>(WAIT_OBJECT_0)) << "the next start is refused";
+        CloseHandle(next);
+    });
+    EXPECT_EQ(refusals, 1);
+    EXPECT_FALSE(second->guard->Acquired());
+    EXPECT_FALSE(second->guard->HoldsEvent());
+    auto third = ui::Form::New<GuardForm>(nullptr);
+    EXPECT_TRUE(third->guard->Acquired()) << "a start after the first ended, with the refused one still there";
+    EXPECT_TRUE(third->guard->HoldsEvent());
+}
+
+HGLOBAL BlockOf(const std::string& bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (!bytes.empty()) {
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
+// Text that another program put on the clipboard may lack its terminating
+// NUL. Wine's clipboard adds one to every CF_TEXT it hands out, so such blocks
+// are made here directly.
+TEST_F(WidgetTest, MaskEditReadsClipboardTextOnlyWithinItsBlock) {
+    struct Case {
+        const char* name;
+        std::string bytes, text;
+    };
+    const Case cases[] = {
+        {"terminated", std::string("123\0", 4), "123"},
+        {"stops at the first NUL", std::string("12\0" "34", 5), "12"},
+        {"unterminated", "5678", "5678"},
+        {"empty block", "", ""},
+    };
+    for (const auto& c : cases) {
+        HGLOBAL block = BlockOf(c.bytes);
+        EXPECT_EQ(ui::MaskEdit::ClipboardText(block), c.text) << c.name;
+        GlobalFree(block);
+    }
+
+    // An unterminated block that ends where its mapped memory ends: a read
+    // past it faults. A large block gets a mapping of its own, the data at a
+    // fixed offset into it.
+    const SIZE_T span = 0x200000;
+    HGLOBAL probe = GlobalAlloc(GMEM_MOVEABLE, span);
+    const SIZE_T offset = reinterpret_cast<UINT_PTR>(GlobalLock(probe)) & 0xFFF;
+    GlobalUnlock(probe);
+    GlobalFree(probe);
+    HGLOBAL block = BlockOf(std::string(span - offset, '4'));
+    const char* chars = static_cast<const char*>(GlobalLock(block));
+    MEMORY_BASIC_INFORMATION behind{};
+    VirtualQuery(chars + GlobalSize(block), &behind, sizeof behind);
+    GlobalUnlock(block);
+    if (behind.State == MEM_COMMIT && !(behind.Protect & (PAGE_NOACCESS | PAGE_GUARD)))
+        ADD_FAILURE() << "could not lay the block at the end of its memory; the case below proves nothing";
+    EXPECT_EQ(ui::MaskEdit::ClipboardText(block).size(), span - offset);
+
+    // The paste takes what fits, through the real clipboard.
+    auto form = ui::Form::New<TestForm>();
+    ASSERT_TRUE(OpenClipboard(form->Handle()));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(CF_TEXT, block), nullptr);  // the clipboard owns it now
+    CloseClipboard();
+    SendMessageA(form->mtd->Handle(), WM_PASTE, 0, 0);
+    EXPECT_EQ(form->mtd->Text(), "4444444");
 }
 
 TEST_F(WidgetTest, HelpContextGoesToTheEventFirst) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,41 @@ void WaitUntilLoaded(const Child& child) {
     }
 }
 
+// A stand-in started with an empty DACL: no one else may open it, so a
+// PROCESS_TERMINATE open of it is refused as for a worm copy of another,
+// stronger user. Only the handle of its start can end it.
+class GuardedChild {
+public:
+    explicit GuardedChild(const std::string& exe) {
+        SECURITY_DESCRIPTOR descriptor;
+        InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+        ACL acl;
+        InitializeAcl(&acl, sizeof acl, ACL_REVISION);
+        SetSecurityDescriptorDacl(&descriptor, TRUE, &acl, FALSE);
+        SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+        std::string line = Quoted(exe);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        if (!CreateProcessA(exe.c_str(), line.data(), &attributes, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &info_))
+            ADD_FAILURE() << "CreateProcessA " << exe;
+    }
+    ~GuardedChild() {
+        if (!info_.hProcess) return;
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, 10000);
+        CloseHandle(info_.hThread);
+        CloseHandle(info_.hProcess);
+    }
+    GuardedChild(const GuardedChild&) = delete;
+    GuardedChild& operator=(const GuardedChild&) = delete;
+    DWORD id() const { return info_.dwProcessId; }
+    bool Running() const { return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
+
+private:
+    PROCESS_INFORMATION info_{};
+};
+
 class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,13 +111,18 @@ protected:
 
     // The stand-in worm copied to scratch\folder\name and started from there.
     Child& Start(const std::string& folder, const std::string& name, DWORD flags = 0) {
+        children_.emplace_back(StandInAt(folder, name), "", flags);
+        if (!(flags & CREATE_SUSPENDED)) WaitUntilLoaded(children_.back());
+        return children_.back();
+    }
+
+    // The stand-in as scratch\folder\name, started with GuardedChild.
+    std::string StandInAt(const std::string& folder, const std::string& name) {
         const std::string directory = scratch_ / folder;
         CreateDirectoryA(directory.c_str(), nullptr);
         const std::string exe = directory + "\\" + name;
         if (!PathExists(exe)) CopyFileOrDie(ZDrivePath(QUELLIX_STANDIN), exe);
-        children_.emplace_back(exe, "", flags);
-        if (!(flags & CREATE_SUSPENDED)) WaitUntilLoaded(children_.back());
-        return children_.back();
+        return exe;
     }
 
     std::string PathOf(const std::string& folder, const std::string& name) const {
@@ -163,6 +204,27 @@ TEST_F(ProcessTest, NamesThatDifferDoNotMatch) {
 }
 
 #endif
+
+// One copy that cannot be opened keeps the worm running: the kill fails
+// whether that copy comes before or after the one that ends, and the one that
+// can end still does.
+TEST_F(ProcessTest, ACopyThatSurvivesFailsTheKill) {
+    for (const bool guardedFirst : {true, false}) {
+        SCOPED_TRACE(guardedFirst ? "guarded copy started first" : "guarded copy started last");
+        std::unique_ptr<GuardedChild> guarded;
+        if (guardedFirst) guarded = std::make_unique<GuardedChild>(StandInAt("guarded", "csrcs.exe"));
+        Child& plain = Start("system32", "csrcs.exe");
+        if (!guardedFirst) guarded = std::make_unique<GuardedChild>(StandInAt("guarded", "csrcs.exe"));
+        ASSERT_TRUE(guarded->Running());
+        ASSERT_EQ(OpenProcess(PROCESS_TERMINATE, FALSE, guarded->id()), nullptr) << "this system opens the guarded copy";
+
+        EXPECT_EQ(KillProcessByName("csrcs.exe"), 0);
+        EXPECT_EQ(plain.Wait(), 0u) << "the copy that can end is still asked to";
+        EXPECT_TRUE(guarded->Running());
+        EXPECT_EQ(KillProcessByName("csrcs.exe"), 0) << "only the guarded copy is left";
+        EXPECT_TRUE(guarded->Running());
+    }
+}
 
 TEST_F(ProcessTest, NoMatchKillsNothing) {
     Child& other = Start("a", "xcsrcs.exe");

@@ -285,8 +285,54 @@ TEST_F(RegistryTest, ALeadingBackslashStartsAtTheRoot) {
     EXPECT_FALSE(RegValueEquals(t.key, t.name, t.expected));
 }
 
+// A key whose DACL lets everyone read it (and delete it, for the clean-up)
+// but not change its values, as a trace key is for a user who is not an
+// administrator. Wine checks a key's DACL when the key is opened.
+class ReadOnlyKey {
+public:
+    static constexpr const char* kPath = "SOFTWARE\\QuellixReadOnlyTest";
+    explicit ReadOnlyKey(const TraceValue& t) {
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, kPath);  // left by an earlier run
+        HKEY key = CreateKey(kPath);
+        if (!key) return;
+        SetValue(key, t.name, REG_SZ, Text(t.expected));
+        SID_IDENTIFIER_AUTHORITY world = SECURITY_WORLD_SID_AUTHORITY;
+        PSID everyone = nullptr;
+        AllocateAndInitializeSid(&world, 1, SECURITY_WORLD_RID, 0, 0, 0, 0, 0, 0, 0, &everyone);
+        alignas(DWORD) unsigned char buffer[256];
+        ACL* acl = reinterpret_cast<ACL*>(buffer);
+        InitializeAcl(acl, sizeof buffer, ACL_REVISION);
+        AddAccessAllowedAce(acl, ACL_REVISION, KEY_READ | DELETE, everyone);
+        SECURITY_DESCRIPTOR descriptor;
+        InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+        SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE);
+        EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor), ERROR_SUCCESS);
+        FreeSid(everyone);
+        RegCloseKey(key);
+    }
+    ~ReadOnlyKey() { RegDeleteKeyA(HKEY_LOCAL_MACHINE, kPath); }
+    ReadOnlyKey(const ReadOnlyKey&) = delete;
+    ReadOnlyKey& operator=(const ReadOnlyKey&) = delete;
+};
+
+// Read access is enough to see a trace; the removal asks for the right to
+// change the key and so fails, leaving the value and raising nothing.
 TEST(RegistryRights, AValueTheUserMayOnlyReadStillCounts) {
-    GTEST_SKIP() << "needs a key this user may read but not change; Wine grants every user full access";
+    const TraceValue& t = kTraceValues[3];
+    ReadOnlyKey readOnly(t);
+    HKEY probe = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, ReadOnlyKey::kPath, 0, KEY_SET_VALUE, &probe), ERROR_ACCESS_DENIED)
+        << "this system lets the user change the key";
+    const KeyState before = ReadKey(ReadOnlyKey::kPath);
+    ASSERT_EQ(before.values.size(), 1u);
+
+    EXPECT_TRUE(RegValueEquals(ReadOnlyKey::kPath, t.name, t.expected));
+    EXPECT_FALSE(RegDeleteValueIfEquals(ReadOnlyKey::kPath, t.name, t.expected));
+    EXPECT_FALSE(RegReplaceValueIfEquals(ReadOnlyKey::kPath, t.name, t.expected, "Explorer.exe"));
+    const KeyState after = ReadKey(ReadOnlyKey::kPath);
+    ASSERT_EQ(after.values.size(), 1u);
+    EXPECT_TRUE(after.values[0] == before.values[0]);
+    EXPECT_TRUE(RegValueEquals(ReadOnlyKey::kPath, t.name, t.expected)) << "still there after the attempts";
 }
 
 }  // namespace

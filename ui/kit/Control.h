@@ -150,6 +150,11 @@ public:
     const Font& GetFont() const;
     bool ParentFont() const { return !font_.has_value(); }
     void SetFont(const Font& font);
+    // Fonts the control draws with besides its own (a header bar's caption
+    // and comment), so that a walk over the form's fonts reaches them too:
+    // change may edit each one and returns true when it did; the control
+    // then draws with the edited font. Returns how many changed.
+    virtual int ChangeOtherFonts(const std::function<bool(Font&)>& /*change*/) { return 0; }
     // Colour of the control's face; kParentColor paints the parent's.
     COLORREF BackgroundColor() const;
     void SetColor(COLORREF color);

@@ -15,14 +15,22 @@ bool IsSmallFontsFace(const std::string& face) {
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
+bool SwapFace(Font& font) {
+    if (!IsSmallFontsFace(font.face)) return false;
+    font.face = "Arial";
+    return true;
+}
+
 int Walk(Control& control) {
     int changed = 0;
-    if (!control.ParentFont() && IsSmallFontsFace(control.GetFont().face)) {
+    if (!control.ParentFont()) {
         Font font = control.GetFont();
-        font.face = "Arial";
-        control.SetFont(font);
-        ++changed;
+        if (SwapFace(font)) {
+            control.SetFont(font);
+            ++changed;
+        }
     }
+    changed += control.ChangeOtherFonts(SwapFace);
     for (Control* child : control.Controls()) changed += Walk(*child);
     return changed;
 }

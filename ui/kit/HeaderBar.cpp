@@ -2,6 +2,8 @@
 
 #include "Form.h"
 
+#include <utility>
+
 namespace quellix::ui {
 
 namespace {
@@ -29,6 +31,21 @@ HeaderBar::HeaderBar(Form& owner, const CreateArgs& args, const HeaderBarOptions
 HeaderBar::~HeaderBar() {
     DeleteObject(captionFont_);
     DeleteObject(commentFont_);
+}
+
+// The caption and comment fonts are the bar's own, not its control font, so
+// the font guard reaches them only through here.
+int HeaderBar::ChangeOtherFonts(const std::function<bool(Font&)>& change) {
+    int changed = 0;
+    for (auto [font, handle] : {std::pair{&options_.captionFont, &captionFont_},
+                                std::pair{&options_.commentFont, &commentFont_}}) {
+        if (!change(*font)) continue;
+        DeleteObject(*handle);
+        *handle = MakeFont(*font);
+        ++changed;
+    }
+    if (changed) Invalidate();
+    return changed;
 }
 
 void HeaderBar::OnPaint(HDC dc, const RECT& client) {

@@ -19,6 +19,10 @@ public:
     HeaderBar(Form& owner, const CreateArgs& args, const HeaderBarOptions& options = {});
     ~HeaderBar() override;
 
+    const Font& CaptionFont() const { return options_.captionFont; }
+    const Font& CommentFont() const { return options_.commentFont; }
+    int ChangeOtherFonts(const std::function<bool(Font&)>& change) override;
+
 protected:
     void OnPaint(HDC dc, const RECT& client) override;
 

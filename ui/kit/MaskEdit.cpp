@@ -2,6 +2,8 @@
 
 #include "Form.h"
 
+#include <cstring>
+
 namespace quellix::ui {
 
 namespace {
@@ -136,15 +138,21 @@ void MaskEdit::Delete() {
     SetCursor(start);
 }
 
+// Another program may put text there without its terminating NUL: read no
+// further than the block.
+std::string MaskEdit::ClipboardText(HANDLE block) {
+    std::string text;
+    if (const char* chars = static_cast<const char*>(GlobalLock(block))) {
+        text.assign(chars, strnlen(chars, GlobalSize(block)));
+        GlobalUnlock(block);
+    }
+    return text;
+}
+
 void MaskEdit::Paste() {
     if (!OpenClipboard(Handle())) return;
     std::string text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* chars = static_cast<const char*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
+    if (HANDLE data = GetClipboardData(CF_TEXT)) text = ClipboardText(data);
     CloseClipboard();
     for (char ch : text) {
         if (!IsDigit(static_cast<unsigned char>(ch)) || !TypeDigit(ch)) {

@@ -31,6 +31,10 @@ public:
     // The position of the cursor (0 before the first).
     int CursorPosition() const;
 
+    // The text of a CF_TEXT memory block: up to its first NUL, and never past
+    // the block's end when it has none.
+    static std::string ClipboardText(HANDLE block);
+
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 

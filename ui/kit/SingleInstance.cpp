@@ -16,7 +16,13 @@ SingleInstance::SingleInstance(Form& owner, const std::string& name, SingleInsta
     const std::string eventName = EventName();
     event_ = CreateEventA(nullptr, FALSE, TRUE, eventName.c_str());
     acquired_ = event_ && WaitForSingleObject(event_, 10) == WAIT_OBJECT_0;
-    if (!acquired_ && options.onRefused) options.onRefused(eventName);
+    if (acquired_) return;
+    // A refused copy lets go of the event before onRefused, which may keep a
+    // box open for long: holding it would keep the event alive and
+    // unsignalled after the first copy ends, and refuse the next start too.
+    if (event_) CloseHandle(event_);
+    event_ = nullptr;
+    if (options.onRefused) options.onRefused(eventName);
 }
 
 SingleInstance::~SingleInstance() {

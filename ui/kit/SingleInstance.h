@@ -3,7 +3,8 @@
 // auto-reset and signalled when made. The first copy's short wait takes the
 // signal; a later copy of the same file times out and reports it through
 // onRefused, which decides what the program does then (the entry shows its
-// box and ends before any window shows).
+// box and ends before any window shows). A refused guard holds no handle:
+// it closes the event before onRefused runs.
 #include <functional>
 #include <string>
 
@@ -24,6 +25,8 @@ public:
     // The event's name: the program file's name with extension, no directory.
     static std::string EventName();
     bool Acquired() const { return acquired_; }
+    // Only an acquired guard holds the event.
+    bool HoldsEvent() const { return event_ != nullptr; }
 
 private:
     HANDLE event_ = nullptr;
