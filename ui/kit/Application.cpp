@@ -21,12 +21,57 @@ void Application::Initialize() {
     if (!initEx || !initEx(&icc)) InitCommonControls();
 }
 
+namespace {
+constexpr const char* kApplicationClass = "TApplication";
+
+LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Application& app = App();
+    switch (msg) {
+    case WM_ACTIVATE:
+        // A press on the taskbar button activates this window: pass it on to the
+        // window last active (a modal dialog, say), else to the main form.
+        if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {
+            HWND target = GetLastActivePopup(hwnd);
+            if (!target || target == hwnd || !IsWindowVisible(target) || !IsWindowEnabled(target))
+                target = app.MainFormHandle();
+            if (target && target != hwnd && IsWindowVisible(target) && IsWindowEnabled(target))
+                SetActiveWindow(target);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        if (Form* main = app.MainForm()) main->Close();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcT(hwnd, msg, wp, lp);
+}
+}  // namespace
+
+HWND Application::Handle() {
+    if (!handle_) {
+        RegisterWindowClass(kApplicationClass, ApplicationProc, 0, LoadIconA(GetModuleHandleA(nullptr), "MAINICON"),
+                            nullptr);
+        // No size, in the middle of the screen, as such frameworks make it.
+        handle_ = CreateWindowT(0, kApplicationClass, Text{Title(), kSystemCodePage},
+                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                                GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                                nullptr, nullptr);
+    }
+    return handle_;
+}
+
 void Application::FormDestroyed(Form* form) {
     if (mainForm_ == form) mainForm_ = nullptr;
 }
 
 int Application::Run() {
-    if (mainForm_) mainForm_->ShowForm();
+    if (mainForm_) {
+        // The taskbar button comes with the main form.
+        ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+        mainForm_->ShowForm();
+    }
     while (HandleMessage()) {
     }
     DestroyForms();
