@@ -18,6 +18,11 @@
 //   automate taskbar CLASS                   the text of every window of the program
 //                                            that gets a taskbar button (visible, no
 //                                            owner, no tool window), one line each
+//   automate minimize CLASS                  the window's minimise command (WM_SYSCOMMAND)
+//   automate restore-owner CLASS             the restore command to the window's owner,
+//                                            as a press on its taskbar button gives it
+//   automate shown CLASS                     "window W owner O": whether each is visible
+//                                            (1/0), and "iconic" for a minimised owner
 //   automate caption CLASS                   the window's own text
 //   automate hold PATH READY                 holds PATH open without delete sharing,
 //                                            writes the file READY, sleeps
@@ -190,6 +195,22 @@ int main(int argc, char** argv) {
             if (shift) Key(VK_SHIFT, true);
         }
         Sleep(200);
+        return 0;
+    }
+    if (command == "minimize") {
+        PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        return 0;
+    }
+    if (command == "restore-owner") {
+        HWND owner = GetWindow(window, GW_OWNER);
+        if (!owner) return Fail("no owner");
+        PostMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+        return 0;
+    }
+    if (command == "shown") {
+        HWND owner = GetWindow(window, GW_OWNER);
+        std::printf("window %d owner %d%s\n", IsWindowVisible(window) ? 1 : 0, owner && IsWindowVisible(owner) ? 1 : 0,
+                    owner && IsIconic(owner) ? " iconic" : "");
         return 0;
     }
     if (command == "caption") {

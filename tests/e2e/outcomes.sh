@@ -56,8 +56,8 @@ expect_line "$E2E_WORK/partial-after.txt" '^rtf_ResultFailed 0 ' "partial: the f
 expect_line "$E2E_WORK/partial-after.txt" '^btn_DelCSRCS 1 0 ' "partial: the removal button is still enabled"
 # Steady: the green ball stays shown over three blink periods.
 for _ in $(seq 15); do
-  automate dump Tfrm_Main | grep -q '^img_Indicator 1 1 5 ' ||
-    fail "partial: the verdict is not a steady green ball: $(automate dump Tfrm_Main | grep '^img_Indicator ')"
+  verdict=$(automate dump Tfrm_Main | grep '^img_Indicator ' || true)
+  [ "$verdict" = 'img_Indicator 1 1 5 ' ] || fail "partial: the verdict is not a steady green ball: $verdict"
   sleep 0.1
 done
 worm_running && fail "partial: the worm still runs"
@@ -117,7 +117,8 @@ automate keys Tfrm_Main shift+tab;  focus_is btn_Option "after Shift+Tab"
 automate keys Tfrm_Main tab tab;    focus_is btn_Option "after Tab Tab"
 automate keys Tfrm_Main tab space
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "keys: Space on btn_DelCSRCS did not remove"
-automate dump Tfrm_Main | grep -q '^btn_DelCSRCS 1 0 ' || fail "keys: the removal button is still enabled"
+automate dump Tfrm_Main >"$E2E_WORK/keys-after.txt"
+expect_line "$E2E_WORK/keys-after.txt" '^btn_DelCSRCS 1 0 ' "keys: the removal button is still enabled"
 focus_is btn_Option "after the removal disabled its button"
 automate keys Tfrm_Main tab;        focus_is btn_Option "after Tab with one button enabled"
 automate keys Tfrm_Main space
@@ -137,5 +138,17 @@ start_program "$E2E_WORK/renamed.rc"
 automate wait-window Tfrm_Main 60 || fail "renamed: the main window did not open"
 [ "$(automate taskbar Tfrm_Main)" = Cleaner ] || fail "renamed: the taskbar shows: $(automate taskbar Tfrm_Main | tr '\n' '|')"
 [ "$(automate caption Tfrm_Main)" = Quellix ] || fail "renamed: the caption is $(automate caption Tfrm_Main)"
+# Minimising goes to the taskbar button; restoring it brings the window back.
+shown_is() {
+  local seen
+  for _ in $(seq 30); do seen=$(automate shown Tfrm_Main); [ "$seen" = "$1" ] && return 0; sleep 0.1; done
+  fail "renamed: $2: $seen"
+}
+shown_is 'window 1 owner 1' "as started"
+automate minimize Tfrm_Main
+shown_is 'window 0 owner 1 iconic' "minimised"
+automate restore-owner Tfrm_Main
+shown_is 'window 1 owner 1' "restored"
+focus_is btn_Option "restored"
 finish "$E2E_WORK/renamed.rc"
 echo "outcomes end to end: ok"

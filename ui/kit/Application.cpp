@@ -24,13 +24,24 @@ void Application::Initialize() {
 namespace {
 constexpr const char* kApplicationClass = "TApplication";
 
+BOOL CALLBACK CollectShownWindow(HWND hwnd, LPARAM data) {
+    auto* list = reinterpret_cast<std::vector<HWND>*>(data);
+    if (IsWindowVisible(hwnd)) list->push_back(hwnd);
+    return TRUE;
+}
+}  // namespace
+
 LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Application& app = App();
     switch (msg) {
+    case WM_SIZE:
+        if (wp != SIZE_MINIMIZED) app.RestoreHidden();
+        break;
     case WM_ACTIVATE:
         // A press on the taskbar button activates this window: pass it on to the
         // window last active (a modal dialog, say), else to the main form.
         if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {
+            app.RestoreHidden();
             HWND target = GetLastActivePopup(hwnd);
             if (!target || target == hwnd || !IsWindowVisible(target) || !IsWindowEnabled(target))
                 target = app.MainFormHandle();
@@ -47,7 +58,32 @@ LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     return DefWindowProcT(hwnd, msg, wp, lp);
 }
-}  // namespace
+
+// Owned windows are not hidden with a minimised owner everywhere (Wine
+// leaves them): hide the program's shown windows by hand and bring them back.
+void Application::Minimize() {
+    HWND app = Handle();
+    if (IsIconic(app)) return;
+    std::vector<HWND> shown;
+    EnumThreadWindows(GetCurrentThreadId(), CollectShownWindow, reinterpret_cast<LPARAM>(&shown));
+    for (HWND hwnd : shown) {
+        if (hwnd == app) continue;
+        HWND root = hwnd;
+        while (HWND owner = GetWindow(root, GW_OWNER)) root = owner;
+        if (root != app) continue;
+        ShowWindow(hwnd, SW_HIDE);
+        hiddenByMinimize_.push_back(hwnd);
+    }
+    ShowWindow(app, SW_MINIMIZE);
+}
+
+void Application::RestoreHidden() {
+    if (hiddenByMinimize_.empty() || IsIconic(Handle())) return;
+    const std::vector<HWND> hidden = std::move(hiddenByMinimize_);
+    hiddenByMinimize_.clear();
+    for (HWND hwnd : hidden)
+        if (IsWindow(hwnd)) ShowWindow(hwnd, SW_SHOWNA);
+}
 
 HWND Application::Handle() {
     if (!handle_) {

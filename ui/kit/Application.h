@@ -37,6 +37,9 @@ public:
     // and Alt+Tab show the program file's name whatever the forms' captions.
     // It passes activation on to the program's window and closing to the main form.
     HWND Handle();
+    // Minimises to the taskbar button: the program's windows are hidden
+    // until the application's window is restored.
+    void Minimize();
     HWND MainFormHandle() const { return mainForm_ ? mainForm_->Handle() : nullptr; }
     // A form going away stops being the main form.
     void FormDestroyed(Form* form);
@@ -89,6 +92,9 @@ private:
     bool terminated_ = false;
     MessageBoxFunction messageBox_;
     HWND handle_ = nullptr;
+    std::vector<HWND> hiddenByMinimize_;
+    friend LRESULT CALLBACK ApplicationProc(HWND, UINT, WPARAM, LPARAM);
+    void RestoreHidden();
     HelpEvent onHelp_;
     std::string helpFile_;
 };

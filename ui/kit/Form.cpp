@@ -157,7 +157,7 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         // The main form goes down with the application's window, which
         // carries the taskbar button; on its own it would sink to the desktop.
         if ((wp & 0xFFF0) == SC_MINIMIZE && App().MainForm() == this && GetWindow(Handle(), GW_OWNER) == App().Handle()) {
-            ShowWindow(App().Handle(), SW_MINIMIZE);
+            App().Minimize();
             return 0;
         }
         break;
