@@ -31,22 +31,30 @@ BOOL CALLBACK CollectShownWindow(HWND hwnd, LPARAM data) {
 }
 }  // namespace
 
+// A press on the taskbar button activates the application's window: pass
+// it on to the window last active (a modal dialog, say), else to the main form.
+static void PassActivation(HWND hwnd) {
+    HWND target = GetLastActivePopup(hwnd);
+    if (!target || target == hwnd || !IsWindowVisible(target) || !IsWindowEnabled(target))
+        target = App().MainFormHandle();
+    if (target && target != hwnd && IsWindowVisible(target) && IsWindowEnabled(target)) SetActiveWindow(target);
+}
+
 LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     Application& app = App();
     switch (msg) {
     case WM_SIZE:
-        if (wp != SIZE_MINIMIZED) app.RestoreHidden();
+        // Restored from the taskbar: the hidden windows come back, and the
+        // activation that came while it was still minimised goes on now.
+        if (wp != SIZE_MINIMIZED) {
+            app.RestoreHidden();
+            if (GetActiveWindow() == hwnd) PassActivation(hwnd);
+        }
         break;
     case WM_ACTIVATE:
-        // A press on the taskbar button activates this window: pass it on to the
-        // window last active (a modal dialog, say), else to the main form.
         if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {
             app.RestoreHidden();
-            HWND target = GetLastActivePopup(hwnd);
-            if (!target || target == hwnd || !IsWindowVisible(target) || !IsWindowEnabled(target))
-                target = app.MainFormHandle();
-            if (target && target != hwnd && IsWindowVisible(target) && IsWindowEnabled(target))
-                SetActiveWindow(target);
+            PassActivation(hwnd);
             return 0;
         }
         break;
