@@ -9,9 +9,6 @@ enum class TraceState : char { Absent = '0', Found = '1', Removed = '2' };
 inline constexpr const char* kCleanSignature = "0000000";
 // The signature's length is the number of traces; the trace table follows it.
 inline constexpr int kTraceCount = static_cast<int>(std::char_traits<char>::length(kCleanSignature));
-// Clean after a removal: the two signatures a full removal leaves.
-inline constexpr const char* kRemovedTypical = "2220002";
-inline constexpr const char* kRemovedAll = "2222222";
 
 // A copy of signature with position (1..kTraceCount) replaced by ch;
 // characters past the last position are dropped; any other position gives

@@ -1,12 +1,24 @@
 #include "Verdict.h"
 
+#include <algorithm>
+
 #include "Signature.h"
 #include "Traces.h"
 
 namespace quellix {
 
+namespace {
+// Every position says absent or removed: nothing is left to remove.
+bool NothingLeft(const std::string& signature) {
+    return signature.size() == static_cast<size_t>(kTraceCount) &&
+           std::all_of(signature.begin(), signature.end(), [](char c) {
+               return c == static_cast<char>(TraceState::Absent) || c == static_cast<char>(TraceState::Removed);
+           });
+}
+}  // namespace
+
 std::optional<Verdict> VerdictOf(const std::string& signature) {
-    if (signature == kCleanSignature) return Verdict::Clean;
+    if (NothingLeft(signature)) return Verdict::Clean;
     bool registryFound = false;
     for (const Trace& trace : kTraces) {
         if (!IsFoundAt(signature, trace.position)) continue;
@@ -14,7 +26,6 @@ std::optional<Verdict> VerdictOf(const std::string& signature) {
         registryFound = true;
     }
     if (registryFound) return Verdict::Remnants;
-    if (signature == kRemovedTypical || signature == kRemovedAll) return Verdict::Clean;
     return std::nullopt;
 }
 

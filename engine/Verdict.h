@@ -11,7 +11,9 @@ enum class Verdict {
     Clean,
 };
 
-// The verdict by the first rule that holds; none: keep the earlier one.
+// Clean when every one of the seven positions is absent or removed; else
+// Infected or Remnants by what is still found. None (keep the earlier
+// verdict) only for a text that is neither: other characters, another length.
 std::optional<Verdict> VerdictOf(const std::string& signature);
 
 }  // namespace quellix

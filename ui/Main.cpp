@@ -36,6 +36,8 @@ using ui::BoldMark;
 constexpr const char* kCopyright = "© Quellix authors";
 constexpr const char* kWebSite = "www.example.com";
 constexpr const char* kMailAddress = "info@example.com";
+constexpr const char* kResultFailed =
+    "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
 
 constexpr int kRowTop = 48;
 constexpr int kRowStep = 40;
@@ -120,7 +122,8 @@ void Tfrm_Main::CreateServicePanel() {
                                          .width = 198, .height = 173, .color = kWhite}, noBevel);
     btn_Option = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Info, .name = "btn_Option", .left = 4, .top = 4,
                                                 .width = 189, .height = 25, .text = "Настройки программы",
-                                                .font = kBoldFont, .onClick = [this] { btn_OptionClick(); }});
+                                                .font = kBoldFont, .onClick = [this] { btn_OptionClick(); }},
+                                     look::kDialogButton);
     gwh_Title2 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_Info, .name = "gwh_Title2", .left = 0, .top = 32,
                                                .width = 198, .height = 36, .text = "Информация"});
     img_ITitle1 = Add<ui::Picture>(CreateArgs{.parent = pnl_Info, .name = "img_ITitle1", .left = 8, .top = 72,
@@ -210,12 +213,19 @@ void Tfrm_Main::CreateMainPanel() {
                    .visible = false},
         ui::RichLabelOptions{.runs = ui::MarkRuns("Вирус удален. Для проверки перезапустите программу!",
                                                   {BoldMark("Вирус удален", kGreen), BoldMark("перезапустите")})});
+    // In the same place when a found trace is left after the run; two lines high.
+    rtf_ResultFailed = Add<ui::RichLabel>(
+        CreateArgs{.parent = pnl_Main, .name = "rtf_ResultFailed", .left = 8, .top = 340, .width = 329,
+                   .height = 32, .visible = false},
+        ui::RichLabelOptions{.runs = ui::MarkRuns(kResultFailed, {BoldMark("Удалены не все следы вируса", kRed),
+                                                                  BoldMark("от имени администратора", kRed)})});
     lbl_AutoExit = Add<ui::Label>(CreateArgs{.parent = pnl_Main, .name = "lbl_AutoExit", .left = 8, .top = 334,
                                              .text = "lbl_AutoExit", .visible = false,
                                              .font = ui::Font{"Arial", -12, true, false, false, look::kNavy}});
     btn_DelCSRCS = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Main, .name = "btn_DelCSRCS", .left = 344, .top = 344,
                                                   .width = 110, .height = 25, .text = "Удалить CSRCS",
-                                                  .font = kBoldFont, .onClick = [this] { btn_DelCSRCSClick(); }});
+                                                  .font = kBoldFont, .onClick = [this] { btn_DelCSRCSClick(); }},
+                                       look::kDialogButton);
 }
 
 void Tfrm_Main::CreateNonVisual() {
@@ -322,6 +332,19 @@ void Tfrm_Main::ShowSignature(const std::string& signature) {
     }
 }
 
+// Keyboard: the focus goes to the first enabled button each time the window
+// becomes active; Tab, Shift+Tab and Space are the application's dialog keys.
+LRESULT Tfrm_Main::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) {
+        const LRESULT result = Form::WndProc(msg, wp, lp);
+        if (!HIWORD(wp)) {  // not minimised
+            if (HWND first = ui::FirstTabStop(Handle())) SetFocus(first);
+        }
+        return result;
+    }
+    return Form::WndProc(msg, wp, lp);
+}
+
 void Tfrm_Main::Timer1Timer() { img_Indicator->SetVisible(!img_Indicator->Visible()); }
 
 // ---------------------------------------------------------------- removal
@@ -332,7 +355,10 @@ void Tfrm_Main::RemoveTraces() {
                      StoreSignature(signature);
                      ShowSignature(signature);
                      lbl_AutoExit->Hide();
-                     rtf_Result->Show();
+                     // "Removed" only when nothing found is left; else say so and how to retry.
+                     const bool left = signature.find(static_cast<char>(TraceState::Found)) != std::string::npos;
+                     rtf_Result->SetVisible(!left);
+                     rtf_ResultFailed->SetVisible(left);
                  });
 }
 
@@ -343,7 +369,8 @@ void Tfrm_Main::btn_DelCSRCSClick() { RemoveTraces(); }
 void Tfrm_Main::Timer2Timer() { Close(); }
 
 void Tfrm_Main::Timer3Timer() {
-    --AutoExitCountdown;
+    // The smallest time stays where it is instead of overflowing.
+    if (AutoExitCountdown > INT32_MIN) --AutoExitCountdown;
     lbl_AutoExit->SetText("Вирус не найден. Программа завершится через " + std::to_string(AutoExitCountdown) +
                           " сек.");
 }

@@ -100,6 +100,7 @@ public:
     // Row n, 1 to kTraceCount.
     const ResultRow& Row(int n) const { return rows_[static_cast<size_t>(n - 1)]; }
     ui::RichLabel* rtf_Result;
+    ui::RichLabel* rtf_ResultFailed;
     ui::Label* lbl_AutoExit;
     ui::FlatButton* btn_DelCSRCS;
     ui::SingleInstance* glSingleInstance;
@@ -121,6 +122,7 @@ public:
 
 protected:
     void FormCreate() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     void CreateToolBar();

@@ -14,18 +14,6 @@ using look::kFormFont;
 using look::kLinkFont;
 using look::kWhite;
 
-// The first control that Tab would reach, depth first through containers.
-HWND FirstTabStop(HWND parent) {
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const LONG style = GetWindowLongA(child, GWL_STYLE);
-        if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) continue;
-        if (style & WS_TABSTOP) return child;
-        if (GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
-            if (HWND inner = FirstTabStop(child)) return inner;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
@@ -125,7 +113,7 @@ LRESULT Tfrm_Options::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         HWND focus = GetFocus();
         if (!focus || !IsChild(Handle(), focus)) {
             HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) ? lastFocus_
-                                                                                             : FirstTabStop(Handle());
+                                                                                             : ui::FirstTabStop(Handle());
             if (target) SetFocus(target);
         }
         return result;

@@ -13,6 +13,21 @@
 //   automate box-text ENDING SECONDS         waits for a message box whose caption ends in
 //                                            ENDING, prints its caption and its text
 //   automate box-ok ENDING                   presses its OK button
+//   automate focus CLASS                     the name of the control that has the focus
+//   automate keys CLASS KEY...               brings the window to the front and types
+//                                            through the system's input (SendInput):
+//                                            tab, shift+tab, space
+//   automate taskbar CLASS                   the text of every window of the program
+//                                            that gets a taskbar button (visible, no
+//                                            owner, no tool window), one line each
+//   automate minimize CLASS                  the window's minimise command (WM_SYSCOMMAND)
+//   automate restore-owner CLASS             the restore command to the window's owner,
+//                                            as a press on its taskbar button gives it
+//   automate shown CLASS                     "window W owner O": whether each is visible
+//                                            (1/0), and "iconic" for a minimised owner
+//   automate caption CLASS                   the window's own text
+//   automate hold PATH READY                 holds PATH open without delete sharing,
+//                                            writes the file READY, sleeps
 // Texts are printed as UTF-8, one line each; arguments are ASCII (Wine's
 // command line follows the Unix locale). Exit code 0 on success, 1 otherwise.
 #include <windows.h>
@@ -92,6 +107,33 @@ HWND ShownWindow(const std::wstring& cls) {
     return search.found;
 }
 
+// The program's windows that Windows gives a taskbar button.
+struct TaskbarSearch {
+    DWORD process;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK MatchTaskbar(HWND hwnd, LPARAM data) {
+    auto* search = reinterpret_cast<TaskbarSearch*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process != search->process || !IsWindowVisible(hwnd)) return TRUE;
+    const LONG ex = GetWindowLongW(hwnd, GWL_EXSTYLE);
+    if ((ex & WS_EX_APPWINDOW) || (!GetWindow(hwnd, GW_OWNER) && !(ex & WS_EX_TOOLWINDOW))) search->found.push_back(hwnd);
+    return TRUE;
+}
+
+// One key stroke through the system's input queue, as the keyboard gives it.
+void Key(WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, 0));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+    Sleep(30);
+}
+
 int Fail(const char* what) {
     std::fprintf(stderr, "automate: %s\n", what);
     return 1;
@@ -121,6 +163,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (command == "hold" && argc >= 4) {
+        HANDLE file = CreateFileA(argv[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  0, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return Fail("cannot open the file to hold");
+        HANDLE ready = CreateFileA(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (ready == INVALID_HANDLE_VALUE) return Fail("cannot write the ready file");
+        CloseHandle(ready);
+        Sleep(INFINITE);
+        return 0;
+    }
     if (command == "pointer" && argc >= 4) return SetCursorPos(std::atoi(argv[2]), std::atoi(argv[3])) ? 0 : Fail("no pointer");
 
     const std::wstring cls = Wide(argv[2]);
@@ -148,6 +200,57 @@ int main(int argc, char** argv) {
             std::printf("%s %d %d %d %s\n", name.c_str(), OwnVisible(hwnd) ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0,
                         image, TextOf(hwnd).c_str());
         }
+        return 0;
+    }
+    if (command == "focus") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return Fail("no thread information");
+        std::printf("%s\n", info.hwndFocus ? NameOf(info.hwndFocus).c_str() : "(none)");
+        return 0;
+    }
+    if (command == "keys") {
+        SetForegroundWindow(window);
+        WaitFor(2, [&] { return GetForegroundWindow() == window; });
+        for (int i = 3; i < argc; ++i) {
+            const std::string key = argv[i];
+            const bool shift = key.rfind("shift+", 0) == 0;
+            const std::string base = shift ? key.substr(6) : key;
+            const WORD vk = base == "tab" ? VK_TAB : base == "space" ? VK_SPACE : 0;
+            if (!vk) return Fail("unknown key");
+            if (shift) Key(VK_SHIFT, false);
+            Key(vk, false);
+            Key(vk, true);
+            if (shift) Key(VK_SHIFT, true);
+        }
+        Sleep(200);
+        return 0;
+    }
+    if (command == "minimize") {
+        PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        return 0;
+    }
+    if (command == "restore-owner") {
+        HWND owner = GetWindow(window, GW_OWNER);
+        if (!owner) return Fail("no owner");
+        PostMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+        return 0;
+    }
+    if (command == "shown") {
+        HWND owner = GetWindow(window, GW_OWNER);
+        std::printf("window %d owner %d%s\n", IsWindowVisible(window) ? 1 : 0, owner && IsWindowVisible(owner) ? 1 : 0,
+                    owner && IsIconic(owner) ? " iconic" : "");
+        return 0;
+    }
+    if (command == "caption") {
+        std::printf("%s\n", TextOf(window).c_str());
+        return 0;
+    }
+    if (command == "taskbar") {
+        TaskbarSearch search{};
+        GetWindowThreadProcessId(window, &search.process);
+        EnumWindows(MatchTaskbar, reinterpret_cast<LPARAM>(&search));
+        for (HWND hwnd : search.found) std::printf("%s\n", TextOf(hwnd).c_str());
         return 0;
     }
     if (command == "close") {

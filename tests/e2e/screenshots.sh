@@ -6,6 +6,10 @@
 #   screenshot-options.png   the options dialog over it (btn_Option)
 #   screenshot-debug.png     the manual removal window (the opening gesture)
 #   screenshot-removed.png   the main window after "Удалить CSRCS"
+#   screenshot-removal-failed.png  the same when the worm's file is held open
+#                            without delete sharing: the failure sentence
+#   screenshot-taskbar.png   a copy renamed Cleaner.exe in Wine's desktop with
+#                            its taskbar: the button reads "Cleaner"
 # Xvfb on the first free display from :95 (other checkouts may be testing
 # at the same time), prefixes with the X11 driver.
 source "$(dirname "$0")/common.sh"
@@ -64,11 +68,13 @@ gone() {
   fail "$1 is still shown"
 }
 
+# start NAME INFECTED [PREPARE]: PREPARE runs after the planting.
 start() {
   local name=$1 infected=$2
   new_prefix "$E2E_WORK/$name"
   trap stop_all EXIT
   [ "$infected" = 1 ] && "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+  [ -n "${3:-}" ] && "$3"
   install_program
   start_program "$E2E_WORK/$name.rc"
   automate wait-window Tfrm_Main 60 || fail "$name: the main window did not open"
@@ -123,4 +129,47 @@ sleep 1
 snap removed
 check_gaps removed Tfrm_Main rtf_Result
 finish infected
+
+# The worm ended by hand and its file held open by another program.
+hold_file() {
+  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
+  for _ in $(seq 50); do worm_running || break; sleep 0.1; done
+  rm -f "$WINEPREFIX/drive_c/held.txt"
+  wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
+  for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && return 0; sleep 0.1; done
+  fail "removal-failed: the file is not held"
+}
+start removal-failed 1 hold_file
+automate click Tfrm_Main btn_DelCSRCS
+automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no failure sentence"
+# The verdict picture blinks again: shoot in its shown phase.
+for _ in $(seq 40); do
+  automate dump Tfrm_Main | grep -q '^img_Indicator 0 ' && break
+  sleep 0.05
+done
+automate wait-visible Tfrm_Main img_Indicator 5 || fail "removal-failed: the verdict picture never shows"
+sleep 0.1
+snap removal-failed
+finish removal-failed
+
+# Wine's own desktop window with its shell, so there is a taskbar to look
+# at; as the default desktop, so the automation tool works in it too.
+new_prefix "$E2E_WORK/taskbar"
+trap stop_all EXIT
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 800x600 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops\shell' /v EnableShell /t REG_DWORD /d 1 /f >/dev/null 2>&1
+wineserver -k 2>/dev/null || true
+wineserver -w
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1 || true
+install_program
+cp "$E2E_DIST/Quellix.exe" "$PROGRAM_DIR/Cleaner.exe"
+PROGRAM='C:\Quellix\Cleaner.exe'
+start_program "$E2E_WORK/taskbar.rc"
+automate wait-window Tfrm_Main 60 || fail "taskbar: the main window did not open"
+automate pointer 1020 760
+sleep 2
+snap taskbar
+finish taskbar
 stop_all

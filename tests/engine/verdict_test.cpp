@@ -8,8 +8,10 @@
 using quellix::Verdict;
 using quellix::VerdictOf;
 
-// The first rule that holds wins; no rule keeps the earlier verdict.
-TEST(VerdictOf, FirstRuleThatHolds) {
+// Found process or file: Infected; found registry traces only: Remnants;
+// seven positions all absent or removed: Clean, whatever was removed; any
+// other text keeps the earlier verdict.
+TEST(VerdictOf, BySignature) {
     struct Case {
         const char* signature;
         std::optional<Verdict> verdict;
@@ -25,14 +27,24 @@ TEST(VerdictOf, FirstRuleThatHolds) {
         {"2220012", Verdict::Remnants},
         {"2220002", Verdict::Clean},
         {"2222222", Verdict::Clean},
-        {"2200002", std::nullopt},
-        {"0000002", std::nullopt},
-        {"0000000 ", std::nullopt},  // compared as a whole text
+        // Partial infections cleaned: nothing found is left.
+        {"2200002", Verdict::Clean},
+        {"0000002", Verdict::Clean},
+        {"2000000", Verdict::Clean},
+        {"0200020", Verdict::Clean},
+        // Only the manual window's preview gives these.
+        {"3456789", std::nullopt},
+        {"0000003", std::nullopt},
+        {"2220009", std::nullopt},
+        {"9000000", std::nullopt},
+        {"0000000 ", std::nullopt},  // eight characters
+        {"000000", std::nullopt},    // six
         {"", std::nullopt},
         {"       ", std::nullopt},
-        {"3456789", std::nullopt},
+        {"00000 0", std::nullopt},
         {"01", Verdict::Infected},  // short: only the positions it has
         {"001", Verdict::Remnants},
+        {"3100000", Verdict::Infected},  // a found trace still decides
     };
     for (const Case& c : cases) EXPECT_EQ(VerdictOf(c.signature), c.verdict) << '"' << c.signature << '"';
 }

@@ -126,7 +126,8 @@ elsewhere)
   mkdir -p "$WINEPREFIX/drive_c/No help"
   cp "$E2E_DIST/Quellix.exe" "$WINEPREFIX/drive_c/No help/"
   start_traced "$dir"
-  before=$(helpview windows Tfrm_Main)
+  # The application's own window (no size, it carries the taskbar button) is always there.
+  before=$(helpview windows Tfrm_Main | grep -v '^TApplication|' || true)
   [ "$(cut -d'|' -f1 <<<"$before")" = Tfrm_Main ] || fail "windows before the click: $before"
   automate click Tfrm_Main rtf_StatusOn5
   wait_lines ':HtmlHelpW (' 1 20 || fail "no help request was made"
@@ -137,7 +138,7 @@ elsewhere)
   sleep 1.5
   after=$(helpview windows Tfrm_Main)
   echo "windows of the program after the click:"; echo "$after"
-  unexpected=$(grep -v -e '^Tfrm_Main|' -e '^HH Parent|' <<<"$after" || true)
+  unexpected=$(grep -v -e '^Tfrm_Main|' -e '^HH Parent|' -e '^TApplication|' <<<"$after" || true)
   [ -z "$unexpected" ] || fail "the program showed: $unexpected"
   helpview responds Tfrm_Main || fail "the program does not respond"
   [ ! -s "$RC" ] || fail "the program ended"

@@ -96,6 +96,8 @@ TEST_F(Countdown, EachTickOfTimer3CountsOneSecondDown) {
         {0, false, {-1, -2, -3}},  // never closes, counts on below zero
         {-5, false, {-6, -7}},
         {2147484, false, {2147483}},
+        {INT32_MIN, false, {INT32_MIN, INT32_MIN}},  // the smallest stays, no overflow
+        {INT32_MIN + 1, false, {INT32_MIN, INT32_MIN}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("time " + std::to_string(c.time));

@@ -126,8 +126,14 @@ TEST_F(MainWindow, SignaturesShowRowsVerdictBlinkingAndButton) {
         {nullptr, "0110000", "0110000", "0110000", 3, true, nullptr},
         {nullptr, "2220002", "2220002", "2220002", 5, false, nullptr},
         {nullptr, "2222222", "2222222", "2222222", 5, false, nullptr},
-        {"1100001", "2200002", "2200002", "2200002", 3, true, nullptr},
+        // A partial infection cleaned: nothing found is left, so clean.
+        {"1100001", "2200002", "2200002", "2200002", 5, false, nullptr},
+        {"0000001", "0000002", "0000002", "0000002", 5, false, nullptr},
+        {"1110001", "2220002", "2220002", "2220002", 5, false, nullptr},
         {"0010000", "0010000", "0010000", "0010000", 4, true, nullptr},
+        // The manual window's preview: digits 3 to 9 keep the earlier verdict.
+        {"1111111", "3456789", "1111111", "345bbbb", 3, true, nullptr},
+        {"0010000", "0000009", "0000000", "000000b", 4, true, nullptr},
         {"1111111", "       ", "1111111", "e111111", 3, true, "' ' is not a valid integer value."},
         {"1111111", "000", "0001111", "000e111", 3, true, "'' is not a valid integer value."},
         {"0000000", "3456789", "0000000", "345bbbb", 5, false, nullptr},
@@ -288,6 +294,80 @@ TEST_F(MainWindow, RemovalButtonRemovesStoresAndShows) {
     EXPECT_EQ(form->rtf_Result->PlainText(), "Вирус удален. Для проверки перезапустите программу!");
 }
 
+// The closing message says "removed" only when no found trace is left;
+// otherwise the sentence that not all could be removed, in the same place.
+// Rows, verdict, button and stored signature follow the run either way.
+TEST_F(MainWindow, TheClosingMessageSaysWhetherEverythingFoundWasRemoved) {
+    const std::string removed = "Вирус удален. Для проверки перезапустите программу!";
+    const std::string failed =
+        "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
+    struct Case {
+        const char* what;
+        bool process, file;
+        int kill;
+        bool wipe;
+        const char* signature;
+        bool failed;
+        int verdict;
+    } cases[] = {
+        {"all removed", true, true, 1, true, "2222222", false, 5},
+        {"partial infection removed", true, true, 1, true, "2200002", false, 5},
+        {"the kill refused", true, true, 0, true, "1222222", true, 3},
+        {"the file not deleted", true, true, 1, false, "2122222", true, 3},
+        {"the file only, not deleted", false, true, 0, false, "0122222", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        probe = FakeProbe{};
+        Infect();
+        probe.processRunning = c.process;
+        probe.fileFlag = c.file ? "1" : "0";
+        probe.killResult = c.kill;
+        probe.wipeResult = c.wipe;
+        if (std::string(c.what) == "partial infection removed")
+            for (const auto& t : quellix::kTraces)
+                if (t.kind == quellix::TraceKind::RunValue) probe.regAnswers.erase(std::string(t.valueName) + "@" + t.key);
+        Open();
+        Click(form->btn_DelCSRCS->Handle());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(form->StoredSignature(), c.signature);
+        EXPECT_EQ(Labels(), c.signature);
+        EXPECT_EQ(form->img_Indicator->ImageTag(), c.verdict);
+        EXPECT_EQ(form->btn_DelCSRCS->Enabled(), c.failed);  // enabled for another try
+        EXPECT_EQ(form->Timer1->Enabled(), c.failed);
+        EXPECT_EQ(form->rtf_Result->Visible(), !c.failed);
+        EXPECT_EQ(form->rtf_ResultFailed->Visible(), c.failed);
+        EXPECT_EQ(form->rtf_Result->PlainText(), removed);
+        EXPECT_EQ(form->rtf_ResultFailed->PlainText(), failed);
+        if (c.failed) {
+            // Another try that succeeds turns the message round.
+            probe.killResult = 1;
+            probe.wipeResult = true;
+            Click(form->btn_DelCSRCS->Handle());
+            EXPECT_EQ(form->StoredSignature().find('1'), std::string::npos);
+            EXPECT_TRUE(form->rtf_Result->Visible());
+            EXPECT_FALSE(form->rtf_ResultFailed->Visible());
+            EXPECT_FALSE(form->btn_DelCSRCS->Enabled());
+        }
+        form.reset();
+    }
+}
+
+// Both lines of the failure sentence: key words bold and red, the rest as
+// the other message; the label sits where rtf_Result sits, hidden at start.
+TEST_F(MainWindow, TheFailureSentenceLooksLikeTheClosingMessage) {
+    Open();
+    const ui::RichLabel& label = *form->rtf_ResultFailed;
+    EXPECT_FALSE(label.Visible());
+    EXPECT_EQ(label.Left(), form->rtf_Result->Left());
+    EXPECT_EQ(label.Width(), form->rtf_Result->Width());
+    EXPECT_LE(label.Top() + label.Height(), form->pnl_Main->Height() - 1);  // inside the panel's bevel
+    std::vector<std::string> red;
+    for (const ui::Run& run : label.Runs())
+        if (run.bold && run.color == RGB(255, 0, 0)) red.push_back(run.text);
+    EXPECT_EQ(red, (std::vector<std::string>{"Удалены не все следы вируса", "от имени администратора"}));
+}
+
 TEST_F(MainWindow, AnErrorInTheRemovalLeavesTheWindowAsItWas) {
     Infect();
     probe.throwAt = "wipe";
@@ -301,6 +381,7 @@ TEST_F(MainWindow, AnErrorInTheRemovalLeavesTheWindowAsItWas) {
     EXPECT_EQ(form->img_Indicator->ImageTag(), 3);
     EXPECT_TRUE(form->btn_DelCSRCS->Enabled());
     EXPECT_FALSE(form->rtf_Result->Visible());
+    EXPECT_FALSE(form->rtf_ResultFailed->Visible());
 }
 
 TEST_F(MainWindow, LinksOpenOnThePressAndHelpLinksAskForTheirTopics) {
@@ -326,6 +407,100 @@ TEST_F(MainWindow, LinksOpenOnThePressAndHelpLinksAskForTheirTopics) {
     ASSERT_EQ(help.size(), 2u);
     EXPECT_EQ(help[0], std::make_pair(int32_t{8}, chm));
     EXPECT_EQ(help[1], std::make_pair(int32_t{1}, chm));
+}
+
+// ---------------------------------------------------------------- keyboard
+
+std::string NameProperty(HWND hwnd) {
+    ui::Control* control = ui::Control::FromHandle(hwnd);
+    return control ? control->Name() : std::string("(none)");
+}
+
+// A key as the keyboard would queue it for the focused window; the message
+// loop, with its dialog keys, handles it.
+void PostKey(UINT vk) {
+    HWND focus = GetFocus();
+    const UINT scan = MapVirtualKeyA(vk, 0);
+    PostMessageW(focus, WM_KEYDOWN, vk, 1 | (scan << 16));
+    PostMessageW(focus, WM_KEYUP, vk, 1 | (scan << 16) | 0xC0000000u);
+    ui::App().ProcessMessages();
+}
+
+TEST_F(MainWindow, TabMovesBetweenTheEnabledButtonsAndSpacePressesTheFocusedOne) {
+    Infect();
+    Open();
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    // Active: the focus is on the first enabled button.
+    EXPECT_EQ(NameProperty(GetFocus()), "btn_Option");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        PostKey(VK_TAB);
+        seen.push_back(NameProperty(GetFocus()));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"btn_DelCSRCS", "btn_Option", "btn_DelCSRCS"}));
+    PostKey(VK_SPACE);
+    EXPECT_EQ(form->StoredSignature(), "2222222");
+    EXPECT_TRUE(form->rtf_Result->Visible());
+    // The pressed button is disabled now; the focus went on to the other one,
+    // and Tab stays there, the only enabled button.
+    EXPECT_FALSE(form->btn_DelCSRCS->Enabled());
+    EXPECT_EQ(NameProperty(GetFocus()), "btn_Option");
+    PostKey(VK_TAB);
+    EXPECT_EQ(NameProperty(GetFocus()), "btn_Option");
+}
+
+TEST_F(MainWindow, BothButtonsTakeTheFocusAndDrawIt) {
+    Infect();
+    Open();
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    for (ui::FlatButton* button : {form->btn_Option, form->btn_DelCSRCS}) {
+        SCOPED_TRACE(button->Name());
+        EXPECT_TRUE(GetWindowLongA(button->Handle(), GWL_STYLE) & WS_TABSTOP);
+        // The column just inside the focus rectangle's left edge, as painted.
+        auto column = [&] {
+            const int h = button->Height();
+            HDC screen = GetDC(nullptr);
+            HDC dc = CreateCompatibleDC(screen);
+            HBITMAP bitmap = CreateCompatibleBitmap(screen, button->Width(), h);
+            HGDIOBJ old = SelectObject(dc, bitmap);
+            SendMessageW(button->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+            std::vector<COLORREF> pixels;
+            for (int y = 4; y < h - 4; ++y) pixels.push_back(GetPixel(dc, 3, y));
+            SelectObject(dc, old);
+            DeleteObject(bitmap);
+            DeleteDC(dc);
+            ReleaseDC(nullptr, screen);
+            return pixels;
+        };
+        SetFocus(form->Handle());
+        const std::vector<COLORREF> unfocused = column();
+        // A click takes the focus, as in the options dialog.
+        SendMessageA(button->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-5, -5));
+        SendMessageA(button->Handle(), WM_CAPTURECHANGED, 0, 0);
+        ReleaseCapture();
+        EXPECT_EQ(GetFocus(), button->Handle());
+        EXPECT_NE(column(), unfocused);
+    }
+}
+
+// The taskbar button belongs to the application's own window: its text is
+// the program file's name without extension, whatever the main form's caption.
+TEST_F(MainWindow, TheTaskbarButtonShowsTheApplicationsTitle) {
+    Open();
+    HWND app = ui::App().Handle();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(GetWindow(form->Handle(), GW_OWNER), app);  // so the main form has no button of its own
+    EXPECT_EQ(GetWindow(app, GW_OWNER), nullptr);
+    EXPECT_FALSE(GetWindowLongA(app, GWL_EXSTYLE) & (WS_EX_TOOLWINDOW | WS_EX_APPWINDOW));
+    EXPECT_FALSE(GetWindowLongA(form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    char text[MAX_PATH] = {};
+    GetWindowTextA(app, text, sizeof text);
+    EXPECT_EQ(std::string(text), ui::App().Title());
+    EXPECT_EQ(ui::App().Title(), "main_tests");
+    GetWindowTextA(form->Handle(), text, sizeof text);
+    EXPECT_EQ(std::string(text), "Quellix");
 }
 
 }  // namespace

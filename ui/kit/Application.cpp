@@ -21,12 +21,101 @@ void Application::Initialize() {
     if (!initEx || !initEx(&icc)) InitCommonControls();
 }
 
+namespace {
+constexpr const char* kApplicationClass = "TApplication";
+
+BOOL CALLBACK CollectShownWindow(HWND hwnd, LPARAM data) {
+    auto* list = reinterpret_cast<std::vector<HWND>*>(data);
+    if (IsWindowVisible(hwnd)) list->push_back(hwnd);
+    return TRUE;
+}
+}  // namespace
+
+// A press on the taskbar button activates the application's window: pass
+// it on to the window last active (a modal dialog, say), else to the main form.
+static void PassActivation(HWND hwnd) {
+    HWND target = GetLastActivePopup(hwnd);
+    if (!target || target == hwnd || !IsWindowVisible(target) || !IsWindowEnabled(target))
+        target = App().MainFormHandle();
+    if (target && target != hwnd && IsWindowVisible(target) && IsWindowEnabled(target)) SetActiveWindow(target);
+}
+
+LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Application& app = App();
+    switch (msg) {
+    case WM_SIZE:
+        // Restored from the taskbar: the hidden windows come back, and the
+        // activation that came while it was still minimised goes on now.
+        if (wp != SIZE_MINIMIZED) {
+            app.RestoreHidden();
+            if (GetActiveWindow() == hwnd) PassActivation(hwnd);
+        }
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {
+            app.RestoreHidden();
+            PassActivation(hwnd);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        if (Form* main = app.MainForm()) main->Close();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcT(hwnd, msg, wp, lp);
+}
+
+// Owned windows are not hidden with a minimised owner everywhere (Wine
+// leaves them): hide the program's shown windows by hand and bring them back.
+void Application::Minimize() {
+    HWND app = Handle();
+    if (IsIconic(app)) return;
+    std::vector<HWND> shown;
+    EnumThreadWindows(GetCurrentThreadId(), CollectShownWindow, reinterpret_cast<LPARAM>(&shown));
+    for (HWND hwnd : shown) {
+        if (hwnd == app) continue;
+        HWND root = hwnd;
+        while (HWND owner = GetWindow(root, GW_OWNER)) root = owner;
+        if (root != app) continue;
+        ShowWindow(hwnd, SW_HIDE);
+        hiddenByMinimize_.push_back(hwnd);
+    }
+    ShowWindow(app, SW_MINIMIZE);
+}
+
+void Application::RestoreHidden() {
+    if (hiddenByMinimize_.empty() || IsIconic(Handle())) return;
+    const std::vector<HWND> hidden = std::move(hiddenByMinimize_);
+    hiddenByMinimize_.clear();
+    for (HWND hwnd : hidden)
+        if (IsWindow(hwnd)) ShowWindow(hwnd, SW_SHOWNA);
+}
+
+HWND Application::Handle() {
+    if (!handle_) {
+        RegisterWindowClass(kApplicationClass, ApplicationProc, 0, LoadIconA(GetModuleHandleA(nullptr), "MAINICON"),
+                            nullptr);
+        // No size, in the middle of the screen, as such frameworks make it.
+        handle_ = CreateWindowT(0, kApplicationClass, Text{Title(), kSystemCodePage},
+                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                                GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+                                nullptr, nullptr);
+    }
+    return handle_;
+}
+
 void Application::FormDestroyed(Form* form) {
     if (mainForm_ == form) mainForm_ = nullptr;
 }
 
 int Application::Run() {
-    if (mainForm_) mainForm_->ShowForm();
+    if (mainForm_) {
+        // The taskbar button comes with the main form.
+        ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+        mainForm_->ShowForm();
+    }
     while (HandleMessage()) {
     }
     DestroyForms();

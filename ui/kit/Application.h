@@ -32,6 +32,14 @@ public:
         return ref;
     }
     Form* MainForm() const { return mainForm_; }
+    // The application's own window, made on first use: hidden (no size), it
+    // owns the main form, and its text is the title, so the taskbar button
+    // and Alt+Tab show the program file's name whatever the forms' captions.
+    // It passes activation on to the program's window and closing to the main form.
+    HWND Handle();
+    // Minimises to the taskbar button: the program's windows are hidden
+    // until the application's window is restored.
+    void Minimize();
     HWND MainFormHandle() const { return mainForm_ ? mainForm_->Handle() : nullptr; }
     // A form going away stops being the main form.
     void FormDestroyed(Form* form);
@@ -83,6 +91,10 @@ private:
     Form* mainForm_ = nullptr;
     bool terminated_ = false;
     MessageBoxFunction messageBox_;
+    HWND handle_ = nullptr;
+    std::vector<HWND> hiddenByMinimize_;
+    friend LRESULT CALLBACK ApplicationProc(HWND, UINT, WPARAM, LPARAM);
+    void RestoreHidden();
     HelpEvent onHelp_;
     std::string helpFile_;
 };

@@ -373,7 +373,16 @@ bool Control::Enabled() const { return hwnd_ && !(GetWindowLongA(hwnd_, GWL_STYL
 
 void Control::SetEnabled(bool enabled) {
     if (enabled == Enabled()) return;
+    // A disabled control loses the focus to nowhere: hand it on to the next
+    // control that takes it, so the keyboard keeps working.
+    const bool hadFocus = !enabled && GetFocus() == hwnd_;
     EnableWindow(hwnd_, enabled);
+    if (hadFocus && &Owner() != this) {
+        HWND form = Owner().Handle();
+        HWND next = GetNextDlgTabItem(form, hwnd_, FALSE);
+        if (!next || next == hwnd_ || !IsWindowEnabled(next)) next = FirstTabStop(form);
+        SetFocus(next ? next : form);
+    }
     Invalidate();
 }
 

@@ -10,6 +10,17 @@ namespace quellix::ui {
 
 // ---------------------------------------------------------------- Form
 
+HWND FirstTabStop(HWND parent) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) continue;
+        if (style & WS_TABSTOP) return child;
+        if (GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
+            if (HWND inner = FirstTabStop(child)) return inner;
+    }
+    return nullptr;
+}
+
 namespace {
 DWORD FormStyle(const FormArgs& args) {
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -34,7 +45,7 @@ CreateArgs FormCreateArgs(const FormArgs& args) {
 
 Form::Form(const FormArgs& args)
     : Control(*this, FormCreateArgs(args), TopLevel{}, args.className, FormStyle(args), 0,
-              App().MainFormHandle()),
+              App().MainFormHandle() ? App().MainFormHandle() : App().Handle()),
       position_(args.position) {
     // A form's frame does not report its client size before it is shown: fix it now.
     RECT want{0, 0, args.clientWidth, args.clientHeight};
@@ -142,6 +153,14 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
         OnClose();
         return 0;
+    case WM_SYSCOMMAND:
+        // The main form goes down with the application's window, which
+        // carries the taskbar button; on its own it would sink to the desktop.
+        if ((wp & 0xFFF0) == SC_MINIMIZE && App().MainForm() == this && GetWindow(Handle(), GW_OWNER) == App().Handle()) {
+            App().Minimize();
+            return 0;
+        }
+        break;
     case WM_COMMAND:
         // IDOK/IDCANCEL from the dialog keys (Enter, Esc) mean nothing here.
         if (lp == 0) return 0;

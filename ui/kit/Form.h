@@ -14,6 +14,10 @@
 
 namespace quellix::ui {
 
+// The first visible, enabled control that Tab would reach inside parent,
+// depth first through containers (WS_EX_CONTROLPARENT); null when none.
+HWND FirstTabStop(HWND parent);
+
 enum class FormPosition { Default, DesktopCenter, MainFormCenter };
 
 struct FormArgs {

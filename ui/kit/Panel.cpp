@@ -7,6 +7,8 @@ namespace quellix::ui {
 namespace {
 CreateArgs PanelArgs(CreateArgs args) {
     args.style |= WS_CLIPCHILDREN;
+    // Tab and the dialog keys reach the controls inside.
+    args.exStyle |= WS_EX_CONTROLPARENT;
     return args;
 }
 }  // namespace

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# End to end: what the real Quellix.exe says after a removal, and its keyboard.
+#  - A partial infection (process, file and Shell only) cleaned: a steady green
+#    ball, the button disabled, the closing message.
+#  - A file held open without delete sharing: its row stays found, the failure
+#    sentence takes the closing message's place, the button stays enabled; a
+#    second press once the file is let go removes it.
+#  - Keys through the system's input: the focus starts on the first button,
+#    Tab and Shift+Tab move it, Space presses the focused button.
+#  - A renamed copy: its taskbar button shows its own file name, the window
+#    caption stays "Quellix".
+source "$(dirname "$0")/common.sh"
+
+REMOVED='Вирус удален. Для проверки перезапустите программу!'
+FAILED='Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.'
+RUN_VALUES=('HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run|csrcs'
+            'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run|cftm'
+            'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run|cftm'
+            'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices|cftm')
+
+# expect_line FILE REGEX WHAT
+expect_line() { grep -q -- "$2" "$1" || fail "$3: $(grep "^${2%% *}" "$1" | head -1 | tr -d '^')"; }
+
+stop_worm() {
+  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
+  for _ in $(seq 50); do worm_running || return 0; sleep 0.1; done
+  fail "the stand-in did not end"
+}
+
+finish() {
+  automate close Tfrm_Main
+  [ "$(wait_rc "$1" 30)" = 0 ] || fail "the program did not end with code 0"
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+
+# ---- a partial infection: 1100001 cleaned to 2200002
+new_prefix "$E2E_WORK/partial" null
+"$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+for kv in "${RUN_VALUES[@]}"; do wine reg delete "${kv%|*}" /v "${kv#*|}" /f >/dev/null 2>&1; done
+install_program
+start_program "$E2E_WORK/partial.rc"
+automate wait-window Tfrm_Main 60 || fail "partial: the main window did not open"
+automate dump Tfrm_Main >"$E2E_WORK/partial-before.txt"
+for n in 1 2 7; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOn$n 1 " "partial: row $n not found"; done
+for n in 3 4 5 6; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOff$n 1 " "partial: row $n not absent"; done
+automate click Tfrm_Main btn_DelCSRCS
+automate wait-visible Tfrm_Main rtf_Result 60 || fail "partial: no closing message"
+sleep 0.3
+for n in 1 2 7; do
+  automate dump Tfrm_Main >"$E2E_WORK/partial-after.txt"
+  expect_line "$E2E_WORK/partial-after.txt" "^rtf_StatusDel$n 1 " "partial: row $n not removed"
+done
+expect_line "$E2E_WORK/partial-after.txt" "^rtf_Result 1 1 -2 $REMOVED\$" "partial: rtf_Result"
+expect_line "$E2E_WORK/partial-after.txt" '^rtf_ResultFailed 0 ' "partial: the failure sentence shows"
+expect_line "$E2E_WORK/partial-after.txt" '^btn_DelCSRCS 1 0 ' "partial: the removal button is still enabled"
+# Steady: the green ball stays shown over three blink periods.
+for _ in $(seq 15); do
+  verdict=$(automate dump Tfrm_Main | grep '^img_Indicator ' || true)
+  [ "$verdict" = 'img_Indicator 1 1 5 ' ] || fail "partial: the verdict is not a steady green ball: $verdict"
+  sleep 0.1
+done
+worm_running && fail "partial: the worm still runs"
+[ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "partial: the worm's file is still there"
+finish "$E2E_WORK/partial.rc"
+echo "partial infection: ok"
+
+# ---- a file held open without delete sharing: 0111111 gives 0122222
+new_prefix "$E2E_WORK/held" null
+"$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+stop_worm
+rm -f "$WINEPREFIX/drive_c/held.txt"
+wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
+HOLDER=$!
+for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && break; sleep 0.1; done
+[ -e "$WINEPREFIX/drive_c/held.txt" ] || fail "held: the file is not held"
+install_program
+start_program "$E2E_WORK/held.rc"
+automate wait-window Tfrm_Main 60 || fail "held: the main window did not open"
+automate click Tfrm_Main btn_DelCSRCS
+automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "held: no failure sentence"
+automate dump Tfrm_Main >"$E2E_WORK/held-after.txt"
+expect_line "$E2E_WORK/held-after.txt" '^rtf_StatusOn2 1 ' "held: row 2 does not stay found"
+for n in 3 4 5 6 7; do expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusDel$n 1 " "held: row $n not removed"; done
+expect_line "$E2E_WORK/held-after.txt" "^rtf_ResultFailed 1 1 -2 $FAILED\$" "held: rtf_ResultFailed"
+expect_line "$E2E_WORK/held-after.txt" '^rtf_Result 0 ' "held: the removed message shows"
+expect_line "$E2E_WORK/held-after.txt" '^btn_DelCSRCS 1 1 ' "held: the removal button is not enabled"
+expect_line "$E2E_WORK/held-after.txt" '^img_Indicator . 1 3 ' "held: the verdict is not the red ball"
+[ -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the held file was deleted"
+# Let go of the file: another press removes it and the closing message turns round.
+kill "$HOLDER" 2>/dev/null || true
+wait "$HOLDER" 2>/dev/null || true
+automate click Tfrm_Main btn_DelCSRCS
+automate wait-visible Tfrm_Main rtf_Result 60 || fail "held: no closing message after the second press"
+automate dump Tfrm_Main >"$E2E_WORK/held-again.txt"
+expect_line "$E2E_WORK/held-again.txt" '^rtf_StatusDel2 1 ' "held: row 2 not removed on the second press"
+expect_line "$E2E_WORK/held-again.txt" '^rtf_ResultFailed 0 ' "held: the failure sentence still shows"
+expect_line "$E2E_WORK/held-again.txt" '^btn_DelCSRCS 1 0 ' "held: the removal button is still enabled"
+[ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the file is still there"
+finish "$E2E_WORK/held.rc"
+echo "held file: ok"
+
+# ---- keys through the system's input
+new_prefix "$E2E_WORK/keys" null
+"$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+install_program
+start_program "$E2E_WORK/keys.rc"
+automate wait-window Tfrm_Main 60 || fail "keys: the main window did not open"
+focus_is() {
+  local seen
+  for _ in $(seq 30); do seen=$(automate focus Tfrm_Main); [ "$seen" = "$1" ] && return 0; sleep 0.1; done
+  fail "keys: $2: the focus is on $seen, not $1"
+}
+focus_is btn_Option "at start"
+automate keys Tfrm_Main tab;        focus_is btn_DelCSRCS "after Tab"
+automate keys Tfrm_Main shift+tab;  focus_is btn_Option "after Shift+Tab"
+automate keys Tfrm_Main tab tab;    focus_is btn_Option "after Tab Tab"
+automate keys Tfrm_Main tab space
+automate wait-visible Tfrm_Main rtf_Result 60 || fail "keys: Space on btn_DelCSRCS did not remove"
+automate dump Tfrm_Main >"$E2E_WORK/keys-after.txt"
+expect_line "$E2E_WORK/keys-after.txt" '^btn_DelCSRCS 1 0 ' "keys: the removal button is still enabled"
+focus_is btn_Option "after the removal disabled its button"
+automate keys Tfrm_Main tab;        focus_is btn_Option "after Tab with one button enabled"
+automate keys Tfrm_Main space
+automate wait-window Tfrm_Options 30 || fail "keys: Space on btn_Option did not open the options dialog"
+automate click Tfrm_Options btn_Cancel
+for _ in $(seq 50); do automate wait-window Tfrm_Options 0 2>/dev/null || break; sleep 0.1; done
+focus_is btn_Option "back from the dialog"
+finish "$E2E_WORK/keys.rc"
+echo "keys: ok"
+
+# ---- a renamed copy on the taskbar
+new_prefix "$E2E_WORK/renamed" null
+install_program
+cp "$E2E_DIST/Quellix.exe" "$PROGRAM_DIR/Cleaner.exe"
+PROGRAM='C:\Quellix\Cleaner.exe'
+start_program "$E2E_WORK/renamed.rc"
+automate wait-window Tfrm_Main 60 || fail "renamed: the main window did not open"
+[ "$(automate taskbar Tfrm_Main)" = Cleaner ] || fail "renamed: the taskbar shows: $(automate taskbar Tfrm_Main | tr '\n' '|')"
+[ "$(automate caption Tfrm_Main)" = Quellix ] || fail "renamed: the caption is $(automate caption Tfrm_Main)"
+# Minimising goes to the taskbar button; restoring it brings the window back.
+shown_is() {
+  local seen
+  for _ in $(seq 30); do seen=$(automate shown Tfrm_Main); [ "$seen" = "$1" ] && return 0; sleep 0.1; done
+  fail "renamed: $2: $seen"
+}
+shown_is 'window 1 owner 1' "as started"
+automate minimize Tfrm_Main
+shown_is 'window 0 owner 1 iconic' "minimised"
+automate restore-owner Tfrm_Main
+shown_is 'window 1 owner 1' "restored"
+focus_is btn_Option "restored"
+finish "$E2E_WORK/renamed.rc"
+echo "outcomes end to end: ok"
