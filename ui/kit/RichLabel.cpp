@@ -112,9 +112,12 @@ void RichLabel::OnPaint(HDC dc, const RECT& client) {
         return TextExtent(dc, Text{segment.text, kProgramCodePage}).cx;
     };
     int x = 0, y = 0;
+    std::vector<int> widths;
     for (const Word& word : words) {
+        // Each piece is measured once, for the break and for its place.
+        widths.clear();
         int wordWidth = 0;
-        for (const Segment& segment : word.segments) wordWidth += extent(segment);
+        for (const Segment& segment : word.segments) wordWidth += widths.emplace_back(extent(segment));
         // A break only onto a line the box still shows: a one-line box (the
         // title) clips at its right edge rather than hide the rest below.
         const bool roomBelow = y + 2 * lineHeight <= client.bottom - client.top;
@@ -124,12 +127,13 @@ void RichLabel::OnPaint(HDC dc, const RECT& client) {
             if (word.blank) continue;
         }
         if (word.blank && x == 0) continue;
-        for (const Segment& segment : word.segments) {
+        for (size_t i = 0; i < word.segments.size(); ++i) {
+            const Segment& segment = word.segments[i];
             const Run& run = runs_[segment.run];
             SelectObject(dc, RunFont(run));
             SetTextColor(dc, Enabled() ? ResolveColor(run.color) : GetSysColor(COLOR_GRAYTEXT));
             if (!word.blank || run.underline) TextOutAtExtent(dc, x, y, Text{segment.text, kProgramCodePage});
-            x += extent(segment);
+            x += widths[i];
         }
     }
     SelectObject(dc, old);
