@@ -10,6 +10,7 @@
 #include "Application.h"
 #include "Main.h"
 #include "Service.h"
+#include "SystemLibrary.h"
 #include "WindowsHostProbe.h"
 
 namespace {
@@ -58,6 +59,27 @@ double ProcessStartMs() {
     return Now() - static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
 }
 
+// Working set and private bytes in KiB, for where the memory grows.
+struct MemoryCounters {  // PROCESS_MEMORY_COUNTERS_EX
+    DWORD cb;
+    DWORD PageFaultCount;
+    SIZE_T PeakWorkingSetSize, WorkingSetSize, QuotaPeakPagedPoolUsage, QuotaPagedPoolUsage,
+        QuotaPeakNonPagedPoolUsage, QuotaNonPagedPoolUsage, PagefileUsage, PeakPagefileUsage, PrivateUsage;
+};
+struct Memory {
+    double workingSet = 0, privateBytes = 0;
+};
+Memory MemoryNow() {
+    using GetMemoryInfoFn = BOOL(WINAPI*)(HANDLE, MemoryCounters*, DWORD);
+    static const auto getMemoryInfo =
+        quellix::EntryPoint<GetMemoryInfoFn>(quellix::LoadSystemLibrary("psapi.dll"), "GetProcessMemoryInfo");
+    MemoryCounters m{};
+    m.cb = sizeof m;
+    if (!getMemoryInfo || !getMemoryInfo(GetCurrentProcess(), &m, sizeof m)) return {};
+    // Wine leaves PrivateUsage empty and fills PagefileUsage, the private commit charge.
+    return {m.WorkingSetSize / 1024.0, (m.PrivateUsage ? m.PrivateUsage : m.PagefileUsage) / 1024.0};
+}
+
 BOOL CALLBACK CountChild(HWND, LPARAM n) {
     ++*reinterpret_cast<int*>(n);
     return TRUE;
@@ -70,8 +92,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     QueryPerformanceFrequency(&g_frequency);
     const double entered = Now();
     const double created = ProcessStartMs();
+    const Memory atEntry = MemoryNow();
     ui::App().Initialize();
     const double initialized = Now();
+    const Memory afterInitialize = MemoryNow();
     TimedProbe probe;
     MainServices services{
         .computerName = [] { return Timed(g_factsMs, [] { return GetComputerNameText(); }); },
@@ -84,10 +108,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     auto& form = ui::App().CreateForm<Tfrm_Main>(probe, services);
     OutputDebugStringA("phase: show");
     const double formDone = Now();
+    const Memory afterForm = MemoryNow();
     ShowWindow(form.Handle(), SW_SHOWNORMAL);
     UpdateWindow(form.Handle());
     ui::App().ProcessMessages();
     const double shown = Now();
+    const Memory afterShow = MemoryNow();
     OutputDebugStringA("phase: shown");
     // What Wine charges for plain child windows: as many STATIC children of
     // a hidden window as the main window has, each named like the program's.
@@ -112,6 +138,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::printf("host-facts %.1f\n", g_factsMs);
     std::printf("scan %.1f\n", g_probeMs);
     std::printf("show-and-first-paint %.1f\n", shown - formDone);
+    // KiB added by each step (the last one: showing and the first paint).
+    std::printf("kib-at-entry-working-set %.0f\n", atEntry.workingSet);
+    std::printf("kib-at-entry-private %.0f\n", atEntry.privateBytes);
+    std::printf("kib-initialize-working-set %.0f\n", afterInitialize.workingSet - atEntry.workingSet);
+    std::printf("kib-initialize-private %.0f\n", afterInitialize.privateBytes - atEntry.privateBytes);
+    std::printf("kib-form-working-set %.0f\n", afterForm.workingSet - afterInitialize.workingSet);
+    std::printf("kib-form-private %.0f\n", afterForm.privateBytes - afterInitialize.privateBytes);
+    std::printf("kib-show-working-set %.0f\n", afterShow.workingSet - afterForm.workingSet);
+    std::printf("kib-show-private %.0f\n", afterShow.privateBytes - afterForm.privateBytes);
     std::fflush(stdout);
     PostMessageA(form.Handle(), WM_CLOSE, 0, 0);
     ui::App().Run();
