@@ -8,8 +8,9 @@ namespace quellix::ui {
 
 bool ImageList::KeepsAlpha() {
     static const bool v6 = [] {
+        // The one the program imports (version 6 through the manifest); never
+        // a load by bare name, which could take a copy beside the program.
         HMODULE comctl = GetModuleHandleA("comctl32.dll");
-        if (!comctl) comctl = LoadLibraryA("comctl32.dll");
         using GetVersionFn = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
         auto get = comctl ? reinterpret_cast<GetVersionFn>(reinterpret_cast<void*>(GetProcAddress(comctl, "DllGetVersion")))
                           : nullptr;
