@@ -17,6 +17,12 @@ bool IsFoundAt(const std::string& signature, int position) {
            signature[static_cast<size_t>(position - 1)] == static_cast<char>(TraceState::Found);
 }
 
+bool AnyFound(const std::string& signature) {
+    for (int position = 1; position <= kTraceCount; ++position)
+        if (IsFoundAt(signature, position)) return true;
+    return false;
+}
+
 std::string MarkRemoved(const std::string& signature, int position) {
     return SetSignatureChar(signature, std::string(1, static_cast<char>(TraceState::Removed)), position);
 }

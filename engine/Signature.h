@@ -18,6 +18,9 @@ std::string SetSignatureChar(const std::string& signature, const std::string& ch
 // Position (1..) of signature holds the found mark; false past its end.
 bool IsFoundAt(const std::string& signature, int position);
 
+// Some position holds the found mark: a trace is left to remove.
+bool AnyFound(const std::string& signature);
+
 // SetSignatureChar with the removed mark.
 std::string MarkRemoved(const std::string& signature, int position);
 

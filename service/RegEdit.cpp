@@ -28,16 +28,12 @@ HWND AsWindow(RegEditWindowSystem::Handle h) { return static_cast<HWND>(h); }
 
 // shell32 is used only when the editor is started, so it is loaded then
 // rather than with the program: that keeps its share of the working set out
-// of every run that never opens the editor. As PSAPI: kept loaded once
-// loaded (unloading shell32 after a start is unsafe, it may leave work
-// behind), retried when it failed. ShellExecuteExA is in shell32 of Windows
-// 95 on and of NT 4.
+// of every run that never opens the editor. ShellExecuteExA is in shell32 of
+// Windows 95 on and of NT 4.
 using ShellExecuteExFn = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
 
 ShellExecuteExFn ShellExecuteExEntry() {
-    static HMODULE shell = nullptr;
-    if (!shell) shell = LoadSystemLibrary("shell32.dll");
-    return EntryPoint<ShellExecuteExFn>(shell, "ShellExecuteExA");
+    return EntryPoint<ShellExecuteExFn>(KeptSystemLibrary("shell32.dll"), "ShellExecuteExA");
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "SystemLibrary.h"
 
+#include <map>
+
 namespace quellix {
 
 std::string SystemDirectoryFile(const char* name) {
@@ -21,5 +23,12 @@ HMODULE LoadLibraryAt(const std::string& path) {
 }
 
 HMODULE LoadSystemLibrary(const char* name) { return LoadLibraryAt(SystemDirectoryFile(name)); }
+
+HMODULE KeptSystemLibrary(const char* name) {
+    static std::map<std::string, HMODULE> kept;
+    HMODULE& library = kept[name];
+    if (!library) library = LoadSystemLibrary(name);
+    return library;
+}
 
 }  // namespace quellix

@@ -20,6 +20,11 @@ HMODULE LoadLibraryAt(const std::string& path);
 // LoadLibraryAt(SystemDirectoryFile(name)).
 HMODULE LoadSystemLibrary(const char* name);
 
+// LoadSystemLibrary once for the run: kept once it loaded (a DLL such as
+// shell32 may leave work behind, so it is never unloaded), tried again at the
+// next call while it fails. One handle per name for every caller.
+HMODULE KeptSystemLibrary(const char* name);
+
 // GetProcAddress's untyped result as the entry point's real type; null when
 // the library or the function is missing.
 template <class Fn>

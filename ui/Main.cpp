@@ -356,7 +356,7 @@ void Tfrm_Main::RemoveTraces() {
                      ShowSignature(signature);
                      lbl_AutoExit->Hide();
                      // "Removed" only when nothing found is left; else say so and how to retry.
-                     const bool left = signature.find(static_cast<char>(TraceState::Found)) != std::string::npos;
+                     const bool left = AnyFound(signature);
                      rtf_Result->SetVisible(!left);
                      rtf_ResultFailed->SetVisible(left);
                  });

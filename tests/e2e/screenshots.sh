@@ -34,6 +34,18 @@ snap() {
   echo "$1: $shot"
 }
 
+# snap_shown NAME: the blinking verdict picture caught in its shown phase:
+# wait for it to turn hidden, then visible again, and shoot right after.
+snap_shown() {
+  for _ in $(seq 40); do
+    automate dump Tfrm_Main | grep -q '^img_Indicator 0 ' && break
+    sleep 0.05
+  done
+  automate wait-visible Tfrm_Main img_Indicator 5 || fail "$1: the verdict picture never shows"
+  sleep 0.1
+  snap "$1"
+}
+
 # widest_gap NAME CLASS CONTROL: the widest run of blank columns between the
 # first and the last ink of a one-line text control in screenshot NAME.
 widest_gap() {
@@ -95,14 +107,7 @@ snap clean
 finish clean
 
 start infected 1
-# The verdict picture blinks: shoot right after it turns visible again.
-for _ in $(seq 40); do
-  automate dump Tfrm_Main | grep -q '^img_Indicator 0 ' && break
-  sleep 0.05
-done
-automate wait-visible Tfrm_Main img_Indicator 5 || fail "infected: the verdict picture never shows"
-sleep 0.1
-snap infected
+snap_shown infected
 check_gaps infected Tfrm_Main rtf_Name
 
 automate click Tfrm_Main btn_Option
@@ -142,14 +147,7 @@ hold_file() {
 start removal-failed 1 hold_file
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no failure sentence"
-# The verdict picture blinks again: shoot in its shown phase.
-for _ in $(seq 40); do
-  automate dump Tfrm_Main | grep -q '^img_Indicator 0 ' && break
-  sleep 0.05
-done
-automate wait-visible Tfrm_Main img_Indicator 5 || fail "removal-failed: the verdict picture never shows"
-sleep 0.1
-snap removal-failed
+snap_shown removal-failed
 finish removal-failed
 
 # Wine's own desktop window with its shell, so there is a taskbar to look

@@ -41,3 +41,16 @@ TEST(SetSignatureChar, ReplacesOnePositionAndDropsTheRest) {
             << c.signature << " pos " << c.position;
     }
 }
+
+// Whether a trace is left to remove: the found mark at a position that exists.
+TEST(AnyFound, OnlyTheFoundMarkWithinThePositionsCounts) {
+    struct Case {
+        const char* signature;
+        bool found;
+    } cases[] = {
+        {"0000000", false}, {"2222222", false}, {"2200002", false}, {"0000001", true},
+        {"1000000", true},  {"", false},        {"01", true},       {"00000001", false},
+        {"3456789", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quellix::AnyFound(c.signature), c.found) << c.signature;
+}

@@ -4,7 +4,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -64,6 +63,12 @@ HFONT SharedFont(const LOGFONTA& wanted) {
     return font;
 }
 
+CreateArgs ContainerArgs(CreateArgs args) {
+    args.style |= WS_CLIPCHILDREN;
+    args.exStyle |= WS_EX_CONTROLPARENT;
+    return args;
+}
+
 Font Bold(Font font) {
     font.bold = true;
     return font;
@@ -92,7 +97,9 @@ Control::Control(Form& owner, const CreateArgs& args)
     if (!args.enabled) style |= WS_DISABLED;
     const char* className = args.systemClass;
     if (!className) {
-        RegisterWindowClass(kControlClass, StaticProc, CS_DBLCLKS, nullptr, nullptr);
+        // Registered once for the run, not asked again for every control.
+        static const bool registered = RegisterWindowClass(kControlClass, StaticProc, CS_DBLCLKS, nullptr, nullptr);
+        (void)registered;
         className = kControlClass;
     }
     HWND hwnd = CreateWindowT(args.exStyle, className, text_, style, args.left, args.top, args.width, args.height,

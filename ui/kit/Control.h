@@ -110,6 +110,10 @@ struct CreateArgs {
     DWORD exStyle = 0;
 };
 
+// Args for a control that holds others: it clips them, and Tab and the
+// dialog keys reach the controls inside (panels, group boxes).
+CreateArgs ContainerArgs(CreateArgs args);
+
 class Control : public Component {
 public:
     Control(Form& owner, const CreateArgs& args);

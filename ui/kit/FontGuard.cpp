@@ -2,21 +2,11 @@
 
 #include "Form.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace quellix::ui {
 
 namespace {
-bool IsSmallFontsFace(const std::string& face) {
-    static const std::string kFace = "ms sans serif";
-    return face.size() == kFace.size() &&
-           std::equal(face.begin(), face.end(), kFace.begin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-}
-
 bool SwapFace(Font& font) {
-    if (!IsSmallFontsFace(font.face)) return false;
+    if (!EqualIgnoringAsciiCase(font.face, "MS Sans Serif")) return false;
     font.face = "Arial";
     return true;
 }

@@ -4,15 +4,7 @@
 
 namespace quellix::ui {
 
-namespace {
-CreateArgs GroupArgs(CreateArgs args) {
-    args.style |= WS_CLIPCHILDREN;
-    args.exStyle |= WS_EX_CONTROLPARENT;
-    return args;
-}
-}  // namespace
-
-GroupBox::GroupBox(Form& owner, const CreateArgs& args) : Control(owner, GroupArgs(args)) {}
+GroupBox::GroupBox(Form& owner, const CreateArgs& args) : Control(owner, ContainerArgs(args)) {}
 
 void GroupBox::OnPaint(HDC dc, const RECT& client) {
     FillBackground(dc, client);

@@ -7,13 +7,10 @@ namespace quellix::ui {
 
 namespace {
 // shell32 is needed only when a link is opened, so it is loaded then, by
-// full path from the system directory, and kept (unloading it after a start
-// is unsafe); retried while it fails.
+// full path from the system directory.
 using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
 ShellExecuteFn ShellExecuteEntry() {
-    static HMODULE shell = nullptr;
-    if (!shell) shell = LoadSystemLibrary("shell32.dll");
-    return EntryPoint<ShellExecuteFn>(shell, "ShellExecuteA");
+    return EntryPoint<ShellExecuteFn>(KeptSystemLibrary("shell32.dll"), "ShellExecuteA");
 }
 }  // namespace
 

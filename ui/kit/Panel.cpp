@@ -4,17 +4,8 @@
 
 namespace quellix::ui {
 
-namespace {
-CreateArgs PanelArgs(CreateArgs args) {
-    args.style |= WS_CLIPCHILDREN;
-    // Tab and the dialog keys reach the controls inside.
-    args.exStyle |= WS_EX_CONTROLPARENT;
-    return args;
-}
-}  // namespace
-
 Panel::Panel(Form& owner, const CreateArgs& args, const PanelOptions& options)
-    : Control(owner, PanelArgs(args)), bevel_(options.bevel) {}
+    : Control(owner, ContainerArgs(args)), bevel_(options.bevel) {}
 
 void Panel::OnPaint(HDC dc, const RECT& client) {
     FillBackground(dc, client);
