@@ -285,14 +285,14 @@ void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, 
     const int index = StrToInt(indexText);
     // The list has one first-overlay slot for every picture it draws: set it
     // to this picture before each draw, or the last one drawn would be laid on top.
-    ImageList_SetOverlayImage(imageList.Handle(), index, 1);
+    imageList.SetOverlayImage(index, 1);
     imageList.Draw(image, 0, 0, index, 1);
 }
 
 // Width 400, the row's top, left 48, then shown: one move of the window, as
 // each separate change is a round trip of its own.
 void Tfrm_Main::ShowRowLabel(ui::RichLabel& label, int top) {
-    label.SetBounds(48, top, 400, label.Height());
+    label.SetBounds(48, top, 400, label.StatedPlace().height);
     label.Show();
 }
 

@@ -36,19 +36,7 @@ bool Font::operator==(const Font& o) const {
            underline == o.underline && color == o.color && charset == o.charset;
 }
 
-int ScreenDpi() {
-    // The screen's resolution is fixed for a session; asking once spares a
-    // screen DC per font.
-    static const int dpi = [] {
-        HDC screen = GetDC(nullptr);
-        const int value = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-        return value;
-    }();
-    return dpi;
-}
-
-int PointsToHeight(int points) { return -MulDiv(points, ScreenDpi(), 72); }
+int PointsToHeight(int points) { return -MulDiv(points, kBaseDpi, 72); }
 
 HFONT SharedFont(const LOGFONTA& wanted) {
     // Compared as bytes: the face is copied into a zeroed name field.
@@ -86,6 +74,7 @@ Control::Control(Form& owner, const CreateArgs& args)
       onMouseDown(args.onMouseDown),
       onMouseUp(args.onMouseUp),
       parent_(args.parent ? args.parent : &owner),
+      place_{args.left, args.top, args.width, args.height},
       text_{args.text, kProgramCodePage},
       font_(args.font),
       color_(args.color),
@@ -102,8 +91,12 @@ Control::Control(Form& owner, const CreateArgs& args)
         (void)registered;
         className = kControlClass;
     }
-    HWND hwnd = CreateWindowT(args.exStyle, className, text_, style, args.left, args.top, args.width, args.height,
-                              parent_->Handle(), nullptr, this);
+    const int dpi = Dpi();
+    pixels_ = {Scale(args.left, dpi), Scale(args.top, dpi), Scale(args.left, dpi) + Scale(args.width, dpi),
+               Scale(args.top, dpi) + Scale(args.height, dpi)};
+    HWND hwnd = CreateWindowT(args.exStyle, className, text_, style, pixels_.left, pixels_.top,
+                              pixels_.right - pixels_.left, pixels_.bottom - pixels_.top, parent_->Handle(), nullptr,
+                              this);
     if (args.systemClass && hwnd) {
         Attach(hwnd);
         systemProc_ = SubclassWindowT(hwnd, SubclassProc);
@@ -361,13 +354,39 @@ RECT Control::Bounds() const {
     return r;
 }
 
+int Control::Dpi() const { return Owner().CurrentDpi(); }
+
 void Control::SetBounds(int left, int top, int width, int height) {
+    place_ = {left, top, width, height};
+    ApplyPlace();
+}
+void Control::SetLeft(int left) { SetBounds(left, place_.top, place_.width, place_.height); }
+void Control::SetTop(int top) { SetBounds(place_.left, top, place_.width, place_.height); }
+void Control::SetWidth(int width) { SetBounds(place_.left, place_.top, width, place_.height); }
+void Control::SetHeight(int height) { SetBounds(place_.left, place_.top, place_.width, height); }
+
+void Control::ApplyPlace() {
+    const int dpi = Dpi();
+    SIZE size{Scale(place_.width, dpi), Scale(place_.height, dpi)};
+    OwnSize(size);
+    const int left = Scale(place_.left, dpi), top = Scale(place_.top, dpi);
+    SetPixelBounds(left, top, size.cx, size.cy);
+}
+
+void Control::SetPixelBounds(int left, int top, int width, int height) {
+    const RECT wanted{left, top, left + width, top + height};
+    // Each move is a round trip of its own under Wine: none when nothing changes.
+    if (EqualRect(&wanted, &pixels_)) return;
+    pixels_ = wanted;
     MoveWindow(hwnd_, left, top, width, height, TRUE);
 }
-void Control::SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
-void Control::SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
-void Control::SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
-void Control::SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+
+void Control::DpiChanged() {
+    if (systemProc_) SendMessageT(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+    OnFontChanged();
+    ApplyPlace();
+    Invalidate();
+}
 
 bool Control::Visible() const { return hwnd_ && (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE); }
 
@@ -420,9 +439,10 @@ void Control::FontChangedDeep() {
 
 HFONT Control::FontHandle() const {
     const Font& font = GetFont();
-    if (fontHandle_ && fontOfHandle_ == font) return fontHandle_;
+    const int dpi = Dpi();
+    if (fontHandle_ && fontOfHandle_ == font && dpiOfHandle_ == dpi) return fontHandle_;
     LOGFONTA lf{};
-    lf.lfHeight = font.height;
+    lf.lfHeight = Scale(font.height, dpi);
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = font.italic;
     lf.lfUnderline = font.underline;
@@ -434,6 +454,7 @@ HFONT Control::FontHandle() const {
     lstrcpynA(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
     fontHandle_ = SharedFont(lf);
     fontOfHandle_ = font;
+    dpiOfHandle_ = dpi;
     return fontHandle_;
 }
 

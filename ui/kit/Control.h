@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "Dpi.h"
 #include "Text.h"
 
 namespace quellix::ui {
@@ -37,7 +38,7 @@ COLORREF ResolveColor(COLORREF color);
 
 struct Font {
     std::string face = "MS Sans Serif";
-    int height = -11;  // pixels; negative: character height
+    int height = -11;  // pixels at 96 dpi; negative: character height
     bool bold = false;
     bool italic = false;
     bool underline = false;
@@ -46,8 +47,7 @@ struct Font {
 
     bool operator==(const Font& other) const;
 };
-// The screen's pixels per logical inch, and the height in pixels of a point size on it.
-int ScreenDpi();
+// The height of a point size, in pixels at 96 dpi.
 int PointsToHeight(int points);
 // One GDI font per distinct description, made on first use and kept for the
 // run (the program uses a handful); never delete what this returns.
@@ -82,17 +82,24 @@ public:
     Form& Owner() const { return owner_; }
     // Called once every component of the form exists, before FormCreate.
     virtual void Loaded() {}
+    // The form's resolution changed: lay out, remake fonts and pictures.
+    virtual void DpiChanged() {}
 
 private:
     Form& owner_;
     std::string name_;
 };
 
+// A place and size within the parent, as the forms state them: at 96 dpi.
+struct Place {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
 // How every control is created. Fields a kind does not use are ignored.
 struct CreateArgs {
     Control* parent = nullptr;  // null: the form itself
     std::string name;
-    int left = 0, top = 0, width = 0, height = 0;
+    int left = 0, top = 0, width = 0, height = 0;  // at 96 dpi
     std::string text;  // program text, code page 1251
     bool visible = true;
     bool enabled = true;
@@ -123,17 +130,28 @@ public:
     Control* Parent() const { return parent_; }
     const std::vector<Control*>& Controls() const { return children_; }
 
-    // Place and size within the parent's client area.
+    // Place and size within the parent's client area, in the window's pixels.
     RECT Bounds() const;
     int Left() const;
     int Top() const;
     int Width() const;
     int Height() const;
+    // The place as stated at 96 dpi; setting it moves the window to it at
+    // the form's resolution (a control that sizes itself to its content
+    // keeps that size).
+    const Place& StatedPlace() const { return place_; }
     void SetBounds(int left, int top, int width, int height);
     void SetLeft(int left);
     void SetTop(int top);
     void SetWidth(int width);
     void SetHeight(int height);
+    // A place in pixels at the current resolution, for the parts a control
+    // lays out inside itself; a change of resolution does not move it.
+    void SetPixelBounds(int left, int top, int width, int height);
+    // The form's resolution, and a value stated at 96 dpi at it.
+    int Dpi() const;
+    int Scaled(int value) const { return Scale(value, Dpi()); }
+    void DpiChanged() override;
 
     bool Visible() const;
     void SetVisible(bool visible);
@@ -154,6 +172,8 @@ public:
     const Font& GetFont() const;
     bool ParentFont() const { return !font_.has_value(); }
     void SetFont(const Font& font);
+    // The shared GDI font for GetFont() at the form's resolution.
+    HFONT FontHandle() const;
     // Fonts the control draws with besides its own (a header bar's caption
     // and comment), so that a walk over the form's fonts reaches them too:
     // change may edit each one and returns true when it did; the control
@@ -201,8 +221,11 @@ protected:
     virtual bool OnCommand(WORD /*code*/) { return false; }
     virtual HBRUSH OnControlColor(HDC /*dc*/) { return nullptr; }
 
-    // The shared GDI font for GetFont().
-    HFONT FontHandle() const;
+    // The size a control takes from its content rather than its stated
+    // place (auto-size), in pixels; false: the stated size scaled.
+    virtual bool OwnSize(SIZE& /*size*/) const { return false; }
+    // Moves the window to its stated place at the form's resolution.
+    void ApplyPlace();
     COLORREF TextColor() const;
     void FillBackground(HDC dc, const RECT& rect) const;
     // Runs a handler under the application's standard error report.
@@ -224,6 +247,8 @@ private:
 
     HWND hwnd_ = nullptr;
     Control* parent_ = nullptr;
+    Place place_;
+    RECT pixels_{0, 0, 0, 0};  // where the window was last put
     std::vector<Control*> children_;
     WNDPROC systemProc_ = nullptr;
     ATOM nameAtom_ = 0;
@@ -236,6 +261,7 @@ private:
     bool tracking_ = false;
     mutable HFONT fontHandle_ = nullptr;
     mutable Font fontOfHandle_;
+    mutable int dpiOfHandle_ = 0;
 };
 
 }  // namespace quellix::ui

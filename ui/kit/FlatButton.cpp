@@ -79,7 +79,7 @@ void FlatButton::OnPaint(HDC dc, const RECT& client) {
     SelectObject(dc, old);
     if (GetFocus() == Handle()) {
         RECT focus = client;
-        InflateRect(&focus, -3, -3);
+        InflateRect(&focus, -Scaled(3), -Scaled(3));
         DrawFocusRect(dc, &focus);
     }
 }

@@ -35,7 +35,10 @@ CreateArgs FormCreateArgs(const FormArgs& args) {
     c.text = args.caption;
     c.font = args.font;
     c.color = args.color;
-    RECT r{0, 0, args.clientWidth, args.clientHeight};
+    // Most often the window's monitor has the system's resolution: then the
+    // first size is already the right one.
+    const int dpi = SystemDpi();
+    RECT r{0, 0, Scale(args.clientWidth, dpi), Scale(args.clientHeight, dpi)};
     AdjustWindowRectEx(&r, FormStyle(args), FALSE, 0);
     c.width = r.right - r.left;
     c.height = r.bottom - r.top;
@@ -46,9 +49,16 @@ CreateArgs FormCreateArgs(const FormArgs& args) {
 Form::Form(const FormArgs& args)
     : Control(*this, FormCreateArgs(args), TopLevel{}, args.className, FormStyle(args), 0,
               App().MainFormHandle() ? App().MainFormHandle() : App().Handle()),
-      position_(args.position) {
+      position_(args.position),
+      clientWidth_(args.clientWidth),
+      clientHeight_(args.clientHeight) {
+    dpi_ = WindowDpi(Handle());
     // A form's frame does not report its client size before it is shown: fix it now.
-    RECT want{0, 0, args.clientWidth, args.clientHeight};
+    FitClient();
+}
+
+void Form::FitClient() {
+    RECT want{0, 0, Scale(clientWidth_, dpi_), Scale(clientHeight_, dpi_)};
     RECT client;
     GetClientRect(Handle(), &client);
     if (client.right != want.right || client.bottom != want.bottom) {
@@ -58,6 +68,19 @@ Form::Form(const FormArgs& args)
                      window.bottom - window.top + want.bottom - client.bottom, SWP_NOMOVE | SWP_NOZORDER |
                      SWP_NOACTIVATE);
     }
+}
+
+void Form::ApplyDpi(int dpi) {
+    if (dpi <= 0) return;
+    dpi_ = dpi;
+    // Image lists and other parts without a window first: the pictures
+    // drawn from them follow.
+    for (auto& component : components_)
+        if (!dynamic_cast<Control*>(component.get())) component->DpiChanged();
+    for (auto& component : components_)
+        if (dynamic_cast<Control*>(component.get())) component->DpiChanged();
+    FitClient();
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 Form::~Form() {
@@ -165,6 +188,16 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         // IDOK/IDCANCEL from the dialog keys (Enter, Esc) mean nothing here.
         if (lp == 0) return 0;
         break;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another resolution: the system's suggested
+        // rectangle, then everything laid out again at the resolution the
+        // message brings (asking would give the old one on some systems).
+        const RECT suggested = *reinterpret_cast<const RECT*>(lp);
+        SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ApplyDpi(HIWORD(wp));
+        return 0;
+    }
     default:
         break;
     }

@@ -70,6 +70,13 @@ public:
     // The shared tooltip window of the form (made on first use).
     HWND Tooltips();
 
+    // The resolution the form is laid out at.
+    int CurrentDpi() const { return dpi_; }
+    // Lays the form out again at dpi: places, fonts and pictures of every
+    // component, and the client area at its stated size. WM_DPICHANGED
+    // does this with the resolution the message brings.
+    void ApplyDpi(int dpi);
+
 protected:
     // The creation handler; runs last, under the standard error report.
     virtual void FormCreate() {}
@@ -80,9 +87,14 @@ protected:
 
 private:
     void PlaceFirstTime();
+    // The client area at its stated size at the form's resolution, the
+    // window's top left corner kept.
+    void FitClient();
 
     std::vector<std::unique_ptr<Component>> components_;
     FormPosition position_;
+    int clientWidth_, clientHeight_;  // stated, at 96 dpi
+    int dpi_ = kBaseDpi;
     bool placed_ = false;
     bool modal_ = false;
     bool modalDone_ = false;

@@ -7,9 +7,9 @@
 namespace quellix::ui {
 
 namespace {
-HFONT MakeFont(const Font& font) {
+HFONT MakeFont(const Font& font, int dpi) {
     LOGFONTA lf{};
-    lf.lfHeight = font.height;
+    lf.lfHeight = Scale(font.height, dpi);
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = font.charset;
     lstrcpynA(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
@@ -24,13 +24,25 @@ CreateArgs BarArgs(CreateArgs args) {
 
 HeaderBar::HeaderBar(Form& owner, const CreateArgs& args, const HeaderBarOptions& options)
     : Control(owner, BarArgs(args)), options_(options) {
-    captionFont_ = MakeFont(options_.captionFont);
-    commentFont_ = MakeFont(options_.commentFont);
+    MakeFonts();
 }
 
 HeaderBar::~HeaderBar() {
     DeleteObject(captionFont_);
     DeleteObject(commentFont_);
+}
+
+void HeaderBar::MakeFonts() {
+    for (auto [font, handle] : {std::pair{&options_.captionFont, &captionFont_},
+                                std::pair{&options_.commentFont, &commentFont_}}) {
+        if (*handle) DeleteObject(*handle);
+        *handle = MakeFont(*font, Dpi());
+    }
+}
+
+void HeaderBar::DpiChanged() {
+    MakeFonts();
+    Control::DpiChanged();
 }
 
 // The caption and comment fonts are the bar's own, not its control font, so
@@ -41,7 +53,7 @@ int HeaderBar::ChangeOtherFonts(const std::function<bool(Font&)>& change) {
                                 std::pair{&options_.commentFont, &commentFont_}}) {
         if (!change(*font)) continue;
         DeleteObject(*handle);
-        *handle = MakeFont(*font);
+        *handle = MakeFont(*font, Dpi());
         ++changed;
     }
     if (changed) Invalidate();
@@ -53,21 +65,22 @@ void HeaderBar::OnPaint(HDC dc, const RECT& client) {
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old = SelectObject(dc, captionFont_);
     SetTextColor(dc, ResolveColor(options_.captionFont.color));
-    TextOutT(dc, 20, 8, Caption());
+    TextOutT(dc, Scaled(kCaptionLeft), Scaled(kCaptionTop), Caption());
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, commentFont_);
     SetTextColor(dc, ResolveColor(options_.commentFont.color));
-    TextOutT(dc, 20, 8 + tm.tmHeight, Text{options_.comment, kProgramCodePage});
+    TextOutT(dc, Scaled(kCaptionLeft), Scaled(kCaptionTop) + tm.tmHeight, Text{options_.comment, kProgramCodePage});
     SelectObject(dc, old);
 
     const int width = client.right - client.left;
-    const int bandTop = client.bottom - 4;
+    const int band = Scaled(kBandHeight);
+    const int bandTop = client.bottom - band;
     RECT etched{client.left, bandTop - 2, client.right, bandTop};
     DrawEdge(dc, &etched, EDGE_ETCHED, BF_TOP);
     const COLORREF from = ResolveColor(options_.gradientFrom), to = ResolveColor(options_.gradientTo);
-    for (int i = 0; i < 4; ++i) {
-        auto mix = [i](int a, int b) { return a + (b - a) * i / 3; };
+    for (int i = 0; i < band; ++i) {
+        auto mix = [i, band](int a, int b) { return a + (b - a) * i / (band > 1 ? band - 1 : 1); };
         HBRUSH brush = CreateSolidBrush(RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
                                             mix(GetBValue(from), GetBValue(to))));
         RECT row{client.left, bandTop + i, client.left + width, bandTop + i + 1};

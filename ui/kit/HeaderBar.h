@@ -21,12 +21,18 @@ public:
 
     const Font& CaptionFont() const { return options_.captionFont; }
     const Font& CommentFont() const { return options_.commentFont; }
+    HFONT CaptionFontHandle() const { return captionFont_; }
     int ChangeOtherFonts(const std::function<bool(Font&)>& change) override;
+    void DpiChanged() override;
+
+    // Where the caption starts, and the height of the band, at 96 dpi.
+    static constexpr int kCaptionLeft = 20, kCaptionTop = 8, kBandHeight = 4;
 
 protected:
     void OnPaint(HDC dc, const RECT& client) override;
 
 private:
+    void MakeFonts();
     HeaderBarOptions options_;
     HFONT captionFont_ = nullptr;
     HFONT commentFont_ = nullptr;

@@ -22,8 +22,31 @@ bool ImageList::KeepsAlpha() {
 }
 
 ImageList::ImageList(Form& owner, const std::string& name, const ImageListOptions& options)
-    : Component(owner, name), width_(options.width), height_(options.height) {
+    : Component(owner, name), statedWidth_(options.width), statedHeight_(options.height) {
+    const int dpi = owner.CurrentDpi();
+    width_ = DrawnSize(statedWidth_, dpi);
+    height_ = DrawnSize(statedHeight_, dpi);
     list_ = ImageList_Create(width_, height_, KeepsAlpha() ? ILC_COLOR32 : (ILC_COLOR24 | ILC_MASK), 6, 4);
+}
+
+void ImageList::DpiChanged() {
+    const int dpi = Owner().CurrentDpi();
+    const int width = DrawnSize(statedWidth_, dpi), height = DrawnSize(statedHeight_, dpi);
+    if (!list_ || (width == width_ && height == height_)) return;
+    // Emptied at the new size, then filled again in the new drawings.
+    width_ = width;
+    height_ = height;
+    ImageList_SetIconSize(list_, width_, height_);
+    for (int id : resources_)
+        if (AddDrawing(id) < 0) Add(std::vector<uint32_t>(static_cast<size_t>(width_) * height_, 0));
+    for (int overlay = 1; overlay <= 4; ++overlay)
+        if (overlays_[overlay] >= 0) ImageList_SetOverlayImage(list_, overlays_[overlay], overlay);
+}
+
+void ImageList::SetOverlayImage(int image, int overlay) {
+    if (overlay < 1 || overlay > 4) return;
+    overlays_[overlay] = image;
+    ImageList_SetOverlayImage(list_, image, overlay);
 }
 
 ImageList::~ImageList() {
@@ -81,15 +104,28 @@ int ImageList::Add(const std::vector<uint32_t>& argb) {
     return index;
 }
 
-int ImageList::AddBitmapResource(int id) {
+int ImageList::AddDrawing(int id) {
     int w = 0, h = 0;
     std::vector<uint32_t> argb;
-    if (!ReadBitmapResource(id, w, h, argb) || w != width_ || h != height_) return -1;
+    if (!ReadBitmapResource(DrawnResourceId(id, Owner().CurrentDpi()), w, h, argb) || w != width_ || h != height_)
+        return -1;
     return Add(argb);
+}
+
+int ImageList::AddBitmapResource(int id) {
+    const int index = AddDrawing(id);
+    if (index >= 0) resources_.push_back(id);
+    return index;
 }
 
 bool ImageList::Draw(Picture& target, int x, int y, int index, int overlay) {
     HDC canvas = target.Canvas();
+    // Drawn again, overlay included, when the resolution changes.
+    const int overlayImage = overlay >= 1 && overlay <= 4 ? overlays_[overlay] : -1;
+    target.SetSource([this, x, y, index, overlay, overlayImage](Picture& p) {
+        if (overlayImage >= 0) SetOverlayImage(overlayImage, overlay);
+        Draw(p, x, y, index, overlay);
+    });
     if (!list_ || !canvas) return false;
     const UINT style = ILD_NORMAL | (overlay > 0 ? INDEXTOOVERLAYMASK(overlay) : 0);
     if (!ImageList_Draw(list_, index, canvas, x, y, style)) return false;

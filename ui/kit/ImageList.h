@@ -1,7 +1,9 @@
 #pragma once
 // An image list of same-sized pictures with alpha. With comctl32 6 the list
 // keeps the alpha channel; older versions (the 9x family) get colour laid on
-// white plus a mask built from the alpha.
+// white plus a mask built from the alpha. Its size is stated at 100 %; the
+// pictures come in their drawing for the form's resolution, and are made
+// again in the new one when it changes.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -14,7 +16,7 @@
 namespace quellix::ui {
 
 struct ImageListOptions {
-    int width = 16, height = 16;
+    int width = 16, height = 16;  // at 100 %
 };
 
 class ImageList : public Component {
@@ -24,21 +26,32 @@ public:
 
     HIMAGELIST Handle() const { return list_; }
     int Count() const;
+    // The size of its pictures in pixels.
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Adds one picture (top row first, 0xAARRGGBB straight alpha); its index or -1.
-    int Add(const std::vector<uint32_t>& argb);
+    // Adds a 32-bit bitmap resource in its drawing for the resolution; its index or -1.
     int AddBitmapResource(int id);
+    // Makes picture image the one drawn as overlay number overlay (1 to 4).
+    void SetOverlayImage(int image, int overlay);
 
     // Draws picture index with the given overlay (0: none) on the picture's
     // canvas, enabled style. False, drawing nothing, for an index outside the list.
     bool Draw(Picture& target, int x, int y, int index, int overlay);
 
+    void DpiChanged() override;
+
     static bool KeepsAlpha();
 
 private:
+    // One picture, top row first, 0xAARRGGBB straight alpha.
+    int Add(const std::vector<uint32_t>& argb);
+    int AddDrawing(int id);
+
     HIMAGELIST list_ = nullptr;
+    int statedWidth_, statedHeight_;
     int width_, height_;
+    std::vector<int> resources_;
+    int overlays_[5] = {-1, -1, -1, -1, -1};
 };
 
 }  // namespace quellix::ui

@@ -34,7 +34,14 @@ void Label::AdjustSize() {
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
     // Two pixels for ink past the last advance (some renderers put it there).
-    SetBounds(Left(), Top(), r.right - r.left + (Caption().bytes.empty() ? 0 : 2), r.bottom - r.top);
+    textSize_ = {r.right - r.left + (Caption().bytes.empty() ? 0 : Scaled(2)), r.bottom - r.top};
+    ApplyPlace();
+}
+
+bool Label::OwnSize(SIZE& size) const {
+    if (!options_.autoSize) return false;
+    size = textSize_;
+    return true;
 }
 
 void Label::OnCaptionChanged() {

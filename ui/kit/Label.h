@@ -19,10 +19,12 @@ protected:
     void OnCaptionChanged() override;
     void OnFontChanged() override;
     virtual COLORREF CurrentTextColor() const { return TextColor(); }
+    bool OwnSize(SIZE& size) const override;
 
 private:
     void AdjustSize();
     LabelOptions options_;
+    SIZE textSize_{0, 0};  // measured, in pixels
 };
 
 // Underlined, hand cursor, blue; red while the mouse is over it. Pressing the

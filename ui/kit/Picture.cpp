@@ -57,6 +57,7 @@ void Picture::Clear() {
     if (bitmap_) DeleteObject(bitmap_);
     bitmap_ = nullptr;
     bits_ = nullptr;
+    source_ = nullptr;
     SetImageTag(-2);
     if (Handle() && GetPropA(Handle(), kImageProp)) RemovePropA(Handle(), kImageProp);
     Invalidate();
@@ -82,16 +83,33 @@ void Picture::MakeBitmap(int width, int height) {
     RECT all{0, 0, width, height};
     FillBackground(canvas_, all);
     SetImageTag(-1);
-    if (options_.autoSize) SetBounds(Left(), Top(), width, height);
+    if (options_.autoSize) ApplyPlace();
+}
+
+bool Picture::OwnSize(SIZE& size) const {
+    if (!options_.autoSize) return false;
+    // Empty, it takes the size its drawings come in at this resolution.
+    size = bitmap_ ? SIZE{bitmapWidth_, bitmapHeight_}
+                   : SIZE{DrawnSize(StatedPlace().width, Dpi()), DrawnSize(StatedPlace().height, Dpi())};
+    return true;
 }
 
 HDC Picture::Canvas() {
-    if (!bitmap_) MakeBitmap(Width(), Height());
+    if (!bitmap_) {
+        MakeBitmap(Width(), Height());
+        source_ = [](Picture& p) { p.Canvas(); };
+    }
     Invalidate();
     return canvas_;
 }
 
 void Picture::SetPixels(int width, int height, const std::vector<uint32_t>& argb) {
+    Fill(width, height, argb);
+    // Kept as given at any resolution.
+    source_ = [width, height, argb](Picture& p) { p.Fill(width, height, argb); };
+}
+
+void Picture::Fill(int width, int height, const std::vector<uint32_t>& argb) {
     MakeBitmap(width, height);
     if (!bits_) return;
     GdiFlush();
@@ -104,20 +122,36 @@ void Picture::SetPixels(int width, int height, const std::vector<uint32_t>& argb
 bool Picture::LoadBitmapResource(int id) {
     int w = 0, h = 0;
     std::vector<uint32_t> argb;
-    if (!ReadBitmapResource(id, w, h, argb)) return false;
-    SetPixels(w, h, argb);
+    if (!ReadBitmapResource(DrawnResourceId(id, Dpi()), w, h, argb) && !ReadBitmapResource(id, w, h, argb))
+        return false;
+    Fill(w, h, argb);
+    source_ = [id](Picture& p) { p.LoadBitmapResource(id); };
     return true;
 }
 
 bool Picture::LoadIconResource(const char* name, int size) {
-    HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_ICON, size, size, 0));
+    const int pixels = DrawnSize(size, Dpi());
+    HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), name, IMAGE_ICON, pixels, pixels, 0));
     if (!icon) return false;
-    MakeBitmap(size, size);
-    DrawIconEx(canvas_, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    MakeBitmap(pixels, pixels);
+    DrawIconEx(canvas_, 0, 0, icon, pixels, pixels, 0, nullptr, DI_NORMAL);
     DestroyIcon(icon);
     SetImageTag(-1);
+    const std::string resource = name;
+    source_ = [resource, size](Picture& p) { p.LoadIconResource(resource.c_str(), size); };
     Invalidate();
     return true;
+}
+
+void Picture::DpiChanged() {
+    const std::function<void(Picture&)> source = source_;
+    const int tag = tag_;
+    Clear();
+    Control::DpiChanged();
+    if (source) {
+        source(*this);
+        SetImageTag(tag);
+    }
 }
 
 void Picture::OnPaint(HDC dc, const RECT& client) {

@@ -7,6 +7,7 @@
 // 1 a blank canvas, 2 + k picture k of an image list (or the same artwork
 // loaded as its own graphic, see SetImageTag).
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Control.h"
@@ -30,18 +31,28 @@ public:
     HDC Canvas();
     // A 32-bit bitmap with straight alpha, laid on the picture's colour.
     void SetPixels(int width, int height, const std::vector<uint32_t>& argb);
+    // A 32-bit bitmap resource in its drawing for the form's resolution.
     bool LoadBitmapResource(int id);
+    // An icon resource, size stated at 96 dpi, in the image nearest at or
+    // above that size at the form's resolution.
     bool LoadIconResource(const char* name, int size);
+    // What makes the graphic again after a change of resolution (set by
+    // the loads above and by an image list's draw).
+    void SetSource(std::function<void(Picture&)> source) { source_ = std::move(source); }
 
     // -2 no graphic, -1 blank, k picture k.
     int ImageTag() const { return tag_; }
     void SetImageTag(int tag);
 
+    void DpiChanged() override;
+
 protected:
     void OnPaint(HDC dc, const RECT& client) override;
+    bool OwnSize(SIZE& size) const override;
 
 private:
     void MakeBitmap(int width, int height);
+    void Fill(int width, int height, const std::vector<uint32_t>& argb);
 
     PictureOptions options_;
     HDC canvas_ = nullptr;
@@ -50,9 +61,11 @@ private:
     uint32_t* bits_ = nullptr;
     int bitmapWidth_ = 0, bitmapHeight_ = 0;
     int tag_ = -2;
+    std::function<void(Picture&)> source_;
 };
 
 // The pixels of a 32-bit bitmap resource, top row first (0xAARRGGBB).
+// Resource ids are taken as they are: DrawnResourceId picks a drawing.
 bool ReadBitmapResource(int id, int& width, int& height, std::vector<uint32_t>& argb);
 // Straight alpha laid over a solid colour.
 uint32_t Composite(uint32_t argb, COLORREF background);

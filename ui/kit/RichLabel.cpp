@@ -86,7 +86,8 @@ HFONT RichLabel::RunFont(const Run& run) {
     HFONT& font = fonts_[run.bold][run.underline];
     if (!font) {
         LOGFONTA lf{};
-        lf.lfHeight = PointsToHeight(look_.points);
+        // Points follow the resolution by themselves.
+        lf.lfHeight = -MulDiv(look_.points, Dpi(), 72);
         lf.lfWeight = run.bold ? FW_BOLD : FW_NORMAL;
         lf.lfUnderline = run.underline;
         lf.lfCharSet = look_.charset;
@@ -96,47 +97,68 @@ HFONT RichLabel::RunFont(const Run& run) {
     return font;
 }
 
-void RichLabel::OnPaint(HDC dc, const RECT& client) {
-    FillBackground(dc, client);
-    SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ old = SelectObject(dc, RunFont(Run{}));
-    // Lay the words out line by line; blanks at a line break are dropped.
-    const std::vector<Word> words = Split(runs_);
-    const int width = client.right - client.left;
+void RichLabel::DpiChanged() {
+    for (auto& pair : fonts_) pair[0] = pair[1] = nullptr;  // shared: never deleted
+    Control::DpiChanged();
+}
+
+// Lays the words out line by line in a box of the given width, breaking
+// wherever the next word does not fit; blanks at a break are dropped. Each
+// piece is measured once, for the break and for its place; draw (if any)
+// gets every piece with its place. Returns the width of the widest line and
+// the height of all lines.
+SIZE RichLabel::Layout(HDC dc, int width, const Draw& draw) {
+    HGDIOBJ old = SelectObject(dc, RunFont(Run{"", true}));
     TEXTMETRICA tm;
-    SelectObject(dc, RunFont(Run{"", true}));
     GetTextMetricsA(dc, &tm);
     const int lineHeight = tm.tmHeight;
     auto extent = [&](const Segment& segment) {
         SelectObject(dc, RunFont(runs_[segment.run]));
         return TextExtent(dc, Text{segment.text, kProgramCodePage}).cx;
     };
-    int x = 0, y = 0;
+    int x = 0, y = 0, widest = 0;
+    bool any = false;
     std::vector<int> widths;
-    for (const Word& word : words) {
-        // Each piece is measured once, for the break and for its place.
+    for (const Word& word : Split(runs_)) {
         widths.clear();
         int wordWidth = 0;
         for (const Segment& segment : word.segments) wordWidth += widths.emplace_back(extent(segment));
-        // A break only onto a line the box still shows: a one-line box (the
-        // title) clips at its right edge rather than hide the rest below.
-        const bool roomBelow = y + 2 * lineHeight <= client.bottom - client.top;
-        if (x > 0 && x + wordWidth > width && roomBelow) {
+        if (x > 0 && x + wordWidth > width) {
             x = 0;
             y += lineHeight;
             if (word.blank) continue;
         }
         if (word.blank && x == 0) continue;
         for (size_t i = 0; i < word.segments.size(); ++i) {
-            const Segment& segment = word.segments[i];
-            const Run& run = runs_[segment.run];
-            SelectObject(dc, RunFont(run));
-            SetTextColor(dc, Enabled() ? ResolveColor(run.color) : GetSysColor(COLOR_GRAYTEXT));
-            if (!word.blank || run.underline) TextOutAtExtent(dc, x, y, Text{segment.text, kProgramCodePage});
+            if (draw) draw(runs_[word.segments[i].run], word.segments[i].text, x, y, word.blank);
             x += widths[i];
         }
+        any = true;
+        // Blanks at the end of a line take no room.
+        if (!word.blank && x > widest) widest = x;
     }
     SelectObject(dc, old);
+    return SIZE{widest, any ? y + lineHeight : 0};
+}
+
+SIZE RichLabel::NeededSize() {
+    HDC dc = GetDC(Handle());
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const SIZE size = Layout(dc, client.right - client.left, nullptr);
+    ReleaseDC(Handle(), dc);
+    return size;
+}
+
+void RichLabel::OnPaint(HDC dc, const RECT& client) {
+    FillBackground(dc, client);
+    SetBkMode(dc, TRANSPARENT);
+    Layout(dc, client.right - client.left,
+           [&](const Run& run, const std::string& text, int x, int y, bool blank) {
+               SelectObject(dc, RunFont(run));
+               SetTextColor(dc, Enabled() ? ResolveColor(run.color) : GetSysColor(COLOR_GRAYTEXT));
+               if (!blank || run.underline) TextOutAtExtent(dc, x, y, Text{text, kProgramCodePage});
+           });
 }
 
 }  // namespace quellix::ui

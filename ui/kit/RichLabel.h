@@ -42,12 +42,18 @@ public:
     const std::vector<Run>& Runs() const { return runs_; }
     void SetRuns(std::vector<Run> runs);
     std::string PlainText() const;
+    // The room the text takes laid out in the box's width: the widest line
+    // and the height of all lines, in pixels.
+    SIZE NeededSize();
+    void DpiChanged() override;
 
 protected:
     void OnPaint(HDC dc, const RECT& client) override;
 
 private:
     HFONT RunFont(const Run& run);
+    using Draw = std::function<void(const Run& run, const std::string& text, int x, int y, bool blank)>;
+    SIZE Layout(HDC dc, int width, const Draw& draw);
 
     std::vector<Run> runs_;
     RichLabelOptions look_;

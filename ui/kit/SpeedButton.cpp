@@ -7,7 +7,6 @@
 namespace quellix::ui {
 
 namespace {
-constexpr int kSpacing = 4;  // between the picture and the caption
 
 CreateArgs SpeedArgs(CreateArgs args, const SpeedButtonOptions& options) {
     if (options.link) args.font = LinkFont();
@@ -26,7 +25,21 @@ Font LinkFont() {
 
 SpeedButton::SpeedButton(Form& owner, const CreateArgs& args, const SpeedButtonOptions& options)
     : Control(owner, SpeedArgs(args, options)), glyphId_(options.glyph), link_(options.link) {
-    if (glyphId_ && !ReadBitmapResource(glyphId_, glyphWidth_, glyphHeight_, glyph_)) glyph_.clear();
+    LoadGlyph();
+}
+
+// The picture in its drawing for the resolution, the plain one if there is none.
+void SpeedButton::LoadGlyph() {
+    glyph_.clear();
+    if (!glyphId_) return;
+    if (!ReadBitmapResource(DrawnResourceId(glyphId_, Dpi()), glyphWidth_, glyphHeight_, glyph_) &&
+        !ReadBitmapResource(glyphId_, glyphWidth_, glyphHeight_, glyph_))
+        glyph_.clear();
+}
+
+void SpeedButton::DpiChanged() {
+    LoadGlyph();
+    Control::DpiChanged();
 }
 
 LRESULT SpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -55,7 +68,8 @@ void SpeedButton::OnPaint(HDC dc, const RECT& client) {
     const bool caption = !Caption().bytes.empty();
     const SIZE text = caption ? TextExtent(dc, Caption()) : SIZE{0, 0};
     const int glyphW = HasGlyph() ? glyphWidth_ : 0;
-    const int blockW = glyphW + (glyphW && caption ? kSpacing : 0) + text.cx;
+    const int spacing = Scaled(kSpacing);
+    const int blockW = glyphW + (glyphW && caption ? spacing : 0) + text.cx;
     int x = (client.right - client.left - blockW) / 2;
     const int shift = down ? 1 : 0;
 
@@ -74,7 +88,7 @@ void SpeedButton::OnPaint(HDC dc, const RECT& client) {
                 SetPixelV(dc, x + col + shift, y + row + shift, RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
             }
         }
-        x += glyphW + (caption ? kSpacing : 0);
+        x += glyphW + (caption ? spacing : 0);
     }
     if (caption) {
         RECT r{x + shift, client.top + shift, x + text.cx + shift, client.bottom + shift};

@@ -27,6 +27,12 @@ public:
     bool HasGlyph() const { return !glyph_.empty(); }
     int GlyphId() const { return glyphId_; }
     bool Link() const { return link_; }
+    // The picture's size in pixels, and the room between it and the caption.
+    SIZE GlyphSize() const { return HasGlyph() ? SIZE{glyphWidth_, glyphHeight_} : SIZE{0, 0}; }
+    int Spacing() const { return Scaled(kSpacing); }
+    void DpiChanged() override;
+
+    static constexpr int kSpacing = 4;  // at 96 dpi
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -35,6 +41,8 @@ protected:
     void OnPressedChanged() override { Invalidate(); }
 
 private:
+    void LoadGlyph();
+
     int glyphId_ = 0;
     int glyphWidth_ = 0, glyphHeight_ = 0;
     std::vector<uint32_t> glyph_;  // 0xAARRGGBB, top row first

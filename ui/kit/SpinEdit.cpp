@@ -7,7 +7,7 @@
 namespace quellix::ui {
 
 namespace {
-constexpr int kButtonsWidth = 15;
+constexpr int kButtonsWidth = 15;  // at 96 dpi
 constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kFirstRepeatMs = 400;
 constexpr UINT kRepeatMs = 100;
@@ -107,10 +107,11 @@ protected:
             DeleteObject(frame);
             // A small triangle, pointing up or down.
             const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+            const int rows = Scaled(3);
             HPEN pen = CreatePen(PS_SOLID, 1, enabled ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));
             HGDIOBJ old = SelectObject(dc, pen);
-            for (int row = 0; row < 3; ++row) {
-                const int y = direction > 0 ? cy - 1 + row : cy + 1 - row;
+            for (int row = 0; row < rows; ++row) {
+                const int y = direction > 0 ? cy - rows / 2 + row : cy + rows / 2 - row;
                 MoveToEx(dc, cx - row, y, nullptr);
                 LineTo(dc, cx + row + 1, y);
             }
@@ -174,9 +175,10 @@ void SpinEdit::PlaceButtons() {
     if (!buttons_) return;
     RECT client;
     GetClientRect(Handle(), &client);
-    buttons_->SetBounds(client.right - kButtonsWidth, 0, kButtonsWidth, client.bottom);
+    const int width = Scaled(kButtonsWidth);
+    buttons_->SetPixelBounds(client.right - width, 0, width, client.bottom);
     // Text stops short of the buttons.
-    SendMessageT(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(1, kButtonsWidth + 1));
+    SendMessageT(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(Scaled(1), width + Scaled(1)));
 }
 
 std::string SpinEdit::Text() const {

@@ -1,0 +1,39 @@
+#include "Dpi.h"
+
+#include "SystemLibrary.h"
+
+namespace quellix::ui {
+
+int SystemDpi() {
+    // Fixed for the session; asked once.
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int value = screen ? GetDeviceCaps(screen, LOGPIXELSX) : kBaseDpi;
+        if (screen) ReleaseDC(nullptr, screen);
+        return value > 0 ? value : kBaseDpi;
+    }();
+    return dpi;
+}
+
+int WindowDpi(HWND window) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    // user32 is loaded with the program, so this is no load of its own.
+    static const GetDpiForWindowFn getDpiForWindow =
+        EntryPoint<GetDpiForWindowFn>(GetModuleHandleA("user32.dll"), "GetDpiForWindow");
+    if (getDpiForWindow && window) {
+        if (const UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
+    }
+    return SystemDpi();
+}
+
+int DrawnScaleIndex(int dpi) {
+    for (int k = 0; k < kDrawnScaleCount; ++k)
+        if (dpi * 100 <= kDrawnScales[k] * kBaseDpi) return k;
+    return kDrawnScaleCount - 1;
+}
+
+int DrawnSize(int size, int dpi) { return size * kDrawnScales[DrawnScaleIndex(dpi)] / 100; }
+
+int DrawnResourceId(int id, int dpi) { return id + DrawnScaleIndex(dpi) * kDrawnScaleIdStep; }
+
+}  // namespace quellix::ui
