@@ -18,7 +18,9 @@ set(QUELLIX_ART_RC ${QUELLIX_ART_SOURCE_DIR}/art.rc)
 set(QUELLIX_ART_FILES ${QUELLIX_ART_DIR}/Quellix.ico)
 foreach(name status0 status1 status2 status3 status4 status5
              legend_red legend_blue legend_green btn_refresh btn_run)
-  list(APPEND QUELLIX_ART_FILES ${QUELLIX_ART_DIR}/${name}.bmp)
+  foreach(drawing ${name} ${name}-125 ${name}-150 ${name}-200)
+    list(APPEND QUELLIX_ART_FILES ${QUELLIX_ART_DIR}/${drawing}.bmp)
+  endforeach()
 endforeach()
 
 include_guard(GLOBAL)

@@ -412,7 +412,11 @@ def icon(size):
     return L
 
 
-PICTURES = [
+# Every picture is drawn for each scale of the screen (percent); NAME.png
+# is the one at 100 %, NAME-125.png and so on the others.
+SCALES = (100, 125, 150, 200)
+
+BASE = [
     ('status0', 32, 32, rosette),
     ('status1', 32, 32, crosshair_over_beetle),
     ('status2', 32, 32, tick_box_beetle),
@@ -424,7 +428,15 @@ PICTURES = [
     ('legend_green', 16, 32, lambda: ball('green')),
     ('btn_refresh', 16, 16, magnifier16),
     ('btn_run', 16, 16, play16),
-] + [('icon%d' % s, s, 32, (lambda s=s: icon(s))) for s in (64, 48, 32, 24, 16)]
+]
+
+# The icon's images: 16 and 32 at each scale (title bar, taskbar and the
+# tool bar's picture), and 24, 48 and 64 for the shell's views.
+ICON_SIZES = (64, 48, 40, 32, 24, 20, 16)
+
+PICTURES = [(name if scale == 100 else '%s-%d' % (name, scale), size * scale // 100, units, scene)
+            for scale in SCALES for name, size, units, scene in BASE] + \
+    [('icon%d' % s, s, 32, (lambda s=s: icon(s))) for s in ICON_SIZES]
 
 
 def main():

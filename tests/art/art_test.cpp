@@ -8,8 +8,10 @@
 #include <ostream>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "ArtIds.h"
+#include "Dpi.h"
 
 namespace {
 
@@ -20,11 +22,21 @@ struct Picture {
 
 void PrintTo(const Picture& p, std::ostream* os) { *os << "resource " << p.id << ", " << p.size << " px"; }
 
-const Picture kPictures[] = {
+// At 100 %.
+const Picture kBasePictures[] = {
     {IDB_STATUS0, 32},    {IDB_STATUS1, 32},     {IDB_STATUS2, 32},      {IDB_STATUS3, 32},
     {IDB_STATUS4, 32},    {IDB_STATUS5, 32},     {IDB_LEGEND_RED, 16},   {IDB_LEGEND_BLUE, 16},
     {IDB_LEGEND_GREEN, 16}, {IDB_BTN_REFRESH, 16}, {IDB_BTN_RUN, 16},
 };
+constexpr int kScales[] = {100, 125, 150, 200};
+
+// Every drawing of every picture.
+std::vector<Picture> Drawings() {
+  std::vector<Picture> all;
+  for (int k = 0; k < 4; ++k)
+    for (const Picture& p : kBasePictures) all.push_back({IDB_DRAWN(p.id, k), p.size * kScales[k] / 100});
+  return all;
+}
 
 const BYTE* Resource(LPCSTR name, LPCSTR type, DWORD* size) {
   HRSRC info = FindResourceA(GetModuleHandleA(nullptr), name, type);
@@ -88,8 +100,34 @@ TEST_P(Bitmaps, LoadImageKeepsSizeDepthAndAlpha) {
   DeleteObject(bmp);
 }
 
-INSTANTIATE_TEST_SUITE_P(Art, Bitmaps, testing::ValuesIn(kPictures),
+INSTANTIATE_TEST_SUITE_P(Art, Bitmaps, testing::ValuesIn(Drawings()),
                          [](const testing::TestParamInfo<Picture>& i) { return "Id" + std::to_string(i.param.id); });
+
+// The widget layer asks for a drawing by its own rule: at any resolution it
+// finds one, at or above the scale (the largest beyond 200 %), of the size it
+// lays the picture out at.
+TEST(Drawings, TheWidgetLayerFindsTheDrawingForEachResolution) {
+  const struct {
+    int dpi, scale;
+  } cases[] = {{72, 100}, {96, 100}, {100, 125}, {120, 125}, {121, 150}, {144, 150},
+               {168, 200}, {192, 200}, {240, 200}};
+  for (const auto& c : cases) {
+    for (const Picture& p : kBasePictures) {
+      SCOPED_TRACE(testing::Message() << c.dpi << " dpi, resource " << p.id);
+      const int id = quellix::ui::DrawnResourceId(p.id, c.dpi);
+      const int size = quellix::ui::DrawnSize(p.size, c.dpi);
+      EXPECT_EQ(size, p.size * c.scale / 100);
+      HBITMAP bmp = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP,
+                                                    0, 0, LR_CREATEDIBSECTION));
+      ASSERT_NE(bmp, nullptr);
+      BITMAP bm{};
+      GetObjectA(bmp, sizeof bm, &bm);
+      EXPECT_EQ(bm.bmWidth, size);
+      EXPECT_EQ(bm.bmHeight, size);
+      DeleteObject(bmp);
+    }
+  }
+}
 
 #pragma pack(push, 2)
 struct GroupEntry {
@@ -100,8 +138,8 @@ struct GroupEntry {
 };
 #pragma pack(pop)
 
-// MAINICON: 64, 48, 32, 24 and 16 px at 32 bpp, 32 and 16 px at 8 bpp; every
-// image carries its AND mask, the 32-bpp ones also their alpha.
+// MAINICON: 64, 48, 40, 32, 24, 20 and 16 px at 32 bpp, 32 and 16 px at 8
+// bpp; every image carries its AND mask, the 32-bpp ones also their alpha.
 TEST(Icon, MainIconHasEveryImage) {
   DWORD size = 0;
   const BYTE* group = Resource("MAINICON", MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */, &size);
@@ -136,14 +174,16 @@ TEST(Icon, MainIconHasEveryImage) {
     EXPECT_NE(icon, nullptr);
     if (icon) DestroyIcon(icon);
   }
-  const std::set<std::pair<int, int>> expected = {{64, 32}, {48, 32}, {32, 32}, {24, 32},
-                                                  {16, 32}, {32, 8},  {16, 8}};
+  const std::set<std::pair<int, int>> expected = {{64, 32}, {48, 32}, {40, 32}, {32, 32}, {24, 32},
+                                                  {20, 32}, {16, 32}, {32, 8},  {16, 8}};
   EXPECT_EQ(found, expected);
 }
 
+// The title bar's and the taskbar's icon at 100, 125, 150 and 200 %, and the
+// tool bar's picture: each an image of its own, none stretched.
 TEST(Icon, LoadsAtTheSizesTheWindowUses) {
   EXPECT_NE(LoadIconA(GetModuleHandleA(nullptr), "MAINICON"), nullptr);
-  for (int w : {16, 32, 48}) {
+  for (int w : {16, 20, 24, 32, 40, 48, 64}) {
     HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, w, w, 0));
     ASSERT_NE(icon, nullptr) << w;
     ICONINFO ii{};
