@@ -15,6 +15,18 @@ CreateArgs CheckArgs(CreateArgs args) {
 CheckBox::CheckBox(Form& owner, const CreateArgs& args, const CheckBoxOptions& options)
     : Control(owner, CheckArgs(args)) {
     if (options.checked) SendMessageT(Handle(), BM_SETCHECK, BST_CHECKED, 0);
+    FitText();
+}
+
+// The text after the box and its gap, 16 pixels at 96 dpi.
+bool CheckBox::TextFits(HDC dc) const {
+    if (Caption().bytes.empty()) return true;
+    RECT client;
+    GetClientRect(Handle(), &client);
+    HGDIOBJ old = SelectObject(dc, FontHandle());
+    const SIZE text = TextExtent(dc, Caption());
+    SelectObject(dc, old);
+    return Scaled(kBoxRoom) + text.cx <= client.right && text.cy <= client.bottom;
 }
 
 CheckBox::~CheckBox() {

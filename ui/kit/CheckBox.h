@@ -19,9 +19,14 @@ public:
     // A change of state fires the click, as a toggle by the user does.
     void SetChecked(bool checked);
 
+    // The room of the box and the gap before the text, at 96 dpi.
+    static constexpr int kBoxRoom = 16;
+
 protected:
     bool OnCommand(WORD code) override;
     HBRUSH OnControlColor(HDC dc) override;
+    bool HasTextBox() const override { return true; }
+    bool TextFits(HDC dc) const override;
 
 private:
     HBRUSH brush_ = nullptr;

@@ -92,8 +92,7 @@ Control::Control(Form& owner, const CreateArgs& args)
         className = kControlClass;
     }
     const int dpi = Dpi();
-    pixels_ = {Scale(args.left, dpi), Scale(args.top, dpi), Scale(args.left, dpi) + Scale(args.width, dpi),
-               Scale(args.top, dpi) + Scale(args.height, dpi)};
+    pixels_ = ScalePlace(args.left, args.top, args.width, args.height, dpi);
     HWND hwnd = CreateWindowT(args.exStyle, className, text_, style, pixels_.left, pixels_.top,
                               pixels_.right - pixels_.left, pixels_.bottom - pixels_.top, parent_->Handle(), nullptr,
                               this);
@@ -366,26 +365,53 @@ void Control::SetWidth(int width) { SetBounds(place_.left, place_.top, width, pl
 void Control::SetHeight(int height) { SetBounds(place_.left, place_.top, place_.width, height); }
 
 void Control::ApplyPlace() {
-    const int dpi = Dpi();
-    SIZE size{Scale(place_.width, dpi), Scale(place_.height, dpi)};
+    const RECT r = ScalePlace(place_.left, place_.top, place_.width, place_.height, Dpi());
+    SIZE size{r.right - r.left, r.bottom - r.top};
     OwnSize(size);
-    const int left = Scale(place_.left, dpi), top = Scale(place_.top, dpi);
-    SetPixelBounds(left, top, size.cx, size.cy);
+    SetPixelBounds(r.left, r.top, size.cx, size.cy);
+}
+
+void Control::SetStatedSize(int width, int height) {
+    place_.width = width;
+    place_.height = height;
+    ApplyPlace();
 }
 
 void Control::SetPixelBounds(int left, int top, int width, int height) {
     const RECT wanted{left, top, left + width, top + height};
     // Each move is a round trip of its own under Wine: none when nothing changes.
     if (EqualRect(&wanted, &pixels_)) return;
+    const bool resized = wanted.right - wanted.left != pixels_.right - pixels_.left ||
+                         wanted.bottom - wanted.top != pixels_.bottom - pixels_.top;
     pixels_ = wanted;
     MoveWindow(hwnd_, left, top, width, height, TRUE);
+    if (resized && !fitting_) FitText();
 }
 
 void Control::DpiChanged() {
+    fontFit_ = 0;
     if (systemProc_) SendMessageT(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
     OnFontChanged();
     ApplyPlace();
+    FitText();
     Invalidate();
+}
+
+void Control::FitText() {
+    if (!hwnd_ || fitting_ || !HasTextBox()) return;
+    fitting_ = true;
+    const int before = fontFit_;
+    const int most = MostFit(Scale(GetFont().height, Dpi()));
+    HDC dc = GetDC(hwnd_);
+    for (fontFit_ = 0; fontFit_ < most && !TextFits(dc); ++fontFit_) {
+    }
+    ReleaseDC(hwnd_, dc);
+    if (fontFit_ != before) {
+        if (systemProc_) SendMessageT(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+        ApplyPlace();  // a size that follows the font
+        Invalidate();
+    }
+    fitting_ = false;
 }
 
 bool Control::Visible() const { return hwnd_ && (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE); }
@@ -416,6 +442,7 @@ void Control::SetCaption(const Text& text) {
     text_ = text;
     SetWindowTextT(hwnd_, text_);
     OnCaptionChanged();
+    FitText();
 }
 
 const Font& Control::GetFont() const {
@@ -431,8 +458,10 @@ void Control::SetFont(const Font& font) {
 }
 
 void Control::FontChangedDeep() {
+    fontFit_ = 0;
     if (systemProc_) SendMessageT(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), TRUE);
     OnFontChanged();
+    FitText();
     for (Control* child : children_)
         if (child->ParentFont()) child->FontChangedDeep();
 }
@@ -440,9 +469,17 @@ void Control::FontChangedDeep() {
 HFONT Control::FontHandle() const {
     const Font& font = GetFont();
     const int dpi = Dpi();
-    if (fontHandle_ && fontOfHandle_ == font && dpiOfHandle_ == dpi) return fontHandle_;
+    if (fontHandle_ && fontOfHandle_ == font && dpiOfHandle_ == dpi && fitOfHandle_ == fontFit_) return fontHandle_;
+    fontHandle_ = FontAt(font, dpi, fontFit_);
+    fontOfHandle_ = font;
+    dpiOfHandle_ = dpi;
+    fitOfHandle_ = fontFit_;
+    return fontHandle_;
+}
+
+HFONT FontAt(const Font& font, int dpi, int fit) {
     LOGFONTA lf{};
-    lf.lfHeight = Scale(font.height, dpi);
+    lf.lfHeight = FittedHeight(Scale(font.height, dpi), fit);
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = font.italic;
     lf.lfUnderline = font.underline;
@@ -452,10 +489,7 @@ HFONT Control::FontHandle() const {
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH;
     lstrcpynA(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
-    fontHandle_ = SharedFont(lf);
-    fontOfHandle_ = font;
-    dpiOfHandle_ = dpi;
-    return fontHandle_;
+    return SharedFont(lf);
 }
 
 COLORREF Control::TextColor() const {

@@ -52,6 +52,8 @@ int PointsToHeight(int points);
 // One GDI font per distinct description, made on first use and kept for the
 // run (the program uses a handful); never delete what this returns.
 HFONT SharedFont(const LOGFONTA& font);
+// The shared GDI font of a description at a resolution, fit pixels smaller.
+HFONT FontAt(const Font& font, int dpi, int fit = 0);
 // The font made bold (for tables of controls).
 Font Bold(Font font = {});
 
@@ -172,7 +174,8 @@ public:
     const Font& GetFont() const;
     bool ParentFont() const { return !font_.has_value(); }
     void SetFont(const Font& font);
-    // The shared GDI font for GetFont() at the form's resolution.
+    // The shared GDI font for GetFont() at the form's resolution, made
+    // smaller where the text would not fit its box otherwise.
     HFONT FontHandle() const;
     // Fonts the control draws with besides its own (a header bar's caption
     // and comment), so that a walk over the form's fonts reaches them too:
@@ -226,6 +229,14 @@ protected:
     virtual bool OwnSize(SIZE& /*size*/) const { return false; }
     // Moves the window to its stated place at the form's resolution.
     void ApplyPlace();
+    // A new stated size (at 96 dpi), applied.
+    void SetStatedSize(int width, int height);
+    // A control whose text has a box to fit in says so, and whether the
+    // text fits it when drawn with FontHandle() (dc: the control's, no
+    // font selected). FitText then takes the font down as far as needed.
+    virtual bool HasTextBox() const { return false; }
+    virtual bool TextFits(HDC /*dc*/) const { return true; }
+    void FitText();
     COLORREF TextColor() const;
     void FillBackground(HDC dc, const RECT& rect) const;
     // Runs a handler under the application's standard error report.
@@ -262,6 +273,9 @@ private:
     mutable HFONT fontHandle_ = nullptr;
     mutable Font fontOfHandle_;
     mutable int dpiOfHandle_ = 0;
+    mutable int fitOfHandle_ = 0;
+    int fontFit_ = 0;  // pixels taken off the font for its text to fit
+    bool fitting_ = false;
 };
 
 }  // namespace quellix::ui

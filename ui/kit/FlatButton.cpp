@@ -12,7 +12,21 @@ CreateArgs ButtonArgs(CreateArgs args, const FlatButtonOptions& options) {
 }  // namespace
 
 FlatButton::FlatButton(Form& owner, const CreateArgs& args, const FlatButtonOptions& options)
-    : Control(owner, ButtonArgs(args, options)), options_(options) {}
+    : Control(owner, ButtonArgs(args, options)), options_(options) {
+    FitText();
+}
+
+// The caption on one line inside the border.
+bool FlatButton::TextFits(HDC dc) const {
+    if (Caption().bytes.empty()) return true;
+    RECT client;
+    GetClientRect(Handle(), &client);
+    HGDIOBJ old = SelectObject(dc, FontHandle());
+    RECT need{0, 0, 0, 0};
+    DrawTextT(dc, Caption(), &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    return need.right + 2 <= client.right && need.bottom + 2 <= client.bottom;
+}
 
 LRESULT FlatButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {

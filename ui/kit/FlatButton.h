@@ -25,6 +25,8 @@ protected:
     void OnMouseDown(const MouseEvent& e) override;
     void OnHotChanged() override { Invalidate(); }
     void OnPressedChanged() override { Invalidate(); }
+    bool HasTextBox() const override { return true; }
+    bool TextFits(HDC dc) const override;
 
 private:
     FlatButtonOptions options_;

@@ -7,9 +7,9 @@
 namespace quellix::ui {
 
 namespace {
-HFONT MakeFont(const Font& font, int dpi) {
+HFONT MakeFont(const Font& font, int dpi, int fit = 0) {
     LOGFONTA lf{};
-    lf.lfHeight = Scale(font.height, dpi);
+    lf.lfHeight = FittedHeight(Scale(font.height, dpi), fit);
     lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
     lf.lfCharSet = font.charset;
     lstrcpynA(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
@@ -38,6 +38,34 @@ void HeaderBar::MakeFonts() {
         if (*handle) DeleteObject(*handle);
         *handle = MakeFont(*font, Dpi());
     }
+    FitCaption();
+}
+
+// The caption from its inset to the etched line over the band, the font
+// taken down where it would not fit.
+void HeaderBar::FitCaption() {
+    if (!Handle() || Caption().bytes.empty()) return;
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const int height = Scale(options_.captionFont.height, Dpi());
+    HDC dc = GetDC(Handle());
+    for (int fit = 0;; ++fit) {
+        HGDIOBJ old = SelectObject(dc, captionFont_);
+        const SIZE text = TextExtent(dc, Caption());
+        SelectObject(dc, old);
+        if (Scaled(kCaptionLeft) + text.cx <= client.right &&
+            Scaled(kCaptionTop) + text.cy <= client.bottom - Scaled(kBandHeight) - 2)
+            break;
+        if (fit == MostFit(height)) break;
+        DeleteObject(captionFont_);
+        captionFont_ = MakeFont(options_.captionFont, Dpi(), fit + 1);
+    }
+    ReleaseDC(Handle(), dc);
+}
+
+void HeaderBar::OnCaptionChanged() {
+    MakeFonts();
+    Invalidate();
 }
 
 void HeaderBar::DpiChanged() {
@@ -56,6 +84,7 @@ int HeaderBar::ChangeOtherFonts(const std::function<bool(Font&)>& change) {
         *handle = MakeFont(*font, Dpi());
         ++changed;
     }
+    if (changed) FitCaption();
     if (changed) Invalidate();
     return changed;
 }

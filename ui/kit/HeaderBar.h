@@ -31,8 +31,11 @@ public:
 protected:
     void OnPaint(HDC dc, const RECT& client) override;
 
+    void OnCaptionChanged() override;
+
 private:
     void MakeFonts();
+    void FitCaption();
     HeaderBarOptions options_;
     HFONT captionFont_ = nullptr;
     HFONT commentFont_ = nullptr;

@@ -17,12 +17,17 @@ ShellExecuteFn ShellExecuteEntry() {
 Label::Label(Form& owner, const CreateArgs& args, const LabelOptions& options)
     : Control(owner, args), options_(options) {
     AdjustSize();
+    FitText();
 }
 
+// The width is the text's in the stated font at 96 dpi, which the rule
+// applies like any stated width, so the label reaches no further than there;
+// the text then fits it in the font at the form's resolution, taken down
+// where hinting makes it wider. The height is the line's in that font.
 void Label::AdjustSize() {
     if (!options_.autoSize || !Handle()) return;
     HDC dc = GetDC(Handle());
-    HGDIOBJ old = SelectObject(dc, FontHandle());
+    HGDIOBJ old = SelectObject(dc, Dpi() == kBaseDpi ? FontHandle() : FontAt(GetFont(), kBaseDpi));
     RECT r{0, 0, 0, 0};
     if (Caption().bytes.empty()) {
         TEXTMETRICA tm;
@@ -34,14 +39,33 @@ void Label::AdjustSize() {
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
     // Two pixels for ink past the last advance (some renderers put it there).
-    textSize_ = {r.right - r.left + (Caption().bytes.empty() ? 0 : Scaled(2)), r.bottom - r.top};
-    ApplyPlace();
+    SetStatedSize(r.right - r.left + (Caption().bytes.empty() ? 0 : 2), r.bottom - r.top);
 }
 
 bool Label::OwnSize(SIZE& size) const {
-    if (!options_.autoSize) return false;
-    size = textSize_;
+    if (!options_.autoSize || Dpi() == kBaseDpi || !Handle()) return false;
+    HDC dc = GetDC(Handle());
+    HGDIOBJ old = SelectObject(dc, FontHandle());
+    TEXTMETRICA tm;
+    GetTextMetricsA(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    size.cy = tm.tmHeight;
     return true;
+}
+
+// At 96 dpi an auto-sized label fits its text by its making.
+bool Label::HasTextBox() const { return !options_.autoSize || Dpi() != kBaseDpi; }
+
+bool Label::TextFits(HDC dc) const {
+    if (Caption().bytes.empty()) return true;
+    RECT client;
+    GetClientRect(Handle(), &client);
+    HGDIOBJ old = SelectObject(dc, FontHandle());
+    RECT need{0, 0, client.right, 0};
+    DrawTextT(dc, Caption(), &need, DT_CALCRECT | DT_NOPREFIX | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    return need.right <= client.right && (options_.autoSize || need.bottom <= client.bottom);
 }
 
 void Label::OnCaptionChanged() {

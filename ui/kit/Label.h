@@ -13,6 +13,7 @@ struct LabelOptions {
 class Label : public Control {
 public:
     Label(Form& owner, const CreateArgs& args, const LabelOptions& options = {});
+    bool WordWrap() const { return options_.wordWrap; }
 
 protected:
     void OnPaint(HDC dc, const RECT& client) override;
@@ -20,11 +21,12 @@ protected:
     void OnFontChanged() override;
     virtual COLORREF CurrentTextColor() const { return TextColor(); }
     bool OwnSize(SIZE& size) const override;
+    bool HasTextBox() const override;
+    bool TextFits(HDC dc) const override;
 
 private:
     void AdjustSize();
     LabelOptions options_;
-    SIZE textSize_{0, 0};  // measured, in pixels
 };
 
 // Underlined, hand cursor, blue; red while the mouse is over it. Pressing the

@@ -87,7 +87,7 @@ HFONT RichLabel::RunFont(const Run& run) {
     if (!font) {
         LOGFONTA lf{};
         // Points follow the resolution by themselves.
-        lf.lfHeight = -MulDiv(look_.points, Dpi(), 72);
+        lf.lfHeight = FittedHeight(-MulDiv(look_.points, Dpi(), 72), fit_.font);
         lf.lfWeight = run.bold ? FW_BOLD : FW_NORMAL;
         lf.lfUnderline = run.underline;
         lf.lfCharSet = look_.charset;
@@ -97,8 +97,15 @@ HFONT RichLabel::RunFont(const Run& run) {
     return font;
 }
 
+void RichLabel::SetFit(Fit fit) {
+    if (fit.font != fit_.font)
+        for (auto& pair : fonts_) pair[0] = pair[1] = nullptr;  // shared: never deleted
+    fit_ = fit;
+}
+
 void RichLabel::DpiChanged() {
-    for (auto& pair : fonts_) pair[0] = pair[1] = nullptr;  // shared: never deleted
+    for (auto& pair : fonts_) pair[0] = pair[1] = nullptr;
+    fit_ = {};
     Control::DpiChanged();
 }
 
@@ -112,9 +119,12 @@ SIZE RichLabel::Layout(HDC dc, int width, const Draw& draw) {
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
     const int lineHeight = tm.tmHeight;
-    auto extent = [&](const Segment& segment) {
+    auto extent = [&](const Segment& segment, bool blank) {
         SelectObject(dc, RunFont(runs_[segment.run]));
-        return TextExtent(dc, Text{segment.text, kProgramCodePage}).cx;
+        const int w = TextExtent(dc, Text{segment.text, kProgramCodePage}).cx;
+        const int chars = static_cast<int>(segment.text.size());
+        // Narrowed blanks keep at least a pixel each.
+        return blank ? std::max(w - fit_.blank * chars, chars) : w;
     };
     int x = 0, y = 0, widest = 0;
     bool any = false;
@@ -122,7 +132,7 @@ SIZE RichLabel::Layout(HDC dc, int width, const Draw& draw) {
     for (const Word& word : Split(runs_)) {
         widths.clear();
         int wordWidth = 0;
-        for (const Segment& segment : word.segments) wordWidth += widths.emplace_back(extent(segment));
+        for (const Segment& segment : word.segments) wordWidth += widths.emplace_back(extent(segment, word.blank));
         if (x > 0 && x + wordWidth > width) {
             x = 0;
             y += lineHeight;
@@ -141,11 +151,33 @@ SIZE RichLabel::Layout(HDC dc, int width, const Draw& draw) {
     return SIZE{widest, any ? y + lineHeight : 0};
 }
 
+// The text in its box: as it is when it fits; else with its blanks a little
+// narrower, then in a font a pixel smaller at a time (up to a tenth), until
+// it does. Leaves the fit found for drawing and returns the room taken.
+SIZE RichLabel::FitLayout(HDC dc, const RECT& client) {
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    const int most = MostFit(-MulDiv(look_.points, Dpi(), 72));
+    SIZE need{0, 0};
+    for (int font = 0; font <= most; ++font) {
+        SetFit({font, 0});
+        HGDIOBJ old = SelectObject(dc, RunFont(Run{}));
+        const int blank = TextExtent(dc, Text{" ", kProgramCodePage}).cx;
+        SelectObject(dc, old);
+        for (int cut = 0; cut <= blank / 3; ++cut) {
+            SetFit({font, cut});
+            need = Layout(dc, width, nullptr);
+            if (need.cx <= width && need.cy <= height) return need;
+        }
+    }
+    SetFit({});
+    return Layout(dc, width, nullptr);
+}
+
 SIZE RichLabel::NeededSize() {
     HDC dc = GetDC(Handle());
     RECT client;
     GetClientRect(Handle(), &client);
-    const SIZE size = Layout(dc, client.right - client.left, nullptr);
+    const SIZE size = FitLayout(dc, client);
     ReleaseDC(Handle(), dc);
     return size;
 }
@@ -153,6 +185,7 @@ SIZE RichLabel::NeededSize() {
 void RichLabel::OnPaint(HDC dc, const RECT& client) {
     FillBackground(dc, client);
     SetBkMode(dc, TRANSPARENT);
+    FitLayout(dc, client);
     Layout(dc, client.right - client.left,
            [&](const Run& run, const std::string& text, int x, int y, bool blank) {
                SelectObject(dc, RunFont(run));

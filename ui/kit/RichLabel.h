@@ -42,8 +42,8 @@ public:
     const std::vector<Run>& Runs() const { return runs_; }
     void SetRuns(std::vector<Run> runs);
     std::string PlainText() const;
-    // The room the text takes laid out in the box's width: the widest line
-    // and the height of all lines, in pixels.
+    // The room the text takes laid out in the box's width, as it is drawn:
+    // the widest line and the height of all lines, in pixels.
     SIZE NeededSize();
     void DpiChanged() override;
 
@@ -54,10 +54,18 @@ private:
     HFONT RunFont(const Run& run);
     using Draw = std::function<void(const Run& run, const std::string& text, int x, int y, bool blank)>;
     SIZE Layout(HDC dc, int width, const Draw& draw);
+    SIZE FitLayout(HDC dc, const RECT& client);
+    // What the text gives up to fit its box: pixels off the font, and off
+    // each blank.
+    struct Fit {
+        int font = 0, blank = 0;
+    };
+    void SetFit(Fit fit);
 
     std::vector<Run> runs_;
     RichLabelOptions look_;
-    HFONT fonts_[2][2] = {};  // [bold][underline]
+    HFONT fonts_[2][2] = {};  // [bold][underline], at fit_.font
+    Fit fit_;
 };
 
 }  // namespace quellix::ui

@@ -26,6 +26,19 @@ Font LinkFont() {
 SpeedButton::SpeedButton(Form& owner, const CreateArgs& args, const SpeedButtonOptions& options)
     : Control(owner, SpeedArgs(args, options)), glyphId_(options.glyph), link_(options.link) {
     LoadGlyph();
+    FitText();
+}
+
+// The picture and the caption side by side, within the button.
+bool SpeedButton::TextFits(HDC dc) const {
+    if (Caption().bytes.empty()) return true;
+    RECT client;
+    GetClientRect(Handle(), &client);
+    HGDIOBJ old = SelectObject(dc, FontHandle());
+    const SIZE text = TextExtent(dc, Caption());
+    SelectObject(dc, old);
+    const SIZE glyph = GlyphSize();
+    return glyph.cx + (glyph.cx ? Spacing() : 0) + text.cx <= client.right && text.cy <= client.bottom;
 }
 
 // The picture in its drawing for the resolution, the plain one if there is none.

@@ -39,6 +39,8 @@ protected:
     void OnPaint(HDC dc, const RECT& client) override;
     void OnHotChanged() override { Invalidate(); }
     void OnPressedChanged() override { Invalidate(); }
+    bool HasTextBox() const override { return true; }
+    bool TextFits(HDC dc) const override;
 
 private:
     void LoadGlyph();

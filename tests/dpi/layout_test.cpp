@@ -1,0 +1,407 @@
+// The three windows at the resolution of the test's own prefix (LogPixels),
+// and laid out again at 96, 120, 144 and 192 dpi through WM_DPICHANGED, in
+// each state a user meets them. At every resolution: each child lies inside
+// its parent, no two shown siblings overlap unless they do at 96 dpi, each
+// text fits its box, every place is the stated one at 96 dpi scaled (at 96
+// the tables' own numbers), fonts in pixels and pictures follow the scale.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Application.h"
+#include "CheckBox.h"
+#include "Debug.h"
+#include "FakeProbe.h"
+#include "FlatButton.h"
+#include "HeaderBar.h"
+#include "ImageList.h"
+#include "Label.h"
+#include "Main.h"
+#include "MaskEdit.h"
+#include "Options.h"
+#include "Picture.h"
+#include "RichLabel.h"
+#include "SpeedButton.h"
+#include "SpinEdit.h"
+#include "Traces.h"
+
+namespace ui = quellix::ui;
+using quellix::testing::FakeProbe;
+
+namespace {
+
+constexpr int kResolutions[] = {96, 120, 144, 192};
+
+// What the prefix is set to; Wine answers every query with it.
+int PrefixDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// A place as the tables state it at 96 dpi; a size of 0 follows the content.
+struct Stated {
+    std::string name;
+    int left, top, width, height;
+};
+
+int RowTop(int n) { return 48 + 40 * (n - 1); }
+
+std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
+    std::vector<Stated> places = {
+        {"pnl_ToolBar", 0, 0, 663, 44},     {"img_About", 8, 6, 32, 32},      {"rtf_Name", 48, 10, 433, 24},
+        {"img_Indicator", 624, 6, 32, 32},  {"pnl_Service", 463, 44, 200, 379}, {"pnl_Info", 1, 1, 198, 173},
+        {"btn_Option", 4, 4, 189, 25},      {"gwh_Title2", 0, 32, 198, 36},   {"img_ITitle1", 8, 72, 16, 16},
+        {"img_ITitle2", 8, 92, 16, 16},     {"img_ITitle3", 8, 112, 16, 16},  {"lbl_ITitle1", 32, 72, 0, 0},
+        {"lbl_ITitle2", 32, 92, 0, 0},      {"lbl_ITitle3", 32, 112, 0, 0},   {"lbl_IHelp", 126, 128, 65, 13},
+        {"pnl_User", 1, 174, 198, 90},      {"gwh_Title3", 0, 0, 198, 36},    {"lbl_UTitle1", 8, 40, 0, 0},
+        {"lbl_UTitle2", 8, 56, 0, 0},       {"lbl_UTitle3", 8, 72, 0, 0},     {"lbl_U1", 104, 40, 0, 0},
+        {"lbl_U3", 104, 56, 0, 0},          {"lbl_U2", 104, 72, 0, 0},        {"pnl_CopyRight", 1, 264, 198, 114},
+        {"gwh_Title4", 0, 0, 198, 36},      {"lbl_A1", 8, 40, 0, 0},          {"lbl_A2", 104, 40, 0, 0},
+        {"lbl_A3", 8, 56, 170, 30},         {"lbl_agURL", 4, 94, 0, 0},       {"lbl_agMail", 105, 94, 0, 0},
+        {"pnl_Main", 0, 44, 463, 379},      {"gwh_Title1", 1, 1, 461, 36},    {"rtf_Result", 8, 344, 329, 25},
+        {"rtf_ResultFailed", 8, 340, 329, 32}, {"btn_DelCSRCS", 344, 344, 110, 25},
+        {"lbl_AutoExit", 8, f.lbl_AutoExit->Visible() ? 344 : 334, 0, 0},
+    };
+    for (int n = 1; n <= quellix::kTraceCount; ++n) {
+        const auto& row = f.Row(n);
+        const std::string number = std::to_string(n);
+        places.push_back({"img_Status" + number, 8, RowTop(n), 32, 32});
+        // A shown sentence sits at left 48 on its row, 400 wide; heights never change.
+        const int height = n == quellix::kTraceCount ? 49 : 32;
+        if (row.rtf_StatusOff->Visible()) places.push_back({"rtf_StatusOff" + number, 48, RowTop(n), 400, height});
+        if (row.rtf_StatusOn->Visible()) places.push_back({"rtf_StatusOn" + number, 48, RowTop(n), 400, 32});
+        if (row.rtf_StatusDel->Visible()) places.push_back({"rtf_StatusDel" + number, 48, RowTop(n), 400, 32});
+    }
+    return places;
+}
+
+std::vector<Stated> OptionsPlaces() {
+    return {{"gwh_Title", 0, 0, 375, 36},        {"chk_LoadWindows", 16, 40, 353, 17},
+            {"grb_Option1", 8, 56, 361, 62},     {"chk_AutoExit", 8, 12, 348, 17},
+            {"lbl_TimeExit", 8, 32, 171, 13},    {"ted_TimeExit", 184, 32, 60, 20},
+            {"lbl_OHelp", 6, 128, 135, 13},      {"btn_Ok", 216, 128, 75, 25},
+            {"btn_Cancel", 296, 128, 75, 25}};
+}
+
+std::vector<Stated> DebugPlaces() {
+    return {{"btn_Refresh", 8, 8, 175, 22},     {"lbl_Signatur", 8, 40, 0, 0},      {"mtd_Signatur", 8, 56, 145, 21},
+            {"btn_Signatur", 159, 56, 23, 22},  {"Bevel1", 8, 88, 175, 2},          {"btn_KillTask", 8, 96, 145, 22},
+            {"chk_KillTask", 168, 96, 16, 17},  {"btn_DeleteFile", 8, 128, 145, 22}, {"chk_DeleteFile", 168, 128, 16, 17},
+            {"btn_RegEdit3", 8, 160, 145, 22},  {"btn_RegEdit4", 8, 192, 145, 22},  {"btn_RegEdit5", 8, 224, 145, 22},
+            {"btn_RegEdit6", 8, 256, 145, 22},  {"btn_RegEdit7", 8, 288, 145, 22}};
+}
+
+std::vector<ui::Control*> ControlsOf(const ui::Form& form) {
+    std::vector<ui::Control*> controls;
+    for (const auto& component : form.Components())
+        if (auto* control = dynamic_cast<ui::Control*>(component.get())) controls.push_back(control);
+    return controls;
+}
+
+// The window's place in its parent's client area, as the screen has it.
+RECT InParent(const ui::Control& c) {
+    RECT r;
+    GetWindowRect(c.Handle(), &r);
+    MapWindowPoints(nullptr, GetParent(c.Handle()), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Shown: the control and every control it sits in, short of the form.
+bool Shown(const ui::Control& c) {
+    for (const ui::Control* p = &c; p && p != &c.Owner(); p = p->Parent())
+        if (!p->Visible()) return false;
+    return true;
+}
+
+// The room a control's text needs and the room its box gives, in pixels.
+struct Room {
+    SIZE need, box;
+};
+
+SIZE Measure(HDC dc, HFONT font, const ui::Text& text, UINT flags, int width = 0) {
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r{0, 0, width, 0};
+    ui::DrawTextT(dc, text, &r, DT_CALCRECT | DT_NOPREFIX | flags);
+    SelectObject(dc, old);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+std::optional<Room> TextRoom(ui::Control& c) {
+    RECT client;
+    GetClientRect(c.Handle(), &client);
+    const SIZE box{client.right, client.bottom};
+    const ui::Text& text = c.Caption();
+    if (auto* rich = dynamic_cast<ui::RichLabel*>(&c)) return Room{rich->NeededSize(), box};
+    if (text.bytes.empty()) return std::nullopt;
+    HDC dc = GetDC(c.Handle());
+    std::optional<Room> room;
+    if (auto* label = dynamic_cast<ui::Label*>(&c)) {
+        room = Room{Measure(dc, c.FontHandle(), text, label->WordWrap() ? DT_WORDBREAK : DT_SINGLELINE, box.cx), box};
+    } else if (auto* bar = dynamic_cast<ui::HeaderBar*>(&c)) {
+        // The caption from its inset to the top of the etched line over the band.
+        const SIZE t = Measure(dc, bar->CaptionFontHandle(), text, DT_SINGLELINE);
+        room = Room{{c.Scaled(ui::HeaderBar::kCaptionLeft) + t.cx, c.Scaled(ui::HeaderBar::kCaptionTop) + t.cy},
+                    {box.cx, box.cy - c.Scaled(ui::HeaderBar::kBandHeight) - 2}};
+    } else if (dynamic_cast<ui::FlatButton*>(&c)) {
+        const SIZE t = Measure(dc, c.FontHandle(), text, DT_SINGLELINE);
+        room = Room{{t.cx + 2, t.cy + 2}, box};  // inside the border
+    } else if (auto* speed = dynamic_cast<ui::SpeedButton*>(&c)) {
+        const SIZE t = Measure(dc, c.FontHandle(), text, DT_SINGLELINE);
+        const SIZE glyph = speed->GlyphSize();
+        room = Room{{glyph.cx + (glyph.cx ? speed->Spacing() : 0) + t.cx, std::max(glyph.cy, t.cy)}, box};
+    } else if (dynamic_cast<ui::CheckBox*>(&c)) {
+        // The box and the gap before the text: 16 pixels at 96 dpi.
+        const SIZE t = Measure(dc, c.FontHandle(), text, DT_SINGLELINE);
+        room = Room{{c.Scaled(16) + t.cx, t.cy}, box};
+    } else if (dynamic_cast<ui::MaskEdit*>(&c) || dynamic_cast<ui::SpinEdit*>(&c)) {
+        const SIZE t = Measure(dc, c.FontHandle(), text, DT_SINGLELINE);
+        const DWORD margins = static_cast<DWORD>(SendMessageW(c.Handle(), EM_GETMARGINS, 0, 0));
+        room = Room{{t.cx + LOWORD(margins) + HIWORD(margins), t.cy}, box};
+    }
+    ReleaseDC(c.Handle(), dc);
+    return room;
+}
+
+// A font stated in pixels at 96 dpi: at 96 exactly that; elsewhere scaled
+// by the rule, or at most a tenth smaller where its text would not fit.
+void ExpectFontHeight(HFONT handle, int stated, int dpi) {
+    LOGFONTA font{};
+    GetObjectA(handle, sizeof font, &font);
+    const int scaled = ui::Scale(stated, dpi);
+    if (dpi == 96) {
+        EXPECT_EQ(font.lfHeight, stated) << "font";
+    } else {
+        EXPECT_LE(std::abs(font.lfHeight), std::abs(scaled)) << "font";
+        EXPECT_GE(std::abs(font.lfHeight), std::abs(scaled) - std::max(std::abs(scaled) / 10, 1)) << "font";
+    }
+}
+
+using Pair = std::pair<std::string, std::string>;
+
+// Everything at one resolution; returns the pairs of shown siblings that overlap.
+std::set<Pair> CheckLayout(ui::Form& form, const std::vector<Stated>& places, SIZE client, int dpi) {
+    SCOPED_TRACE(testing::Message() << form.Name() << " at " << dpi << " dpi");
+    EXPECT_EQ(form.CurrentDpi(), dpi);
+    RECT area;
+    GetClientRect(form.Handle(), &area);
+    EXPECT_EQ(area.right, ui::Scale(client.cx, dpi));
+    EXPECT_EQ(area.bottom, ui::Scale(client.cy, dpi));
+
+    std::set<Pair> overlaps;
+    for (ui::Control* c : ControlsOf(form)) {
+        SCOPED_TRACE(c->Name());
+        const RECT r = InParent(*c);
+        RECT parent;
+        GetClientRect(GetParent(c->Handle()), &parent);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= parent.right && r.bottom <= parent.bottom)
+            << "at " << r.left << "," << r.top << "-" << r.right << "," << r.bottom << " in " << parent.right << " x "
+            << parent.bottom;
+
+        ExpectFontHeight(c->FontHandle(), c->GetFont().height, dpi);
+        if (auto* bar = dynamic_cast<ui::HeaderBar*>(c)) ExpectFontHeight(bar->CaptionFontHandle(), bar->CaptionFont().height, dpi);
+
+        if (auto* picture = dynamic_cast<ui::Picture*>(c); picture && !picture->Empty()) {
+            // In the drawing for this resolution, not stretched.
+            EXPECT_EQ(picture->Width(), ui::DrawnSize(picture->StatedPlace().width, dpi));
+            EXPECT_EQ(picture->Height(), ui::DrawnSize(picture->StatedPlace().height, dpi));
+        }
+
+        if (Shown(*c)) {
+            if (const std::optional<Room> room = TextRoom(*c)) {
+                EXPECT_TRUE(room->need.cx <= room->box.cx && room->need.cy <= room->box.cy)
+                    << "the text needs " << room->need.cx << " x " << room->need.cy << ", its box is "
+                    << room->box.cx << " x " << room->box.cy;
+            }
+        }
+
+        if (!c->Visible()) continue;
+        for (ui::Control* other : c->Controls()) {
+            if (!other->Visible()) continue;
+            for (ui::Control* later : c->Controls()) {
+                if (later == other || !later->Visible() || later->Name() < other->Name()) continue;
+                RECT a = InParent(*other), b = InParent(*later), both;
+                if (IntersectRect(&both, &a, &b)) overlaps.insert({other->Name(), later->Name()});
+            }
+        }
+    }
+    // The form's own children.
+    std::vector<ui::Control*> top;
+    for (ui::Control* c : form.Controls())
+        if (c->Visible()) top.push_back(c);
+    for (ui::Control* a : top)
+        for (ui::Control* b : top) {
+            if (a->Name() >= b->Name()) continue;
+            RECT ra = InParent(*a), rb = InParent(*b), both;
+            if (IntersectRect(&both, &ra, &rb)) overlaps.insert({a->Name(), b->Name()});
+        }
+
+    for (const Stated& s : places) {
+        SCOPED_TRACE(s.name);
+        auto* c = form.Find<ui::Control>(s.name);
+        EXPECT_NE(c, nullptr);
+        if (!c) continue;
+        const RECT r = InParent(*c);
+        // Each edge by the rule.
+        EXPECT_EQ(r.left, ui::Scale(s.left, dpi));
+        EXPECT_EQ(r.top, ui::Scale(s.top, dpi));
+        if (s.width) EXPECT_EQ(r.right, ui::Scale(s.left + s.width, dpi));
+        if (s.height) EXPECT_EQ(r.bottom, ui::Scale(s.top + s.height, dpi));
+    }
+    return overlaps;
+}
+
+std::map<std::string, int> PictureTags(const ui::Form& form) {
+    std::map<std::string, int> tags;
+    for (ui::Control* c : ControlsOf(form))
+        if (auto* picture = dynamic_cast<ui::Picture*>(c)) tags[c->Name()] = picture->ImageTag();
+    return tags;
+}
+
+// The message a move to a monitor of another resolution brings: the new
+// resolution and a rectangle a little further on of the scaled size.
+void MoveToMonitorAt(ui::Form& form, SIZE client, int dpi) {
+    RECT window;
+    GetWindowRect(form.Handle(), &window);
+    RECT suggested{0, 0, ui::Scale(client.cx, dpi), ui::Scale(client.cy, dpi)};
+    AdjustWindowRectEx(&suggested, static_cast<DWORD>(GetWindowLongA(form.Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(form.Handle(), GWL_EXSTYLE)));
+    OffsetRect(&suggested, window.left + 10 - suggested.left, window.top + 20 - suggested.top);
+    const std::map<std::string, int> tags = PictureTags(form);
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    GetWindowRect(form.Handle(), &window);
+    EXPECT_EQ(window.left, suggested.left) << "at " << dpi << " dpi";
+    EXPECT_EQ(window.top, suggested.top) << "at " << dpi << " dpi";
+    EXPECT_EQ(PictureTags(form), tags) << "the pictures at " << dpi << " dpi";
+}
+
+// The form as made at the prefix's resolution, then moved to each of the
+// others and back; overlaps anywhere only where there are some at 96.
+void CheckAtEveryResolution(ui::Form& form, const std::function<std::vector<Stated>()>& places, SIZE client) {
+    const int start = PrefixDpi();
+    std::map<int, std::set<Pair>> overlaps;
+    overlaps[start] = CheckLayout(form, places(), client, start);
+    for (int dpi : kResolutions) {
+        if (dpi == start) continue;
+        MoveToMonitorAt(form, client, dpi);
+        overlaps[dpi] = CheckLayout(form, places(), client, dpi);
+    }
+    MoveToMonitorAt(form, client, start);
+    EXPECT_EQ(CheckLayout(form, places(), client, start), overlaps[start]);
+    ASSERT_EQ(overlaps.count(96), 1u);
+    for (const auto& [dpi, pairs] : overlaps)
+        for (const Pair& pair : pairs)
+            EXPECT_EQ(overlaps[96].count(pair), 1u)
+                << pair.first << " and " << pair.second << " overlap at " << dpi << " dpi, not at 96";
+}
+
+class Layout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::App().Initialize();
+        ui::App().SetMessageBoxFunction([this](const std::string& text, const std::string&, UINT) {
+            boxes.push_back(text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        main.reset();
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        ui::App().SetMessageBoxFunction(nullptr);
+    }
+
+    quellix::Tfrm_Main& OpenMain() {
+        quellix::MainServices services{
+            .computerName = [] { return std::string("PC-BUH-02"); },
+            .userName = [] { return std::string("Administrator"); },
+            .localAddress = [] { return std::string("192.168.100.200"); },
+            .fileVersion = [](const std::string&) { return std::string("0.4.2.11"); },
+            .loadAutoExitSettings = [this](bool& enabled, int32_t& time) {
+                enabled = autoExit;
+                time = 600;
+            }};
+        main = ui::Form::New<quellix::Tfrm_Main>(probe, std::move(services));
+        return *main;
+    }
+    void Infect() {
+        probe.processRunning = true;
+        probe.fileFlag = "1";
+        probe.killResult = 1;
+        for (const auto& t : quellix::kTraces)
+            if (t.key) probe.regAnswers[std::string(t.valueName) + "@" + t.key] = true;
+    }
+    void CheckMain() {
+        CheckAtEveryResolution(*main, [this] { return MainPlaces(*main); }, {663, 423});
+    }
+
+    FakeProbe probe;
+    bool autoExit = false;
+    std::unique_ptr<quellix::Tfrm_Main> main;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(Layout, MainWindowClean) {
+    OpenMain();
+    ASSERT_TRUE(main->Row(1).rtf_StatusOff->Visible());
+    CheckMain();
+}
+
+TEST_F(Layout, MainWindowInfected) {
+    Infect();
+    OpenMain();
+    ASSERT_TRUE(main->Row(7).rtf_StatusOn->Visible());
+    CheckMain();
+}
+
+TEST_F(Layout, MainWindowAfterTheRemoval) {
+    Infect();
+    OpenMain();
+    main->RemoveTraces();
+    ASSERT_TRUE(main->rtf_Result->Visible());
+    ASSERT_TRUE(main->Row(7).rtf_StatusDel->Visible());
+    CheckMain();
+}
+
+TEST_F(Layout, MainWindowAfterAFailedRemoval) {
+    Infect();
+    probe.killResult = 0;
+    probe.wipeResult = false;
+    OpenMain();
+    main->RemoveTraces();
+    ASSERT_TRUE(main->rtf_ResultFailed->Visible());
+    CheckMain();
+}
+
+TEST_F(Layout, MainWindowCountingDown) {
+    autoExit = true;
+    OpenMain();
+    main->Timer3Timer();  // the longest text it shows: three digits
+    ASSERT_TRUE(main->lbl_AutoExit->Visible());
+    CheckMain();
+}
+
+TEST_F(Layout, OptionsDialog) {
+    auto dialog = ui::Form::New<quellix::Tfrm_Options>(quellix::SettingsPlace{.iniPath = "C:\\no such folder\\Quellix.ini"});
+    CheckAtEveryResolution(*dialog, [] { return OptionsPlaces(); }, {375, 160});
+}
+
+TEST_F(Layout, ManualRemovalWindow) {
+    quellix::DebugHost host{.storedSignature = [] { return std::string("1111111"); },
+                            .storeSignature = [](const std::string&) {},
+                            .scanSignature = [](const std::string&) { return std::string("1111111"); },
+                            .showSignature = [](const std::string&) {},
+                            .probe = &probe};
+    auto window = ui::Form::New<quellix::Tfrm_Debug>(host);
+    CheckAtEveryResolution(*window, [] { return DebugPlaces(); }, {191, 423});
+}
+
+}  // namespace
