@@ -79,6 +79,8 @@ Tfrm_Debug::Tfrm_Debug(DebugHost host)
                                                    .height = 22, .text = "... Winlogon = Shell",
                                                    .onClick = [this] { btn_RegEdit7Click(); }},
                                         link);
+    // As on the main window: no coarse bitmap face away from 96 dpi.
+    Add<ui::FontGuard>("glSmallFontsDefence");
 }
 
 Tfrm_Debug::~Tfrm_Debug() {

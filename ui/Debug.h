@@ -10,6 +10,7 @@
 
 #include "Bevel.h"
 #include "CheckBox.h"
+#include "FontGuard.h"
 #include "Form.h"
 #include "HostProbe.h"
 #include "Label.h"

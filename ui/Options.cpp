@@ -58,6 +58,8 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
                                           .text = "Подробнее о настройках...", .font = kLinkFont,
                                           .cursor = ui::Cursor::Hand, .onClick = [this] { lbl_OHelpClick(); }},
                                ui::LabelOptions{.autoSize = false});
+    // As on the main window: no coarse bitmap face away from 96 dpi.
+    Add<ui::FontGuard>("glSmallFontsDefence");
 }
 
 SettingsPlace Tfrm_Options::Place() const { return place_ ? *place_ : CurrentSettingsPlace(); }

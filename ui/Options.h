@@ -7,6 +7,7 @@
 
 #include "CheckBox.h"
 #include "FlatButton.h"
+#include "FontGuard.h"
 #include "Form.h"
 #include "GroupBox.h"
 #include "HeaderBar.h"

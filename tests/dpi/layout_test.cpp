@@ -208,7 +208,14 @@ std::set<Pair> CheckLayout(ui::Form& form, const std::vector<Stated>& places, SI
             << parent.bottom;
 
         ExpectFontHeight(c->FontHandle(), c->GetFont().height, dpi);
-        if (auto* bar = dynamic_cast<ui::HeaderBar*>(c)) ExpectFontHeight(bar->CaptionFontHandle(), bar->CaptionFont().height, dpi);
+        std::vector<ui::Font> faces{c->GetFont()};
+        if (auto* bar = dynamic_cast<ui::HeaderBar*>(c)) {
+            ExpectFontHeight(bar->CaptionFontHandle(), bar->CaptionFont().height, dpi);
+            faces.push_back(bar->CaptionFont());
+        }
+        // Away from 96 dpi no text is drawn in the bitmap face, scaled.
+        if (dpi != 96 || PrefixDpi() != 96)
+            for (const ui::Font& f : faces) EXPECT_FALSE(ui::EqualIgnoringAsciiCase(f.face, "MS Sans Serif"));
 
         if (auto* picture = dynamic_cast<ui::Picture*>(c); picture && !picture->Empty()) {
             // In the drawing for this resolution, not stretched.

@@ -35,6 +35,8 @@ void FontGuard::Loaded() {
     Apply(Owner(), dpi);
 }
 
+void FontGuard::DpiChanged() { Apply(Owner(), Owner().CurrentDpi()); }
+
 int FontGuard::Apply(Form& form, int dotsPerInch) {
     if (dotsPerInch == 96) return 0;
     return Walk(form);

@@ -2,6 +2,9 @@
 // The font guard: on a screen that is not at 96 dots per inch every font of
 // the form named "MS Sans Serif" (any letter case) becomes "Arial", keeping
 // size, style and colour. Controls on their parent's font follow the parent.
+// The bitmap face has only its few sizes for 96 dpi; scaled, it would be
+// drawn coarse or in another face. A form moved to a monitor of another
+// resolution gets the same walk.
 #include "Control.h"
 
 namespace quellix::ui {
@@ -10,6 +13,7 @@ class FontGuard : public Component {
 public:
     FontGuard(Form& owner, const std::string& name);
     void Loaded() override;
+    void DpiChanged() override;
 
     // The walk itself at a given resolution; returns how many fonts changed.
     static int Apply(Form& form, int dotsPerInch);

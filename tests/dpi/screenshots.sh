@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Screenshots at a resolution above 96 dpi (E2E_MODE: 144 or 192), for people
+# to look at, written to build/screenshot-<dpi>-<name>.png:
+#   infected         the main window on an infected prefix, the verdict shown
+#   options          the options dialog over it
+#   debug            the manual removal window
+#   removal-failed   the main window after a removal that left the file
+# Each prefix is a copy of the template of its own with LogPixels set, its
+# own server, and an Xvfb large enough for the window at 200 %. The real
+# program is read from outside: its panels at the stated places scaled.
+source "$E2E_COMMON"
+
+DPI=$E2E_MODE
+scale() { echo $(( ($1 * DPI * 2 + 96) / (96 * 2) )); }  # MulDiv, for the positive values here
+
+exec 3>"$E2E_WORK/display"
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+XVFB=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$E2E_WORK/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$E2E_WORK/display")
+stop_all() { wineserver -k 2>/dev/null || true; kill "$XVFB" 2>/dev/null || true; }
+trap stop_all EXIT
+
+snap() {
+  local shot=$E2E_SHOTS/screenshot-$DPI-$1.png spread
+  /usr/bin/import -display "$DISPLAY" -window root "$shot" || fail "$1: import failed"
+  spread=$(/usr/bin/convert "$shot" -format '%[fx:standard_deviation]' info:)
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.01) }' || fail "$1: the screenshot is flat"
+  echo "$1: $shot"
+}
+
+# The blinking verdict picture caught in its shown phase.
+snap_shown() {
+  for _ in $(seq 40); do
+    automate dump Tfrm_Main | grep -q '^img_Indicator 0 ' && break
+    sleep 0.05
+  done
+  automate wait-visible Tfrm_Main img_Indicator 5 || fail "$1: the verdict picture never shows"
+  sleep 0.1
+  snap "$1"
+}
+
+# size_is CLASS CONTROL LEFT TOP WIDTH HEIGHT: the control's size, its place
+# stated at 96 dpi scaled edge by edge.
+size_is() {
+  local x y w h want
+  read -r x y w h < <(automate rect "$1" "$2") || fail "no $2"
+  want="$(( $(scale $(($3 + $5))) - $(scale "$3") )) $(( $(scale $(($4 + $6))) - $(scale "$4") ))"
+  [ "$w $h" = "$want" ] || fail "$2 is $w x $h at $DPI dpi, not $want"
+  echo "$2: $w x $h"
+}
+
+gone() {
+  for _ in $(seq 50); do automate wait-window "$1" 0 2>/dev/null || return 0; sleep 0.1; done
+  fail "$1 is still shown"
+}
+
+# start NAME [PREPARE]: an infected prefix at the resolution; PREPARE runs
+# after the planting.
+start() {
+  local name=$1
+  export WINEPREFIX=$E2E_WORK/$name
+  rm -rf "$WINEPREFIX"; cp -a "$E2E_TEMPLATE" "$WINEPREFIX"
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$DPI" /f >/dev/null 2>&1
+  wineserver -w
+  wineserver -p
+  wine cmd /c exit >/dev/null 2>&1 || true
+  "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+  [ -n "${2:-}" ] && "$2"
+  install_program
+  start_program "$E2E_WORK/$name.rc"
+  automate wait-window Tfrm_Main 60 || fail "$name: the main window did not open"
+  automate pointer 1900 1180  # off the windows: nothing shows its hover look
+  sleep 1.5
+}
+
+finish() {
+  automate close Tfrm_Main
+  [ "$(wait_rc "$E2E_WORK/$1.rc" 30)" = 0 ] || fail "$1: the program did not end with code 0"
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+
+start infected
+size_is Tfrm_Main pnl_Main 0 44 463 379
+size_is Tfrm_Main pnl_Service 463 44 200 379
+size_is Tfrm_Main img_Indicator 624 6 32 32
+snap_shown infected
+
+automate click Tfrm_Main btn_Option
+automate wait-window Tfrm_Options 30 || fail "options: the dialog did not open"
+sleep 1
+size_is Tfrm_Options grb_Option1 8 56 361 62
+snap options
+automate click Tfrm_Options btn_Cancel
+gone Tfrm_Options
+
+wine "$E2E_DEBUG_AUTOMATE" release right shift+ctrl || fail "debug: no verdict picture"
+automate wait-window Tfrm_Debug 30 || fail "debug: the gesture did not open the window"
+sleep 1
+size_is Tfrm_Debug btn_Refresh 8 8 175 22
+snap debug
+automate close Tfrm_Debug
+gone Tfrm_Debug
+finish infected
+
+# The worm ended by hand and its file held open by another program.
+hold_file() {
+  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
+  for _ in $(seq 50); do worm_running || break; sleep 0.1; done
+  rm -f "$WINEPREFIX/drive_c/held.txt"
+  wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
+  for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && return 0; sleep 0.1; done
+  fail "removal-failed: the file is not held"
+}
+start removal-failed hold_file
+automate click Tfrm_Main btn_DelCSRCS
+automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no failure sentence"
+size_is Tfrm_Main rtf_ResultFailed 8 340 329 32
+snap_shown removal-failed
+finish removal-failed
+stop_all
