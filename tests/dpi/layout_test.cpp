@@ -289,6 +289,15 @@ void MoveToMonitorAt(ui::Form& form, SIZE client, int dpi) {
     EXPECT_EQ(window.left, suggested.left) << "at " << dpi << " dpi";
     EXPECT_EQ(window.top, suggested.top) << "at " << dpi << " dpi";
     EXPECT_EQ(PictureTags(form), tags) << "the pictures at " << dpi << " dpi";
+    // The title bar's icon in its image for the resolution.
+    HICON icon = reinterpret_cast<HICON>(SendMessageW(form.Handle(), WM_GETICON, ICON_SMALL, 0));
+    ICONINFO info{};
+    ASSERT_TRUE(icon && GetIconInfo(icon, &info)) << "no small icon at " << dpi << " dpi";
+    BITMAP image{};
+    GetObjectA(info.hbmColor, sizeof image, &image);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    EXPECT_EQ(image.bmWidth, ui::DrawnSize(16, dpi)) << "the small icon at " << dpi << " dpi";
 }
 
 // The form as made at the prefix's resolution, then moved to each of the

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "Application.h"
 
@@ -80,6 +81,14 @@ void Form::ApplyDpi(int dpi) {
     for (auto& component : components_)
         if (dynamic_cast<Control*>(component.get())) component->DpiChanged();
     FitClient();
+    // The title bar's and the task switcher's icon in the images for the
+    // new resolution (shared: the system keeps them).
+    const HMODULE module = GetModuleHandleA(nullptr);
+    for (auto [kind, size] : {std::pair{ICON_SMALL, 16}, std::pair{ICON_BIG, 32}}) {
+        const int pixels = DrawnSize(size, dpi_);
+        if (HANDLE icon = LoadImageA(module, "MAINICON", IMAGE_ICON, pixels, pixels, LR_SHARED))
+            SendMessageT(Handle(), WM_SETICON, kind, reinterpret_cast<LPARAM>(icon));
+    }
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
