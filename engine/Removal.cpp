@@ -7,7 +7,7 @@ namespace quellix {
 
 StepResult RemoveTrace(HostProbe& probe, int position, const std::string& wormFile, const Waiter& pause) {
     if (position < 1 || position > kTraceCount) return StepResult::NotTried;
-    const Trace& trace = kTraces[position - 1];
+    const Trace& trace = TraceAt(position);
     bool removed = false;
     switch (trace.kind) {
     case TraceKind::Process:

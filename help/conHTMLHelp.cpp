@@ -46,25 +46,21 @@ Request Translate(uint16_t command, int32_t data) {
     }
 }
 
+// Kept loaded: the help window lives on after the call returns. Never found
+// through the executable's folder or the current directory, where a planted
+// hhctrl.ocx would otherwise be taken.
 using HtmlHelpAProc = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
-
-// Kept loaded: the help window lives on after the call returns.
-HtmlHelpAProc LoadHtmlHelp(const std::string& libraryPath) {
-    return EntryPoint<HtmlHelpAProc>(LoadLibraryAt(libraryPath), "HtmlHelpA");
-}
+const SystemFunction<HtmlHelpAProc> g_htmlHelp{"hhctrl.ocx", "HtmlHelpA"};
 
 }  // namespace
 
 HWND HtmlHelpFrom(const std::string& libraryPath, HWND owner, const char* file, UINT command, DWORD_PTR data) {
-    HtmlHelpAProc proc = LoadHtmlHelp(libraryPath);
+    const auto proc = EntryPoint<HtmlHelpAProc>(LoadLibraryAt(libraryPath), "HtmlHelpA");
     return proc ? proc(owner, file, command, data) : nullptr;
 }
 
 HWND SystemHtmlHelp(HWND owner, const char* file, UINT command, DWORD_PTR data) {
-    // Never found through the executable's folder or the current directory,
-    // where a planted hhctrl.ocx would otherwise be taken.
-    static HtmlHelpAProc proc = nullptr;
-    if (!proc) proc = LoadHtmlHelp(SystemDirectoryFile("hhctrl.ocx"));
+    const HtmlHelpAProc proc = g_htmlHelp.get();
     return proc ? proc(owner, file, command, data) : nullptr;
 }
 

@@ -9,7 +9,6 @@
 #include "HelpTopics.h"
 #include "Look.h"
 #include "Options.h"
-#include "Scan.h"
 #include "Signature.h"
 #include "TraceRows.h"
 #include "Traces.h"
@@ -44,16 +43,16 @@ constexpr int kRowStep = 40;
 int RowTop(int n) { return kRowTop + kRowStep * (n - 1); }
 
 // The picture of iml_Status that shows each verdict.
-const char* VerdictPicture(Verdict verdict) {
+int VerdictPicture(Verdict verdict) {
     switch (verdict) {
     case Verdict::Infected:
-        return "3";
+        return 3;  // the red ball
     case Verdict::Remnants:
-        return "4";
+        return 4;  // the blue ball
     case Verdict::Clean:
-        return "5";
+        return 5;  // the green ball
     }
-    return "5";
+    return 5;
 }
 
 // The conversion of a signature position: the ten ASCII digits only.
@@ -100,6 +99,7 @@ void Tfrm_Main::CreateToolBar() {
     img_About = Add<ui::Picture>(CreateArgs{.parent = pnl_ToolBar, .name = "img_About", .left = 8, .top = 6,
                                             .width = 32, .height = 32, .showHint = true});
     img_About->LoadIconResource("MAINICON", 32);
+    signature_.emplace(*img_About, probe_, [this](const std::string& signature) { ShowSignature(signature); });
     rtf_Name = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_ToolBar, .name = "rtf_Name", .left = 48, .top = 10, .width = 433, .height = 24},
         ui::RichLabelOptions{.runs = ui::MarkRuns("Удаление Trojan-Downloader.Win32.AutoIt.fn (CSRCS.exe)",
@@ -110,7 +110,8 @@ void Tfrm_Main::CreateToolBar() {
                                                 .onMouseUp = [this](const ui::MouseEvent& e) {
                                                     img_IndicatorMouseUp(e);
                                                 }});
-    if (img_Indicator->LoadBitmapResource(IDB_STATUS5)) img_Indicator->SetImageTag(5);  // the green ball
+    const int clean = VerdictPicture(Verdict::Clean);
+    if (img_Indicator->LoadBitmapResource(IDB_STATUS0 + clean)) img_Indicator->SetImageTag(clean);
 }
 
 void Tfrm_Main::CreateServicePanel() {
@@ -272,21 +273,29 @@ void Tfrm_Main::FormCreate() {
     ShowSignature(signature);
 }
 
-std::string Tfrm_Main::ScanSignature(const std::string& processName) {
-    const std::string signature = ScanTraces(probe_, processName);
-    StoreSignature(signature);
-    return signature;
-}
+std::string Tfrm_Main::ScanSignature(const std::string& processName) { return signature_->Scan(processName); }
 
 // ---------------------------------------------------------------- presentation
 
-void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, const std::string& indexText) {
-    image.Clear();
-    const int index = StrToInt(indexText);
-    // The list has one first-overlay slot for every picture it draws: set it
-    // to this picture before each draw, or the last one drawn would be laid on top.
+namespace {
+// Picture index of imageList onto the cleared image. The list has one
+// first-overlay slot for every picture it draws: set it to this picture
+// before each draw, or the last one drawn would be laid on top.
+void DrawListPicture(ui::ImageList& imageList, ui::Picture& image, int index) {
     ImageList_SetOverlayImage(imageList.Handle(), index, 1);
     imageList.Draw(image, 0, 0, index, 1);
+}
+}  // namespace
+
+// Cleared before the conversion: a text that is no number leaves it empty.
+void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, const std::string& indexText) {
+    image.Clear();
+    DrawListPicture(imageList, image, StrToInt(indexText));
+}
+
+void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, int index) {
+    image.Clear();
+    DrawListPicture(imageList, image, index);
 }
 
 // Width 400, the row's top, left 48, then shown: one move of the window, as
@@ -404,11 +413,7 @@ void Tfrm_Main::rtf_StatusOnClick(int row) { OpenHelpTopic(TraceRowOf(row).topic
 
 void Tfrm_Main::img_IndicatorMouseUp(const ui::MouseEvent& e) {
     if (!IsDebugGesture(e)) return;
-    ShowDebugWindow(DebugHost{.storedSignature = [this] { return StoredSignature(); },
-                              .storeSignature = [this](const std::string& s) { StoreSignature(s); },
-                              .scanSignature = [this](const std::string& name) { return ScanSignature(name); },
-                              .showSignature = [this](const std::string& s) { ShowSignature(s); },
-                              .probe = &probe_});
+    ShowDebugWindow(*signature_);
 }
 
 }  // namespace quellix

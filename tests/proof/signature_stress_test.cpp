@@ -96,12 +96,7 @@ TEST_F(SignatureStress, AnyTextThroughShowSignature) {
 }
 
 TEST_F(SignatureStress, TypedSignaturesInTheManualWindow) {
-    quellix::Tfrm_Debug& debug = quellix::ShowDebugWindow(
-        quellix::DebugHost{.storedSignature = [this] { return main->StoredSignature(); },
-                           .storeSignature = [this](const std::string& s) { main->StoreSignature(s); },
-                           .scanSignature = [this](const std::string& name) { return main->ScanSignature(name); },
-                           .showSignature = [this](const std::string& s) { main->ShowSignature(s); },
-                           .probe = &probe});
+    quellix::Tfrm_Debug& debug = quellix::ShowDebugWindow(main->Signature());
     HWND edit = debug.mtd_Signatur->Handle();
     std::mt19937 random(866);
     std::set<std::string> texts;

@@ -8,8 +8,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "Application.h"
-#include "Form.h"
+#include "Report.h"
 
 namespace quellix::ui {
 
@@ -74,13 +73,24 @@ Font Bold(Font font) {
     return font;
 }
 
+HWND FirstTabStop(HWND parent) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) continue;
+        if (style & WS_TABSTOP) return child;
+        if (GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
+            if (HWND inner = FirstTabStop(child)) return inner;
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- Component
 
-Component::Component(Form& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+Component::Component(Control& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
 
 // ---------------------------------------------------------------- Control
 
-Control::Control(Form& owner, const CreateArgs& args)
+Control::Control(Control& owner, const CreateArgs& args)
     : Component(owner, args.name),
       onClick(args.onClick),
       onMouseDown(args.onMouseDown),
@@ -113,9 +123,9 @@ Control::Control(Form& owner, const CreateArgs& args)
     if (showHint_) SetHint(hint_);
 }
 
-Control::Control(Form& owner, const CreateArgs& args, TopLevel, const char* className, DWORD style,
-                 DWORD exStyle, HWND ownerWindow)
-    : Component(owner, args.name),
+Control::Control(const CreateArgs& args, TopLevel, const char* className, DWORD style, DWORD exStyle,
+                 HWND ownerWindow)
+    : Component(*this, args.name),
       text_{args.text, kProgramCodePage},
       font_(args.font),
       color_(args.color) {
@@ -126,6 +136,7 @@ Control::Control(Form& owner, const CreateArgs& args, TopLevel, const char* clas
 }
 
 Control::~Control() {
+    if (tooltips_) DestroyWindow(tooltips_);
     if (hwnd_) {
         HWND hwnd = hwnd_;
         DestroyWindow(hwnd);  // WM_NCDESTROY detaches
@@ -186,7 +197,7 @@ LRESULT Control::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     try {
         result = WndProc(msg, wp, lp);
     } catch (const std::exception& error) {
-        App().ShowException(error);
+        ReportError(error);
     }
     if (msg == WM_NCDESTROY) Detach();
     return result;
@@ -339,11 +350,11 @@ void Control::OnMouseUp(const MouseEvent& e) { Fire(onMouseUp, e); }
 void Control::OnClick() { Fire(onClick); }
 
 void Control::Fire(const std::function<void()>& handler) {
-    if (handler) App().Guarded(handler);
+    if (handler) RunReported(handler);
 }
 
 void Control::Fire(const std::function<void(const MouseEvent&)>& handler, const MouseEvent& e) {
-    if (handler) App().Guarded([&] { handler(e); });
+    if (handler) RunReported([&] { handler(e); });
 }
 
 int Control::Left() const { return Bounds().left; }
@@ -461,6 +472,16 @@ void Control::FillBackground(HDC dc, const RECT& rect) const {
 
 void Control::Invalidate() {
     if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+HWND Control::Tooltips() {
+    if (&Owner() != this) return Owner().Tooltips();
+    if (!tooltips_) {
+        tooltips_ = CreateWindowT(WS_EX_TOPMOST, "tooltips_class32", Text{},
+                                  WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, Handle(), nullptr, nullptr);
+    }
+    return tooltips_;
 }
 
 void Control::SetHint(const std::string& hint) {
