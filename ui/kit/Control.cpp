@@ -474,6 +474,23 @@ void Control::Invalidate() {
     if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+namespace {
+// One tool per control, identified by its window; adding again replaces it.
+// The same for the W and the A messages, each with its own record.
+template <class ToolInfo, class Char>
+void ReplaceTool(HWND tips, HWND tool, Char* text, UINT size, UINT deleteTool, UINT addTool,
+                 LRESULT(WINAPI* send)(HWND, UINT, WPARAM, LPARAM)) {
+    ToolInfo ti{};
+    ti.cbSize = size;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = GetParent(tool);
+    ti.uId = reinterpret_cast<UINT_PTR>(tool);
+    ti.lpszText = text;
+    send(tips, deleteTool, 0, reinterpret_cast<LPARAM>(&ti));
+    send(tips, addTool, 0, reinterpret_cast<LPARAM>(&ti));
+}
+}  // namespace
+
 HWND Control::Tooltips() {
     if (&Owner() != this) return Owner().Tooltips();
     if (!tooltips_) {
@@ -487,28 +504,15 @@ HWND Control::Tooltips() {
 void Control::SetHint(const std::string& hint) {
     hint_ = hint;
     if (!showHint_ || !hwnd_) return;
-    HWND tips = Owner().Tooltips();
+    HWND tips = Tooltips();
     if (!tips) return;
-    // One tool per control, identified by its window; adding again replaces it.
     if (IsNtFamily()) {
         std::wstring wide = Widen(hint_, kProgramCodePage);
-        TOOLINFOW ti{};
-        ti.cbSize = TTTOOLINFOW_V1_SIZE;
-        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        ti.hwnd = GetParent(hwnd_);
-        ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
-        ti.lpszText = wide.data();
-        SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-        SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        ReplaceTool<TOOLINFOW>(tips, hwnd_, wide.data(), TTTOOLINFOW_V1_SIZE, TTM_DELTOOLW, TTM_ADDTOOLW,
+                               SendMessageW);
     } else {
-        TOOLINFOA ti{};
-        ti.cbSize = TTTOOLINFOA_V1_SIZE;
-        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        ti.hwnd = GetParent(hwnd_);
-        ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
-        ti.lpszText = hint_.data();
-        SendMessageA(tips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
-        SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+        ReplaceTool<TOOLINFOA>(tips, hwnd_, hint_.data(), TTTOOLINFOA_V1_SIZE, TTM_DELTOOLA, TTM_ADDTOOLA,
+                               SendMessageA);
     }
 }
 
