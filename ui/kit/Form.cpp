@@ -1,7 +1,5 @@
 #include "Form.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 #include "Report.h"
