@@ -56,6 +56,8 @@ HFONT SharedFont(const LOGFONTA& font);
 Font Bold(Font font = {});
 
 enum class Cursor { Default, Hand };
+// The pointing hand of links (the arrow where the system has none).
+HCURSOR HandCursor();
 enum class MouseButton { Left, Right, Middle };
 
 struct MouseEvent {
