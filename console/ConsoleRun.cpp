@@ -25,19 +25,20 @@ public:
         : line_(line), probe_(probe), system_(system) {}
 
     ExitStatus Go() {
-        time_ = system_.UtcTime();
         std::string error;
         // Nothing is scanned or changed for a run whose line could not be logged.
         if (line_.log && !system_.CheckLog(line_.logFile, error)) return Fail(error, false);
+        // Held to the end of the run, so that the log lists removals in the
+        // order they ran.
         if (line_.remove && !system_.LockRemovals(error)) return Fail(error, true);
         struct Unlock {
-            ConsoleSystem& system;
-            bool locked;
+            ConsoleSystem* locked;
             ~Unlock() {
-                if (locked) system.UnlockRemovals();
+                if (locked) locked->UnlockRemovals();
             }
-        } unlock{system_, line_.remove};
+        } unlock{line_.remove ? &system_ : nullptr};
 
+        time_ = system_.UtcTime();
         try {
             before_ = ScanTraces(probe_, kWormProcess);
         } catch (const AppError& e) {
@@ -52,10 +53,6 @@ public:
                 // stopped leaves its trace found.
                 system_.Err(std::string(kProgram) + "the removal stopped: " + e.what());
             }
-        }
-        if (line_.remove) {
-            unlock.locked = false;
-            system_.UnlockRemovals();
         }
         const ExitStatus status = StatusOf(before_, after_, line_.remove);
         if (!line_.quiet) {
@@ -78,6 +75,7 @@ private:
     // Status 5; the log, when it can be written, says so too.
     ExitStatus Fail(const std::string& error, bool logIt) {
         system_.Err(kProgram + error);
+        if (time_.empty()) time_ = system_.UtcTime();
         std::string logError;
         if (logIt && line_.log && !system_.AppendLog(line_.logFile, Line(ExitStatus::CouldNotRun), logError))
             system_.Err(kProgram + logError);

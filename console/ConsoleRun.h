@@ -18,7 +18,7 @@ public:
     // One line each, without its line end.
     virtual void Out(const std::string& line) = 0;
     virtual void Err(const std::string& line) = 0;
-    // "2026-12-24T10:15:00Z".
+    // "2026-12-24T10:15:00Z"; taken when the scan starts.
     virtual std::string UtcTime() = 0;
     virtual std::string ComputerName() = 0;
     virtual std::string UserName() = 0;
