@@ -15,8 +15,9 @@
 #   concurrent    two removals at once run one after the other; a removal
 #                 waits while another holds the lock
 #   lock_timeout  a lock held for over a minute: status 5, nothing changed
-#   log           a log that cannot be written: status 5 before anything is
-#                 done; a log held by another program is waited for; a log on
+#   log           a log that cannot be written (no folder, a wildcard, held
+#                 by another program): status 5 before anything is done; a
+#                 log held for a moment is waited for; a log on
 #                 a share (a folder standing in for \\fileserver\quellix$)
 #                 takes whole lines from many runs at once
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
@@ -376,6 +377,14 @@ case_log() {
     fail "nofolder: $(cat "$R/nofolder.err")"
   [ ! -s "$R/nofolder.out" ] || fail "nofolder: standard output"
   expect_untouched "a removal whose log cannot be written"
+
+  # A wildcard stays what the script wrote: no existing file is picked for it.
+  printf 'other\r\n' >"$WINEPREFIX/drive_c/logs/other.log"
+  qcmd wildcard /remove /log 'C:\logs\*.log'
+  expect_rc wildcard 5
+  grep -q 'system error 123 (the name is not valid)$' "$R/wildcard.err" || fail "wildcard: $(cat "$R/wildcard.err")"
+  [ "$(cat "$WINEPREFIX/drive_c/logs/other.log")" = $'other\r' ] || fail "a wildcard log path wrote into another file"
+  expect_untouched "a removal with a wildcard log"
 
   # Another program has the log open and shuts writing out: the run waits
   # for it, and gives up before doing anything.
