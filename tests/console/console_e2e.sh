@@ -4,10 +4,11 @@
 # nt (a 32-bit prefix), win98 (Wine's Windows 98 mode, code page 1251) or
 # win64 (a 64-bit prefix; the program runs under WOW64 and the infection lies
 # in its 32-bit views).
-#   flow          every status of a scan and a removal, the output lines, the
-#                 log's fields and two runs appending two lines; the scan
-#                 changes nothing in the whole registry, the removal exactly
-#                 the five values
+#   flow          the statuses of a scan and a removal (0, 1, 2, and 5 for a
+#                 log that cannot be written), the output lines, the log's
+#                 fields and runs appending lines; the scan and the refused
+#                 run change nothing in the whole registry, the removal
+#                 exactly the five values
 #   held          the worm's file held open: status 3 with position 2 still 1;
 #                 a second run once it is let go removes the rest
 #   badline       bad command lines: status 4, the usage on standard error,
@@ -229,6 +230,11 @@ case_flow() {
 
   plant
   regdump planted
+  qcmd nolog /remove /log 'C:\no such folder\pc.log'
+  expect_rc nolog 5
+  [ ! -s "$R/nolog.out" ] || fail "nolog: standard output: $(cat "$R/nolog.out")"
+  grep -q '^QuellixCmd: cannot write the log ' "$R/nolog.err" || fail "nolog: $(cat "$R/nolog.err")"
+  expect_untouched "a removal whose log cannot be written"
   qcmd scan
   expect_rc scan 1; expect_output scan $ALL_FOUND 1111111; expect_no_stderr scan
   regdump scanned
