@@ -5,15 +5,16 @@ set -euo pipefail
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-mkdir -p "$E2E_WORK"
+rm -rf "$E2E_WORK"; mkdir -p "$E2E_WORK/tmp"
+# The servers' sockets in the case's own folder, away from other cases.
+export TMPDIR=$E2E_WORK/tmp
 
 # new_prefix DIR [null]: a copy of the template; "null" makes it headless.
 new_prefix() {
   export WINEPREFIX=$1
-  rm -rf "$WINEPREFIX"; cp -a "$E2E_TEMPLATE" "$WINEPREFIX"
+  "$E2E_TOOLS/copy-prefix" "$E2E_TEMPLATE" "$WINEPREFIX"
   if [ "${2:-}" = null ]; then
-    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-    wineserver -w
+    printf '\n[Software\\\\Wine\\\\Drivers]\n"Graphics"="null"\n' >>"$WINEPREFIX/user.reg"
   fi
   wineserver -p
   trap 'wineserver -k 2>/dev/null || true' EXIT

@@ -10,19 +10,20 @@
 #                            without delete sharing: the failure sentence
 #   screenshot-taskbar.png   a copy renamed Cleaner.exe in Wine's desktop with
 #                            its taskbar: the button reads "Cleaner"
-# Xvfb on the first free display from :95 (other checkouts may be testing
-# at the same time), prefixes with the X11 driver.
+# An Xvfb of its own on a display it picks itself (other cases and other
+# checkouts may be running theirs), prefixes with the X11 driver.
 source "$(dirname "$0")/common.sh"
 
-DISPLAY_NUMBER=95
-while [ -e /tmp/.X$DISPLAY_NUMBER-lock ] || [ -e /tmp/.X11-unix/X$DISPLAY_NUMBER ]; do
-  DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
-done
-export DISPLAY=:$DISPLAY_NUMBER
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+exec 3>"$E2E_WORK/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
 XVFB=$!
+exec 3>&-
 stop_all() { wineserver -k 2>/dev/null || true; kill "$XVFB" 2>/dev/null || true; }
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$DISPLAY_NUMBER ] && break; sleep 0.1; done
+trap stop_all EXIT
+# It writes the display's number once it accepts clients.
+for _ in $(seq 200); do [ -s "$E2E_WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.05; done
+[ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+export DISPLAY=:$(tr -d '\n' <"$E2E_WORK/display")
 
 # snap NAME: the screen as build/screenshot-NAME.png; a window was drawn, so
 # the picture is not one flat colour.
