@@ -44,6 +44,16 @@ start_program() {
   ( rc=0; wine "$PROGRAM" >/dev/null 2>&1 || rc=$?; echo "$rc" >"$rcfile" ) &
 }
 
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds (status 0)
+# or the time is up (status 1).
+wait_until() {
+  local until=$(( $(date +%s%N) + ${1%.*} * 1000000000 )); shift
+  until "$@"; do
+    [ "$(date +%s%N)" -lt $until ] || return 1
+    sleep 0.1
+  done
+}
+
 # wait_rc FILE SECONDS: the code the program ended with.
 wait_rc() {
   local i
