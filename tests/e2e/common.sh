@@ -68,7 +68,7 @@ wait_rc() {
 worm_running() {
   local pid
   for pid in $(pgrep -f 'system32.csrcs\.exe' || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+    grep -qsxzF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" && return 0
   done
   return 1
 }

@@ -32,7 +32,7 @@ shell_value() {
 }
 worm_running() {
   for pid in $(pgrep -f 'system32.csrcs\.exe' || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && { echo yes; return; }
+    grep -qsxzF "WINEPREFIX=$prefix" "/proc/$pid/environ" && { echo yes; return; }
   done
   echo no
 }
