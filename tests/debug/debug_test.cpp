@@ -13,22 +13,14 @@
 #include "FakeProbe.h"
 #include "Picture.h"
 #include "Traces.h"
+#include "WindowTest.h"
 
 namespace ui = quellix::ui;
 using quellix::Tfrm_Debug;
+using quellix::testing::Click;
 using quellix::testing::FakeProbe;
 
 namespace {
-
-struct Box {
-    std::string text, caption;
-    UINT flags;
-};
-
-void Click(HWND button) {
-    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-}
 
 // What the box shows, asked of its window.
 bool Checked(const ui::Control* box) { return SendMessageA(box->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -75,20 +67,16 @@ struct FakeMain {
     }
 };
 
-class DebugWindow : public ::testing::Test {
+class DebugWindow : public quellix::testing::WindowTest {
 protected:
     void SetUp() override {
-        ui::App().Initialize();
-        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string& c, UINT f) {
-            boxes.push_back({t, c, f});
-            return IDOK;
-        });
+        WindowTest::SetUp();
         MakeMainForm();
     }
     void TearDown() override {
         ui::App().DestroyForms();
         EXPECT_EQ(quellix::frm_Debug, nullptr);
-        ui::App().SetMessageBoxFunction(nullptr);
+        WindowTest::TearDown();
     }
 
     // A stand-in for the main window: the first form the application owns.
@@ -103,7 +91,6 @@ protected:
 
     ui::Form* mainForm = nullptr;
     FakeMain host;
-    std::vector<Box> boxes;
 };
 
 TEST_F(DebugWindow, WindowAsDesigned) {
