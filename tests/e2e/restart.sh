@@ -12,19 +12,21 @@
 #    guard did not refuse and which now holds it (a further start is refused).
 source "$(dirname "$0")/common.sh"
 
-# Xvfb picks a free display itself and says which.
-rm -f "$E2E_WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_WORK/display" >"$E2E_WORK/xvfb.log" 2>&1 &
+# An Xvfb of its own on a display it picks itself.
+exec 3>"$E2E_WORK/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
 XVFB=$!
-for _ in $(seq 100); do [ -s "$E2E_WORK/display" ] && break; sleep 0.1; done
-[ -s "$E2E_WORK/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$E2E_WORK/display")
+exec 3>&-
 HOLDER=
 stop_all() {
-  [ -n "$HOLDER" ] && kill "$HOLDER" 2>/dev/null
+  if [ -n "$HOLDER" ]; then kill "$HOLDER" 2>/dev/null || true; fi
   wineserver -k 2>/dev/null || true
   kill "$XVFB" 2>/dev/null || true
 }
+trap stop_all EXIT
+for _ in $(seq 200); do [ -s "$E2E_WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.05; done
+[ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+export DISPLAY=:$(tr -d '\n' <"$E2E_WORK/display")
 
 new_prefix "$E2E_WORK/restart"
 trap stop_all EXIT
@@ -32,12 +34,13 @@ trap stop_all EXIT
 # The worm ended and its file held open without delete sharing: the removal
 # cannot delete it, so the failure sentence shows.
 wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-for _ in $(seq 50); do worm_running || break; sleep 0.1; done
+worm_gone() { ! worm_running; }
+wait_until 10 worm_gone || fail "the stand-in did not end"
 rm -f "$WINEPREFIX/drive_c/held.txt"
 wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
 HOLDER=$!
-for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && break; sleep 0.1; done
-[ -e "$WINEPREFIX/drive_c/held.txt" ] || fail "the file is not held"
+held() { [ -e "$WINEPREFIX/drive_c/held.txt" ]; }
+wait_until 20 held || fail "the file is not held"
 
 PROGRAM_DIR=$WINEPREFIX/drive_c/Quellix
 mkdir -p "$PROGRAM_DIR"
@@ -48,7 +51,7 @@ automate wait-window Tfrm_Main 60 || fail "the main window did not open"
 automate pointer 1020 760
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "no failure sentence"
-sleep 1.5  # let it paint
+automate painted Tfrm_Main 5 || fail "the window is not drawn"
 
 shot=$E2E_SHOTS/screenshot-removal-failed-link.png
 /usr/bin/import -display "$DISPLAY" -window root "$shot" || fail "import failed"
@@ -72,20 +75,16 @@ first=$(automate windows Tfrm_Main)
 
 # Off the link: nothing happens.
 automate click-at Tfrm_Main rtf_ResultFailed $black
-sleep 2
+sleep 1  # what a click on the link does is done by now (it takes well under a second)
 [ "$(automate windows Tfrm_Main)" = "$first" ] || fail "a click beside the link changed the windows"
 [ ! -s "$E2E_WORK/first.rc" ] || fail "a click beside the link ended the program"
 
 # On the link: the new copy starts and this one ends.
 automate click-at Tfrm_Main rtf_ResultFailed $blue
 [ "$(wait_rc "$E2E_WORK/first.rc" 30)" = 0 ] || fail "the first copy did not end with code 0"
-now=
-for _ in $(seq 100); do
-  now=$(automate windows Tfrm_Main 2>/dev/null || true)
-  [ -n "$now" ] && break
-  sleep 0.1
-done
-[ -n "$now" ] || fail "no main window after the restart"
+main_shown() { [ -n "$(automate windows Tfrm_Main 2>/dev/null || true)" ]; }
+main_gone() { ! main_shown; }
+wait_until 30 main_shown || fail "no main window after the restart"
 sleep 1  # a second window or a refusal box would be up by now
 now=$(automate windows Tfrm_Main)
 [ "$(echo "$now" | wc -l)" = 1 ] || fail "not exactly one main window after the restart: $now"
@@ -102,8 +101,7 @@ automate box-ok Quellix.exe
 [ "$(automate windows Tfrm_Main)" = "$now" ] || fail "the refused start changed the windows"
 
 automate close Tfrm_Main
-for _ in $(seq 100); do [ -z "$(automate windows Tfrm_Main 2>/dev/null || true)" ] && break; sleep 0.1; done
-[ -z "$(automate windows Tfrm_Main 2>/dev/null || true)" ] || fail "the new copy did not close"
+wait_until 30 main_gone || fail "the new copy did not close"
 stop_all
 trap - EXIT
 rm -rf "$WINEPREFIX"
