@@ -126,7 +126,8 @@ LRESULT Tfrm_Debug::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 // ---------------------------------------------------------------- search and preview
 
 // The search and the steps store a signature: not while a removal run holds
-// it (its pause lets a click in, even one on a greyed button sent by a program).
+// it. Its pause lets clicks in, and a program can still send one to a
+// greyed button.
 void Tfrm_Debug::btn_RefreshClick() {
     if (signature_.Held()) return;
     signature_.Show(signature_.Scan(kWormProcess));
