@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "conHTMLHelp.h"
+#include "Elevation.h"
 #include "Main.h"
 #include "Service.h"
 #include "Settings.h"
@@ -43,6 +44,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                                      "Повторный запуск программы " + eventName, MB_ICONERROR | MB_OK);
                 ExitProcess(0);
             },
+        .runsWithoutAdministratorRights = RunsWithoutAdministratorRights,
+        .startAsAdministrator = [](const std::string& path,
+                                   HWND owner) { return StartAsAdministrator(path, owner); },
     };
     ui::App().CreateForm<Tfrm_Main>(probe, services);
     ui::App().Run();

@@ -9,7 +9,6 @@
 #include "HelpTopics.h"
 #include "Look.h"
 #include "Options.h"
-#include "Scan.h"
 #include "Signature.h"
 #include "TraceRows.h"
 #include "Traces.h"
@@ -39,22 +38,23 @@ constexpr const char* kWebSite = "www.example.com";
 constexpr const char* kMailAddress = "info@example.ru";
 constexpr const char* kResultFailed =
     "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
+constexpr const char* kAsAdministrator = "от имени администратора";
 
 constexpr int kRowTop = 48;
 constexpr int kRowStep = 40;
 int RowTop(int n) { return kRowTop + kRowStep * (n - 1); }
 
 // The picture of iml_Status that shows each verdict.
-const char* VerdictPicture(Verdict verdict) {
+int VerdictPicture(Verdict verdict) {
     switch (verdict) {
     case Verdict::Infected:
-        return "3";
+        return 3;  // the red ball
     case Verdict::Remnants:
-        return "4";
+        return 4;  // the blue ball
     case Verdict::Clean:
-        return "5";
+        return 5;  // the green ball
     }
-    return "5";
+    return 5;
 }
 
 // The conversion of a signature position: the ten ASCII digits only.
@@ -101,6 +101,7 @@ void Tfrm_Main::CreateToolBar() {
     img_About = Add<ui::Picture>(CreateArgs{.parent = pnl_ToolBar, .name = "img_About", .left = 8, .top = 6,
                                             .width = 32, .height = 32, .showHint = true});
     img_About->LoadIconResource("MAINICON", 32);
+    signature_.emplace(*img_About, probe_, [this](const std::string& signature) { ShowSignature(signature); });
     rtf_Name = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_ToolBar, .name = "rtf_Name", .left = 48, .top = 10, .width = 433, .height = 24},
         ui::RichLabelOptions{.runs = ui::MarkRuns("Удаление Trojan-Downloader.Win32.AutoIt.fn (CSRCS.exe)",
@@ -111,7 +112,8 @@ void Tfrm_Main::CreateToolBar() {
                                                 .onMouseUp = [this](const ui::MouseEvent& e) {
                                                     img_IndicatorMouseUp(e);
                                                 }});
-    if (img_Indicator->LoadBitmapResource(IDB_STATUS5)) img_Indicator->SetImageTag(5);  // the green ball
+    const int clean = VerdictPicture(Verdict::Clean);
+    if (img_Indicator->LoadBitmapResource(IDB_STATUS0 + clean)) img_Indicator->SetImageTag(clean);
 }
 
 void Tfrm_Main::CreateServicePanel() {
@@ -214,12 +216,19 @@ void Tfrm_Main::CreateMainPanel() {
                    .visible = false},
         ui::RichLabelOptions{.runs = ui::MarkRuns("Вирус удален. Для проверки перезапустите программу!",
                                                   {BoldMark("Вирус удален", kGreen), BoldMark("перезапустите")})});
-    // In the same place when a found trace is left after the run; two lines high.
+    // In the same place when a found trace is left after the run; two lines
+    // high. Without the administrator's rights "от имени администратора" is
+    // a link that starts the program again with them.
+    const bool offerRestart = services_.runsWithoutAdministratorRights && services_.startAsAdministrator &&
+                              services_.runsWithoutAdministratorRights();
     rtf_ResultFailed = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_Main, .name = "rtf_ResultFailed", .left = 8, .top = 340, .width = 329,
                    .height = 32, .visible = false},
-        ui::RichLabelOptions{.runs = ui::MarkRuns(kResultFailed, {BoldMark("Удалены не все следы вируса", kRed),
-                                                                  BoldMark("от имени администратора", kRed)})});
+        ui::RichLabelOptions{
+            .runs = ui::MarkRuns(kResultFailed,
+                                 {BoldMark("Удалены не все следы вируса", kRed),
+                                  offerRestart ? ui::LinkMark(kAsAdministrator, [this] { rtf_ResultFailedLinkClick(); })
+                                               : BoldMark(kAsAdministrator, kRed)})});
     lbl_AutoExit = Add<ui::Label>(CreateArgs{.parent = pnl_Main, .name = "lbl_AutoExit", .left = 8, .top = 334,
                                              .text = "lbl_AutoExit", .visible = false,
                                              .font = ui::Font{"Arial", -12, true, false, false, look::kNavy}});
@@ -273,21 +282,29 @@ void Tfrm_Main::FormCreate() {
     ShowSignature(signature);
 }
 
-std::string Tfrm_Main::ScanSignature(const std::string& processName) {
-    const std::string signature = ScanTraces(probe_, processName);
-    StoreSignature(signature);
-    return signature;
-}
+std::string Tfrm_Main::ScanSignature(const std::string& processName) { return signature_->Scan(processName); }
 
 // ---------------------------------------------------------------- presentation
 
-void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, const std::string& indexText) {
-    image.Clear();
-    const int index = StrToInt(indexText);
-    // The list has one first-overlay slot for every picture it draws: set it
-    // to this picture before each draw, or the last one drawn would be laid on top.
+namespace {
+// Picture index of imageList onto the cleared image. The list has one
+// first-overlay slot for every picture it draws: set it to this picture
+// before each draw, or the last one drawn would be laid on top.
+void DrawListPicture(ui::ImageList& imageList, ui::Picture& image, int index) {
     imageList.SetOverlayImage(index, 1);
     imageList.Draw(image, 0, 0, index, 1);
+}
+}  // namespace
+
+// Cleared before the conversion: a text that is no number leaves it empty.
+void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, const std::string& indexText) {
+    image.Clear();
+    DrawListPicture(imageList, image, StrToInt(indexText));
+}
+
+void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, int index) {
+    image.Clear();
+    DrawListPicture(imageList, image, index);
 }
 
 // Width 400, the row's top, left 48, then shown: one move of the window, as
@@ -351,16 +368,19 @@ void Tfrm_Main::Timer1Timer() { img_Indicator->SetVisible(!img_Indicator->Visibl
 // ---------------------------------------------------------------- removal
 
 void Tfrm_Main::RemoveTraces() {
-    removal_.Run(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); },
-                 [this](const std::string& signature) {
-                     StoreSignature(signature);
-                     ShowSignature(signature);
-                     lbl_AutoExit->Hide();
-                     // "Removed" only when nothing found is left; else say so and how to retry.
-                     const bool left = AnyFound(signature);
-                     rtf_Result->SetVisible(!left);
-                     rtf_ResultFailed->SetVisible(left);
-                 });
+    // Held from the stored signature read to the result stored.
+    signature_->RunHeld([this] {
+        removal_.Run(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); },
+                     [this](const std::string& signature) {
+                         StoreSignature(signature);
+                         ShowSignature(signature);
+                         lbl_AutoExit->Hide();
+                         // "Removed" only when nothing found is left; else say so and how to retry.
+                         const bool left = AnyFound(signature);
+                         rtf_Result->SetVisible(!left);
+                         rtf_ResultFailed->SetVisible(left);
+                     });
+    });
 }
 
 void Tfrm_Main::btn_DelCSRCSClick() { RemoveTraces(); }
@@ -401,15 +421,27 @@ void Tfrm_Main::lbl_IHelpClick() { OpenHelpTopic(kTopicVerdict); }
 
 void Tfrm_Main::rtf_StatusOnClick(int row) { OpenHelpTopic(TraceRowOf(row).topic); }
 
+// ---------------------------------------------------------------- restart as administrator
+
+// The new copy must not meet this one's guard: it is let go before the
+// start and taken back when no copy started (the user declined, or the
+// start failed). Once the new copy runs, this one ends. Not during a
+// removal's pause, which the end would cut off halfway.
+void Tfrm_Main::rtf_ResultFailedLinkClick() {
+    if (signature_->Held() || !services_.startAsAdministrator) return;
+    glSingleInstance->Release();
+    if (services_.startAsAdministrator(ui::App().ExeName(), Handle())) {
+        Close();
+        return;
+    }
+    glSingleInstance->Reacquire();
+}
+
 // ---------------------------------------------------------------- manual removal window
 
 void Tfrm_Main::img_IndicatorMouseUp(const ui::MouseEvent& e) {
     if (!IsDebugGesture(e)) return;
-    ShowDebugWindow(DebugHost{.storedSignature = [this] { return StoredSignature(); },
-                              .storeSignature = [this](const std::string& s) { StoreSignature(s); },
-                              .scanSignature = [this](const std::string& name) { return ScanSignature(name); },
-                              .showSignature = [this](const std::string& s) { ShowSignature(s); },
-                              .probe = &probe_});
+    ShowDebugWindow(*signature_);
 }
 
 }  // namespace quellix

@@ -30,11 +30,10 @@ const Picture kBasePictures[] = {
 };
 constexpr int kScales[] = {100, 125, 150, 200};
 
-// Every drawing of every picture.
-std::vector<Picture> Drawings() {
+// A picture's drawings for 100, 125, 150 and 200 %.
+std::vector<Picture> DrawingsOf(const Picture& p) {
   std::vector<Picture> all;
-  for (int k = 0; k < 4; ++k)
-    for (const Picture& p : kBasePictures) all.push_back({IDB_DRAWN(p.id, k), p.size * kScales[k] / 100});
+  for (int k = 0; k < 4; ++k) all.push_back({IDB_DRAWN(p.id, k), p.size * kScales[k] / 100});
   return all;
 }
 
@@ -58,49 +57,53 @@ class Bitmaps : public testing::TestWithParam<Picture> {};
 
 // The resource itself: 32 bpp BI_RGB, bottom-up, straight alpha in byte 4.
 TEST_P(Bitmaps, ResourceIs32BppWithStraightAlpha) {
-  const Picture p = GetParam();
-  DWORD size = 0;
-  const BYTE* data = Resource(MAKEINTRESOURCEA(p.id), MAKEINTRESOURCEA(2) /* RT_BITMAP */, &size);
-  ASSERT_NE(data, nullptr);
-  const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(data);
-  ASSERT_EQ(h->biSize, sizeof(BITMAPINFOHEADER));
-  EXPECT_EQ(h->biWidth, p.size);
-  EXPECT_EQ(h->biHeight, p.size);  // positive: bottom-up
-  EXPECT_EQ(h->biBitCount, 32);
-  EXPECT_EQ(h->biCompression, static_cast<DWORD>(BI_RGB));
-  ASSERT_EQ(size, sizeof(BITMAPINFOHEADER) + p.size * p.size * 4u);
-  const BYTE* bits = data + sizeof(BITMAPINFOHEADER);
-  ExpectClearCornersOpaqueCentre(bits, p.size, p.size);
-  // Straight alpha: some antialiased edge pixel has a colour brighter than
-  // its alpha, which a premultiplied picture cannot have.
-  bool straight = false;
-  for (int i = 0; i < p.size * p.size; ++i) {
-    const BYTE* px = bits + i * 4;
-    if (px[3] > 0 && px[3] < 255 && std::max({px[0], px[1], px[2]}) > px[3]) straight = true;
-    if (px[3] == 0) {
-      EXPECT_EQ(px[0] | px[1] | px[2], 0) << "clear pixel " << i << " is not black";
+  for (const Picture& p : DrawingsOf(GetParam())) {
+    SCOPED_TRACE(testing::Message() << "resource " << p.id);
+    DWORD size = 0;
+    const BYTE* data = Resource(MAKEINTRESOURCEA(p.id), MAKEINTRESOURCEA(2) /* RT_BITMAP */, &size);
+    ASSERT_NE(data, nullptr);
+    const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(data);
+    ASSERT_EQ(h->biSize, sizeof(BITMAPINFOHEADER));
+    EXPECT_EQ(h->biWidth, p.size);
+    EXPECT_EQ(h->biHeight, p.size);  // positive: bottom-up
+    EXPECT_EQ(h->biBitCount, 32);
+    EXPECT_EQ(h->biCompression, static_cast<DWORD>(BI_RGB));
+    ASSERT_EQ(size, sizeof(BITMAPINFOHEADER) + p.size * p.size * 4u);
+    const BYTE* bits = data + sizeof(BITMAPINFOHEADER);
+    ExpectClearCornersOpaqueCentre(bits, p.size, p.size);
+    // Straight alpha: some antialiased edge pixel has a colour brighter than
+    // its alpha, which a premultiplied picture cannot have.
+    bool straight = false;
+    for (int i = 0; i < p.size * p.size; ++i) {
+      const BYTE* px = bits + i * 4;
+      if (px[3] > 0 && px[3] < 255 && std::max({px[0], px[1], px[2]}) > px[3]) straight = true;
+      if (px[3] == 0) {
+        EXPECT_EQ(px[0] | px[1] | px[2], 0) << "clear pixel " << i << " is not black";
+      }
     }
+    EXPECT_TRUE(straight);
   }
-  EXPECT_TRUE(straight);
 }
 
 // What the program gets: a DIB section that keeps the alpha.
 TEST_P(Bitmaps, LoadImageKeepsSizeDepthAndAlpha) {
-  const Picture p = GetParam();
-  HBITMAP bmp = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(p.id),
-                                                IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  ASSERT_NE(bmp, nullptr);
-  DIBSECTION ds{};
-  ASSERT_EQ(GetObjectA(bmp, sizeof ds, &ds), static_cast<int>(sizeof ds));
-  EXPECT_EQ(ds.dsBm.bmWidth, p.size);
-  EXPECT_EQ(ds.dsBm.bmHeight, p.size);
-  EXPECT_EQ(ds.dsBm.bmBitsPixel, 32);
-  ASSERT_NE(ds.dsBm.bmBits, nullptr);
-  ExpectClearCornersOpaqueCentre(static_cast<const BYTE*>(ds.dsBm.bmBits), p.size, p.size);
-  DeleteObject(bmp);
+  for (const Picture& p : DrawingsOf(GetParam())) {
+    SCOPED_TRACE(testing::Message() << "resource " << p.id);
+    HBITMAP bmp = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(p.id),
+                                                  IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(bmp, nullptr);
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObjectA(bmp, sizeof ds, &ds), static_cast<int>(sizeof ds));
+    EXPECT_EQ(ds.dsBm.bmWidth, p.size);
+    EXPECT_EQ(ds.dsBm.bmHeight, p.size);
+    EXPECT_EQ(ds.dsBm.bmBitsPixel, 32);
+    ASSERT_NE(ds.dsBm.bmBits, nullptr);
+    ExpectClearCornersOpaqueCentre(static_cast<const BYTE*>(ds.dsBm.bmBits), p.size, p.size);
+    DeleteObject(bmp);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Art, Bitmaps, testing::ValuesIn(Drawings()),
+INSTANTIATE_TEST_SUITE_P(Art, Bitmaps, testing::ValuesIn(kBasePictures),
                          [](const testing::TestParamInfo<Picture>& i) { return "Id" + std::to_string(i.param.id); });
 
 // The widget layer asks for a drawing by its own rule: at any resolution it

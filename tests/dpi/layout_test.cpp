@@ -19,12 +19,12 @@
 #include "Application.h"
 #include "CheckBox.h"
 #include "Debug.h"
-#include "FakeProbe.h"
 #include "FlatButton.h"
 #include "HeaderBar.h"
 #include "ImageList.h"
 #include "Label.h"
 #include "Main.h"
+#include "MainWindowTest.h"
 #include "MaskEdit.h"
 #include "Options.h"
 #include "Picture.h"
@@ -34,7 +34,6 @@
 #include "Traces.h"
 
 namespace ui = quellix::ui;
-using quellix::testing::FakeProbe;
 
 namespace {
 
@@ -191,7 +190,7 @@ using Pair = std::pair<std::string, std::string>;
 // Everything at one resolution; returns the pairs of shown siblings that overlap.
 std::set<Pair> CheckLayout(ui::Form& form, const std::vector<Stated>& places, SIZE client, int dpi) {
     SCOPED_TRACE(testing::Message() << form.Name() << " at " << dpi << " dpi");
-    EXPECT_EQ(form.CurrentDpi(), dpi);
+    EXPECT_EQ(form.Dpi(), dpi);
     RECT area;
     GetClientRect(form.Handle(), &area);
     EXPECT_EQ(area.right, ui::Scale(client.cx, dpi));
@@ -320,33 +319,25 @@ void CheckAtEveryResolution(ui::Form& form, const std::function<std::vector<Stat
                 << pair.first << " and " << pair.second << " overlap at " << dpi << " dpi, not at 96";
 }
 
-class Layout : public ::testing::Test {
+// The main window over a scripted probe, with host facts as long as they
+// come: the widest address and a user name of some length.
+class Layout : public quellix::testing::MainWindowTest {
 protected:
-    void SetUp() override {
-        ui::App().Initialize();
-        ui::App().SetMessageBoxFunction([this](const std::string& text, const std::string&, UINT) {
-            boxes.push_back(text);
-            return IDOK;
-        });
-    }
     void TearDown() override {
-        main.reset();
-        EXPECT_TRUE(boxes.empty()) << boxes.front();
-        ui::App().SetMessageBoxFunction(nullptr);
+        EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+        MainWindowTest::TearDown();
     }
 
-    quellix::Tfrm_Main& OpenMain() {
-        quellix::MainServices services{
-            .computerName = [] { return std::string("PC-BUH-02"); },
-            .userName = [] { return std::string("Administrator"); },
-            .localAddress = [] { return std::string("192.168.100.200"); },
-            .fileVersion = [](const std::string&) { return std::string("0.4.2.11"); },
-            .loadAutoExitSettings = [this](bool& enabled, int32_t& time) {
-                enabled = autoExit;
-                time = 600;
-            }};
-        main = ui::Form::New<quellix::Tfrm_Main>(probe, std::move(services));
-        return *main;
+    quellix::Tfrm_Main& OpenMain(bool restartOffered = false) {
+        quellix::MainServices services = Services();
+        services.computerName = [] { return std::string("PC-BUH-02"); };
+        services.userName = [] { return std::string("Administrator"); };
+        services.localAddress = [] { return std::string("192.168.100.200"); };
+        if (restartOffered) {
+            services.runsWithoutAdministratorRights = [] { return true; };
+            services.startAsAdministrator = [](const std::string&, HWND) { return false; };
+        }
+        return Open(std::move(services));
     }
     void Infect() {
         probe.processRunning = true;
@@ -355,53 +346,60 @@ protected:
         for (const auto& t : quellix::kTraces)
             if (t.key) probe.regAnswers[std::string(t.valueName) + "@" + t.key] = true;
     }
-    void CheckMain() {
-        CheckAtEveryResolution(*main, [this] { return MainPlaces(*main); }, {663, 423});
+    // What the removal leaves found when the process cannot be ended and
+    // the file not wiped.
+    void InfectBeyondRemoval() {
+        Infect();
+        probe.killResult = 0;
+        probe.wipeResult = false;
     }
-
-    FakeProbe probe;
-    bool autoExit = false;
-    std::unique_ptr<quellix::Tfrm_Main> main;
-    std::vector<std::string> boxes;
+    void CheckMain() {
+        CheckAtEveryResolution(*form, [this] { return MainPlaces(*form); }, {663, 423});
+    }
 };
 
 TEST_F(Layout, MainWindowClean) {
     OpenMain();
-    ASSERT_TRUE(main->Row(1).rtf_StatusOff->Visible());
+    ASSERT_TRUE(form->Row(1).rtf_StatusOff->Visible());
     CheckMain();
 }
 
 TEST_F(Layout, MainWindowInfected) {
     Infect();
     OpenMain();
-    ASSERT_TRUE(main->Row(7).rtf_StatusOn->Visible());
+    ASSERT_TRUE(form->Row(7).rtf_StatusOn->Visible());
     CheckMain();
 }
 
 TEST_F(Layout, MainWindowAfterTheRemoval) {
     Infect();
     OpenMain();
-    main->RemoveTraces();
-    ASSERT_TRUE(main->rtf_Result->Visible());
-    ASSERT_TRUE(main->Row(7).rtf_StatusDel->Visible());
+    form->RemoveTraces();
+    ASSERT_TRUE(form->rtf_Result->Visible());
+    ASSERT_TRUE(form->Row(7).rtf_StatusDel->Visible());
     CheckMain();
 }
 
+// Both forms of the failure sentence: with its advice in bold, and with the
+// advice a link that starts the program again as administrator.
 TEST_F(Layout, MainWindowAfterAFailedRemoval) {
-    Infect();
-    probe.killResult = 0;
-    probe.wipeResult = false;
-    OpenMain();
-    main->RemoveTraces();
-    ASSERT_TRUE(main->rtf_ResultFailed->Visible());
-    CheckMain();
+    for (bool offered : {false, true}) {
+        SCOPED_TRACE(offered ? "restart offered" : "advice only");
+        InfectBeyondRemoval();
+        OpenMain(offered);
+        form->RemoveTraces();
+        ASSERT_TRUE(form->rtf_ResultFailed->Visible());
+        CheckMain();
+        form.reset();
+    }
 }
 
 TEST_F(Layout, MainWindowCountingDown) {
     autoExit = true;
+    exitTime = 600;
     OpenMain();
-    main->Timer3Timer();  // the longest text it shows: three digits
-    ASSERT_TRUE(main->lbl_AutoExit->Visible());
+    form->Timer3Timer();  // the longest text it shows: three digits
+    ASSERT_TRUE(form->lbl_AutoExit->Visible());
     CheckMain();
 }
 
@@ -411,12 +409,9 @@ TEST_F(Layout, OptionsDialog) {
 }
 
 TEST_F(Layout, ManualRemovalWindow) {
-    quellix::DebugHost host{.storedSignature = [] { return std::string("1111111"); },
-                            .storeSignature = [](const std::string&) {},
-                            .scanSignature = [](const std::string&) { return std::string("1111111"); },
-                            .showSignature = [](const std::string&) {},
-                            .probe = &probe};
-    auto window = ui::Form::New<quellix::Tfrm_Debug>(host);
+    Infect();
+    OpenMain();
+    auto window = ui::Form::New<quellix::Tfrm_Debug>(form->Signature(), [](const std::string&) {});
     CheckAtEveryResolution(*window, [] { return DebugPlaces(); }, {191, 423});
 }
 

@@ -17,10 +17,11 @@ exec 3>"$E2E_WORK/display"
 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
 XVFB=$!
 exec 3>&-
-for _ in $(seq 50); do [ -s "$E2E_WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$E2E_WORK/display")
 stop_all() { wineserver -k 2>/dev/null || true; kill "$XVFB" 2>/dev/null || true; }
 trap stop_all EXIT
+for _ in $(seq 200); do [ -s "$E2E_WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.05; done
+[ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+export DISPLAY=:$(tr -d '\n' <"$E2E_WORK/display")
 
 snap() {
   local shot=$E2E_SHOTS/screenshot-$DPI-$1.png spread
@@ -37,7 +38,7 @@ snap_shown() {
     sleep 0.05
   done
   automate wait-visible Tfrm_Main img_Indicator 5 || fail "$1: the verdict picture never shows"
-  sleep 0.1
+  automate painted Tfrm_Main 5 || fail "$1: the window is not drawn"
   snap "$1"
 }
 
@@ -52,7 +53,7 @@ size_is() {
 }
 
 gone() {
-  for _ in $(seq 50); do automate wait-window "$1" 0 2>/dev/null || return 0; sleep 0.1; done
+  for _ in $(seq 200); do automate wait-window "$1" 0 2>/dev/null || return 0; sleep 0.1; done
   fail "$1 is still shown"
 }
 
@@ -61,9 +62,9 @@ gone() {
 start() {
   local name=$1
   export WINEPREFIX=$E2E_WORK/$name
-  rm -rf "$WINEPREFIX"; cp -a "$E2E_TEMPLATE" "$WINEPREFIX"
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$DPI" /f >/dev/null 2>&1
-  wineserver -w
+  "$E2E_TOOLS/copy-prefix" "$E2E_TEMPLATE" "$WINEPREFIX"
+  # Read by the server when it starts, and by every program from it.
+  printf '\n[Control Panel\\\\Desktop]\n"LogPixels"=dword:%08x\n' "$DPI" >>"$WINEPREFIX/user.reg"
   wineserver -p
   wine cmd /c exit >/dev/null 2>&1 || true
   "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
@@ -72,7 +73,7 @@ start() {
   start_program "$E2E_WORK/$name.rc"
   automate wait-window Tfrm_Main 60 || fail "$name: the main window did not open"
   automate pointer 1900 1180  # off the windows: nothing shows its hover look
-  sleep 1.5
+  automate painted Tfrm_Main 30 || fail "$name: the main window is not drawn"
 }
 
 finish() {
@@ -90,7 +91,7 @@ snap_shown infected
 
 automate click Tfrm_Main btn_Option
 automate wait-window Tfrm_Options 30 || fail "options: the dialog did not open"
-sleep 1
+automate painted Tfrm_Options 30 || fail "options: the dialog is not drawn"
 size_is Tfrm_Options grb_Option1 8 56 361 62
 snap options
 automate click Tfrm_Options btn_Cancel
@@ -98,7 +99,7 @@ gone Tfrm_Options
 
 wine "$E2E_DEBUG_AUTOMATE" release right shift+ctrl || fail "debug: no verdict picture"
 automate wait-window Tfrm_Debug 30 || fail "debug: the gesture did not open the window"
-sleep 1
+automate painted Tfrm_Debug 30 || fail "debug: the window is not drawn"
 size_is Tfrm_Debug btn_Refresh 8 8 175 22
 snap debug
 automate close Tfrm_Debug

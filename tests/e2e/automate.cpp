@@ -3,7 +3,10 @@
 //   automate wait-window CLASS SECONDS       the top-level window appears and is visible
 //   automate dump CLASS                      every named control: name visible enabled image text
 //   automate click CLASS NAME                a left click as mouse messages to the control
+//   automate click-at CLASS NAME X Y         the same at X,Y of the control's client area
 //   automate wait-visible CLASS NAME SECONDS the control becomes visible
+//   automate painted CLASS SECONDS           the window and every control in it are drawn:
+//                                            none has a part left to paint, twice in a row
 //   automate close CLASS                     WM_CLOSE to the window
 //   automate close-shown CLASS               WM_CLOSE to the visible window of the class
 //                                            (a refused second copy has a hidden one)
@@ -26,6 +29,8 @@
 //   automate shown CLASS                     "window W owner O": whether each is visible
 //                                            (1/0), and "iconic" for a minimised owner
 //   automate caption CLASS                   the window's own text
+//   automate windows CLASS                   the process id of each visible top-level
+//                                            window of the class, one line each
 //   automate hold PATH READY                 holds PATH open without delete sharing,
 //                                            writes the file READY, sleeps
 // Texts are printed as UTF-8, one line each; arguments are ASCII (Wine's
@@ -89,6 +94,8 @@ HWND Box(const char* ending) {
 struct ShownSearch {
     std::wstring cls;
     HWND found = nullptr;
+    bool all = false;          // every one into `every`, not the first
+    std::vector<HWND> every;
 };
 
 BOOL CALLBACK MatchShown(HWND hwnd, LPARAM data) {
@@ -96,13 +103,18 @@ BOOL CALLBACK MatchShown(HWND hwnd, LPARAM data) {
     wchar_t cls[256] = {};
     GetClassNameW(hwnd, cls, 256);
     if (search->cls != cls || !IsWindowVisible(hwnd)) return TRUE;
+    if (search->all) {
+        search->every.push_back(hwnd);
+        return TRUE;
+    }
     search->found = hwnd;
     return FALSE;
 }
 
 // The visible top-level window of a class.
 HWND ShownWindow(const std::wstring& cls) {
-    ShownSearch search{cls};
+    ShownSearch search;
+    search.cls = cls;
     EnumWindows(MatchShown, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -176,6 +188,18 @@ int main(int argc, char** argv) {
     if (command == "pointer" && argc >= 4) return SetCursorPos(std::atoi(argv[2]), std::atoi(argv[3])) ? 0 : Fail("no pointer");
 
     const std::wstring cls = Wide(argv[2]);
+    if (command == "windows") {
+        ShownSearch search;
+        search.cls = cls;
+        search.all = true;
+        EnumWindows(MatchShown, reinterpret_cast<LPARAM>(&search));
+        for (HWND hwnd : search.every) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(hwnd, &process);
+            std::printf("%lu\n", process);
+        }
+        return 0;
+    }
     if (command == "close-shown") {
         HWND shown = ShownWindow(cls);
         if (!shown) return Fail("no visible window");
@@ -201,6 +225,18 @@ int main(int argc, char** argv) {
                         image, TextOf(hwnd).c_str());
         }
         return 0;
+    }
+    if (command == "painted" && argc >= 4) {
+        auto drawn = [&] {
+            if (GetUpdateRect(window, nullptr, FALSE)) return false;
+            for (HWND hwnd : Descendants(window))
+                if (IsWindowVisible(hwnd) && GetUpdateRect(hwnd, nullptr, FALSE)) return false;
+            return true;
+        };
+        int inARow = 0;
+        return WaitFor(std::atof(argv[3]), [&] { return drawn() ? ++inARow == 2 : (inARow = 0, false); })
+                   ? 0
+                   : Fail("not drawn");
     }
     if (command == "focus") {
         GUITHREADINFO info{};
@@ -260,10 +296,11 @@ int main(int argc, char** argv) {
     if (argc < 4) return Fail("missing control name");
     HWND control = Control(window, argv[3]);
     if (!control) return Fail("no such control");
-    if (command == "click") {
+    if (command == "click" || (command == "click-at" && argc >= 6)) {
         RECT r;
         GetClientRect(control, &r);
-        const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+        const LPARAM at = command == "click" ? MAKELPARAM(r.right / 2, r.bottom / 2)
+                                             : MAKELPARAM(std::atoi(argv[4]), std::atoi(argv[5]));
         PostMessageW(control, WM_MOUSEMOVE, 0, at);
         PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageW(control, WM_LBUTTONUP, 0, at);

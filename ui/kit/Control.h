@@ -58,6 +58,8 @@ HFONT FontAt(const Font& font, int dpi, int fit = 0);
 Font Bold(Font font = {});
 
 enum class Cursor { Default, Hand };
+// The pointing hand of links (the arrow where the system has none).
+HCURSOR HandCursor();
 enum class MouseButton { Left, Right, Middle };
 
 struct MouseEvent {
@@ -72,23 +74,28 @@ struct MouseEvent {
 class Form;
 class Control;
 
-// Anything a form owns and finds by name.
+// The first visible, enabled control that Tab would reach inside parent,
+// depth first through containers (WS_EX_CONTROLPARENT); null when none.
+HWND FirstTabStop(HWND parent);
+
+// Anything a form owns and finds by name. The owner is the form, seen as
+// the top-level control it is (a form owns itself).
 class Component {
 public:
-    Component(Form& owner, std::string name);
+    Component(Control& owner, std::string name);
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
     const std::string& Name() const { return name_; }
-    Form& Owner() const { return owner_; }
+    Control& Owner() const { return owner_; }
     // Called once every component of the form exists, before FormCreate.
     virtual void Loaded() {}
     // The form's resolution changed: lay out, remake fonts and pictures.
     virtual void DpiChanged() {}
 
 private:
-    Form& owner_;
+    Control& owner_;
     std::string name_;
 };
 
@@ -125,7 +132,8 @@ CreateArgs ContainerArgs(CreateArgs args);
 
 class Control : public Component {
 public:
-    Control(Form& owner, const CreateArgs& args);
+    // owner: the form (a kind's constructor takes it as Form&).
+    Control(Control& owner, const CreateArgs& args);
     ~Control() override;
 
     HWND Handle() const { return hwnd_; }
@@ -192,6 +200,9 @@ public:
 
     void Invalidate();
 
+    // The shared tooltip window of the control's form (made on first use).
+    HWND Tooltips();
+
     std::function<void()> onClick;
     std::function<void(const MouseEvent&)> onMouseDown;
     std::function<void(const MouseEvent&)> onMouseUp;
@@ -200,10 +211,9 @@ public:
     static Control* FromHandle(HWND hwnd);
 
 protected:
-    // For Form: a top-level window.
+    // For Form: a top-level window, its own owner.
     struct TopLevel {};
-    Control(Form& owner, const CreateArgs& args, TopLevel, const char* className, DWORD style, DWORD exStyle,
-            HWND ownerWindow);
+    Control(const CreateArgs& args, TopLevel, const char* className, DWORD style, DWORD exStyle, HWND ownerWindow);
 
     virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
@@ -239,7 +249,7 @@ protected:
     void FitText();
     COLORREF TextColor() const;
     void FillBackground(HDC dc, const RECT& rect) const;
-    // Runs a handler under the application's standard error report.
+    // Runs a handler under the error report (Report.h).
     static void Fire(const std::function<void()>& handler);
     static void Fire(const std::function<void(const MouseEvent&)>& handler, const MouseEvent& e);
 
@@ -276,6 +286,8 @@ private:
     mutable int fitOfHandle_ = 0;
     int fontFit_ = 0;  // pixels taken off the font for its text to fit
     bool fitting_ = false;
+    HWND tooltips_ = nullptr;  // a top-level control's only
+    int dpi_ = kBaseDpi;       // a top-level control's only: its resolution
 };
 
 }  // namespace quellix::ui

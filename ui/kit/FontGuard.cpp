@@ -35,9 +35,9 @@ void FontGuard::Loaded() {
     Apply(Owner(), dpi);
 }
 
-void FontGuard::DpiChanged() { Apply(Owner(), Owner().CurrentDpi()); }
+void FontGuard::DpiChanged() { Apply(Owner(), Owner().Dpi()); }
 
-int FontGuard::Apply(Form& form, int dotsPerInch) {
+int FontGuard::Apply(Control& form, int dotsPerInch) {
     if (dotsPerInch == 96) return 0;
     return Walk(form);
 }

@@ -14,10 +14,6 @@
 
 namespace quellix::ui {
 
-// The first visible, enabled control that Tab would reach inside parent,
-// depth first through containers (WS_EX_CONTROLPARENT); null when none.
-HWND FirstTabStop(HWND parent);
-
 enum class FormPosition { Default, DesktopCenter, MainFormCenter };
 
 struct FormArgs {
@@ -32,8 +28,35 @@ struct FormArgs {
     Font font = {};
 };
 
+class Form;
+
+// What a form asks of the object that owns the program's forms: the
+// application, which sets itself as the host when it is made.
+class FormHost {
+public:
+    // The main form, while it exists.
+    virtual Form* MainForm() const = 0;
+    // The hidden window that owns the main form and carries the taskbar button.
+    virtual HWND Handle() = 0;
+    // A form going away.
+    virtual void FormDestroyed(Form* form) = 0;
+    // One message from the queue (waits for it); false once the loop should end.
+    virtual bool HandleMessage() = 0;
+    // Ends the message loop.
+    virtual void Terminate() = 0;
+    // Minimises the program to its taskbar button.
+    virtual void Minimize() = 0;
+
+protected:
+    ~FormHost() = default;
+};
+
 class Form : public Control {
 public:
+    // The host of every form; without one a form has no owner window, never
+    // is the main form, and a modal showing returns at once.
+    static void SetHost(FormHost* host);
+
     explicit Form(const FormArgs& args);
     ~Form() override;
 
@@ -67,11 +90,6 @@ public:
     void SetModalResult(int result) { modalResult_ = result; }
     bool IsModal() const { return modal_; }
 
-    // The shared tooltip window of the form (made on first use).
-    HWND Tooltips();
-
-    // The resolution the form is laid out at.
-    int CurrentDpi() const { return dpi_; }
     // Lays the form out again at dpi: places, fonts and pictures of every
     // component, and the client area at its stated size. WM_DPICHANGED
     // does this with the resolution the message brings.
@@ -94,12 +112,10 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     FormPosition position_;
     int clientWidth_, clientHeight_;  // stated, at 96 dpi
-    int dpi_ = kBaseDpi;
     bool placed_ = false;
     bool modal_ = false;
     bool modalDone_ = false;
     int modalResult_ = 0;
-    HWND tooltips_ = nullptr;
 };
 
 }  // namespace quellix::ui

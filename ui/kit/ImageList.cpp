@@ -4,16 +4,16 @@
 
 #include <shlwapi.h>
 
+#include "SystemLibrary.h"
+
 namespace quellix::ui {
 
 bool ImageList::KeepsAlpha() {
     static const bool v6 = [] {
         // The one the program imports (version 6 through the manifest); never
         // a load by bare name, which could take a copy beside the program.
-        HMODULE comctl = GetModuleHandleA("comctl32.dll");
         using GetVersionFn = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
-        auto get = comctl ? reinterpret_cast<GetVersionFn>(reinterpret_cast<void*>(GetProcAddress(comctl, "DllGetVersion")))
-                          : nullptr;
+        const auto get = EntryPoint<GetVersionFn>(GetModuleHandleA("comctl32.dll"), "DllGetVersion");
         DLLVERSIONINFO info{};
         info.cbSize = sizeof info;
         return get && SUCCEEDED(get(&info)) && info.dwMajorVersion >= 6;
@@ -23,14 +23,14 @@ bool ImageList::KeepsAlpha() {
 
 ImageList::ImageList(Form& owner, const std::string& name, const ImageListOptions& options)
     : Component(owner, name), statedWidth_(options.width), statedHeight_(options.height) {
-    const int dpi = owner.CurrentDpi();
+    const int dpi = owner.Dpi();
     width_ = DrawnSize(statedWidth_, dpi);
     height_ = DrawnSize(statedHeight_, dpi);
     list_ = ImageList_Create(width_, height_, KeepsAlpha() ? ILC_COLOR32 : (ILC_COLOR24 | ILC_MASK), 6, 4);
 }
 
 void ImageList::DpiChanged() {
-    const int dpi = Owner().CurrentDpi();
+    const int dpi = Owner().Dpi();
     const int width = DrawnSize(statedWidth_, dpi), height = DrawnSize(statedHeight_, dpi);
     if (!list_ || (width == width_ && height == height_)) return;
     // Emptied at the new size, then filled again in the new drawings.
@@ -107,7 +107,7 @@ int ImageList::Add(const std::vector<uint32_t>& argb) {
 int ImageList::AddDrawing(int id) {
     int w = 0, h = 0;
     std::vector<uint32_t> argb;
-    if (!ReadBitmapResource(DrawnResourceId(id, Owner().CurrentDpi()), w, h, argb) || w != width_ || h != height_)
+    if (!ReadBitmapResource(DrawnResourceId(id, Owner().Dpi()), w, h, argb) || w != width_ || h != height_)
         return -1;
     return Add(argb);
 }

@@ -3,6 +3,7 @@
 #include "Form.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quellix::ui {
 
@@ -22,11 +23,16 @@ std::vector<Run> MarkRuns(const std::string& text, const std::vector<Mark>& mark
     for (const Span& span : spans) {
         if (span.at < pos) continue;  // overlapping marks: the first wins
         if (span.at > pos) runs.push_back({text.substr(pos, span.at - pos)});
-        runs.push_back({text.substr(span.at, span.length), span.mark->bold, span.mark->underline, span.mark->color});
+        runs.push_back({text.substr(span.at, span.length), span.mark->bold, span.mark->underline, span.mark->color,
+                        span.mark->onClick});
         pos = span.at + span.length;
     }
     if (pos < text.size()) runs.push_back({text.substr(pos)});
     return runs;
+}
+
+Mark LinkMark(const char* piece, std::function<void()> onClick) {
+    return {piece, false, true, RGB(0, 0, 255), std::move(onClick)};
 }
 
 namespace {
@@ -109,13 +115,13 @@ void RichLabel::DpiChanged() {
     Control::DpiChanged();
 }
 
-// Lays the words out line by line in a box of the given width, breaking
-// wherever the next word does not fit; blanks at a break are dropped. Each
-// piece is measured once, for the break and for its place; draw (if any)
-// gets every piece with its place. Returns the width of the widest line and
-// the height of all lines.
-SIZE RichLabel::Layout(HDC dc, int width, const Draw& draw) {
+// Lays the words out line by line in the box's width, breaking wherever the
+// next word does not fit; blanks at a line break are dropped. Each piece is
+// measured once, for the break and for its place.
+std::vector<RichLabel::Piece> RichLabel::LayOut(HDC dc, const RECT& client, SIZE* need) {
+    std::vector<Piece> pieces;
     HGDIOBJ old = SelectObject(dc, RunFont(Run{"", true}));
+    const int width = client.right - client.left;
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
     const int lineHeight = tm.tmHeight;
@@ -140,7 +146,12 @@ SIZE RichLabel::Layout(HDC dc, int width, const Draw& draw) {
         }
         if (word.blank && x == 0) continue;
         for (size_t i = 0; i < word.segments.size(); ++i) {
-            if (draw) draw(runs_[word.segments[i].run], word.segments[i].text, x, y, word.blank);
+            const Segment& segment = word.segments[i];
+            const bool drawn = !word.blank || runs_[segment.run].underline;
+            pieces.push_back({segment.run, segment.text,
+                              RECT{client.left + x, client.top + y, client.left + x + widths[i],
+                                   client.top + y + lineHeight},
+                              drawn});
             x += widths[i];
         }
         any = true;
@@ -148,7 +159,8 @@ SIZE RichLabel::Layout(HDC dc, int width, const Draw& draw) {
         if (!word.blank && x > widest) widest = x;
     }
     SelectObject(dc, old);
-    return SIZE{widest, any ? y + lineHeight : 0};
+    if (need) *need = SIZE{widest, any ? y + lineHeight : 0};
+    return pieces;
 }
 
 // The text in its box: as it is when it fits; else with its blanks a little
@@ -165,15 +177,17 @@ SIZE RichLabel::FitLayout(HDC dc, const RECT& client) {
         SelectObject(dc, old);
         for (int cut = 0; cut <= blank / 3; ++cut) {
             SetFit({font, cut});
-            need = Layout(dc, width, nullptr);
+            LayOut(dc, client, &need);
             if (need.cx <= width && need.cy <= height) return need;
         }
     }
     SetFit({});
-    return Layout(dc, width, nullptr);
+    LayOut(dc, client, &need);
+    return need;
 }
 
 SIZE RichLabel::NeededSize() {
+    if (!Handle()) return {0, 0};
     HDC dc = GetDC(Handle());
     RECT client;
     GetClientRect(Handle(), &client);
@@ -182,16 +196,85 @@ SIZE RichLabel::NeededSize() {
     return size;
 }
 
+std::vector<RichLabel::Piece> RichLabel::Layout() {
+    if (!Handle()) return {};
+    RECT client;
+    GetClientRect(Handle(), &client);
+    HDC dc = GetDC(Handle());
+    FitLayout(dc, client);
+    std::vector<Piece> pieces = LayOut(dc, client);
+    ReleaseDC(Handle(), dc);
+    return pieces;
+}
+
 void RichLabel::OnPaint(HDC dc, const RECT& client) {
     FillBackground(dc, client);
     SetBkMode(dc, TRANSPARENT);
     FitLayout(dc, client);
-    Layout(dc, client.right - client.left,
-           [&](const Run& run, const std::string& text, int x, int y, bool blank) {
-               SelectObject(dc, RunFont(run));
-               SetTextColor(dc, Enabled() ? ResolveColor(run.color) : GetSysColor(COLOR_GRAYTEXT));
-               if (!blank || run.underline) TextOutAtExtent(dc, x, y, Text{text, kProgramCodePage});
-           });
+    HGDIOBJ old = SelectObject(dc, RunFont(Run{}));
+    for (const Piece& piece : LayOut(dc, client)) {
+        if (!piece.drawn) continue;
+        const Run& run = runs_[piece.run];
+        SelectObject(dc, RunFont(run));
+        SetTextColor(dc, Enabled() ? ResolveColor(run.color) : GetSysColor(COLOR_GRAYTEXT));
+        TextOutAtExtent(dc, piece.box.left, piece.box.top, Text{piece.text, kProgramCodePage});
+    }
+    SelectObject(dc, old);
+}
+
+// ---------------------------------------------------------------- links
+
+bool RichLabel::HasLinks() const {
+    for (const Run& run : runs_)
+        if (run.IsLink()) return true;
+    return false;
+}
+
+std::optional<size_t> RichLabel::LinkAt(int x, int y) {
+    if (!HasLinks()) return std::nullopt;
+    const POINT at{x, y};
+    for (const Piece& piece : Layout())
+        if (piece.drawn && runs_[piece.run].IsLink() && PtInRect(&piece.box, at)) return piece.run;
+    return std::nullopt;
+}
+
+std::vector<RECT> RichLabel::RunBoxes(size_t run) {
+    std::vector<RECT> boxes;
+    for (const Piece& piece : Layout())
+        if (piece.run == run && piece.drawn) boxes.push_back(piece.box);
+    return boxes;
+}
+
+void RichLabel::ActivateLink(size_t run) {
+    if (run >= runs_.size() || !runs_[run].IsLink() || !Enabled()) return;
+    // A copy: the handler may change the runs.
+    const std::function<void()> handler = runs_[run].onClick;
+    Fire(handler);
+}
+
+LRESULT RichLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // With links, the hand shows over their words only.
+    if (msg == WM_SETCURSOR && LOWORD(lp) == HTCLIENT && HasLinks()) {
+        POINT at;
+        GetCursorPos(&at);
+        ScreenToClient(Handle(), &at);
+        SetCursor(LinkAt(at.x, at.y) ? HandCursor() : LoadCursorA(nullptr, IDC_ARROW));
+        return TRUE;
+    }
+    return Control::WndProc(msg, wp, lp);
+}
+
+// A link opens when the left button goes down and comes up on its words.
+void RichLabel::OnMouseDown(const MouseEvent& e) {
+    if (e.button == MouseButton::Left) pressedLink_ = LinkAt(e.x, e.y).value_or(kNoLink);
+    Control::OnMouseDown(e);
+}
+
+void RichLabel::OnMouseUp(const MouseEvent& e) {
+    size_t pressed = kNoLink;
+    if (e.button == MouseButton::Left) std::swap(pressed, pressedLink_);
+    Control::OnMouseUp(e);
+    if (pressed != kNoLink && Handle() && LinkAt(e.x, e.y).value_or(kNoLink) == pressed) ActivateLink(pressed);
 }
 
 }  // namespace quellix::ui
