@@ -323,6 +323,11 @@ void CheckAtEveryResolution(ui::Form& form, const std::function<std::vector<Stat
 // come: the widest address and a user name of some length.
 class Layout : public quellix::testing::MainWindowTest {
 protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        // The prefix's LogPixels took: the system answers with it.
+        if (const char* asked = std::getenv("QUELLIX_LOGPIXELS")) ASSERT_EQ(PrefixDpi(), std::atoi(asked));
+    }
     void TearDown() override {
         EXPECT_TRUE(boxes.empty()) << boxes.front().text;
         MainWindowTest::TearDown();

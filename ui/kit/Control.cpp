@@ -35,8 +35,6 @@ bool Font::operator==(const Font& o) const {
            underline == o.underline && color == o.color && charset == o.charset;
 }
 
-int PointsToHeight(int points) { return -MulDiv(points, kBaseDpi, 72); }
-
 HFONT SharedFont(const LOGFONTA& wanted) {
     // Compared as bytes: the face is copied into a zeroed name field.
     LOGFONTA lf = wanted;

@@ -47,8 +47,6 @@ struct Font {
 
     bool operator==(const Font& other) const;
 };
-// The height of a point size, in pixels at 96 dpi.
-int PointsToHeight(int points);
 // One GDI font per distinct description, made on first use and kept for the
 // run (the program uses a handful); never delete what this returns.
 HFONT SharedFont(const LOGFONTA& font);
