@@ -172,10 +172,20 @@ std::string FileNamePart(const std::string& entry) {
     return at == std::string::npos ? entry : entry.substr(at + 1);
 }
 
+// TerminateProcess only starts the end: until the process is gone its file
+// stays locked, and the removal's file step right after would fail on it.
+constexpr DWORD kEndWaitMs = 3000;
+
+// True once the process has ended, within kEndWaitMs of the request.
 bool TerminateById(DWORD processId) {
-    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId);
+    const bool canWait = process != nullptr;
+    // A process that lets us end it but not wait for it is still ended;
+    // that end is not seen, so it does not count.
+    if (!process) process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
     if (!process) return false;
-    const bool ended = TerminateProcess(process, 0) != 0;
+    bool ended = TerminateProcess(process, 0) != 0;
+    if (ended) ended = canWait && WaitForSingleObject(process, kEndWaitMs) == WAIT_OBJECT_0;
     CloseHandle(process);
     return ended;
 }
@@ -203,9 +213,9 @@ bool IsProcessRunning(const std::string& name, bool fullPath) {
     return false;
 }
 
-// A copy that survives means the worm still runs, so one refusal makes the
-// whole kill fail, wherever that copy comes in the snapshot; the others are
-// still asked to end.
+// A copy that survives means the worm still runs, so one refusal (or one
+// copy not ended within the wait) makes the whole kill fail, wherever that
+// copy comes in the snapshot; the others are still asked to end.
 int KillProcessByName(const std::string& name) {
     Snapshot snapshot;
     if (!snapshot.ok()) return 0;
