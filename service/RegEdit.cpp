@@ -1,9 +1,9 @@
 #include "RegEdit.h"
 
 #include <windows.h>
-#include <shellapi.h>  // the start request's type only: the call comes from g_shellExecuteEx
 
-#include "SystemLibrary.h"
+#include "Service.h"
+#include "ShellStart.h"
 
 namespace quellix {
 
@@ -25,15 +25,16 @@ const int kAppearPolls = 40;
 const intptr_t kCharKeyData = 1;
 
 HWND AsWindow(RegEditWindowSystem::Handle h) { return static_cast<HWND>(h); }
-
-// shell32 is used only when the editor is started, so it is loaded then
-// rather than with the program: that keeps its share of the working set out
-// of every run that never opens the editor. ShellExecuteExA is in shell32 of
-// Windows 95 on and of NT 4.
-using ShellExecuteExFn = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
-
-const SystemFunction<ShellExecuteExFn> g_shellExecuteEx{"shell32.dll", "ShellExecuteExA"};
 }  // namespace
+
+// A bare "regedit.exe" would be looked for beside the program and in the
+// current directory first, where a planted copy would run with our rights.
+std::string RegEditPath() {
+    std::string path = GetWindowsDirectoryPath();
+    if (path.empty()) return path;
+    if (path.back() != '\\') path += '\\';
+    return path + "regedit.exe";
+}
 
 void OpenRegEditAtOn(const std::string& keyPath, const RegEditWindowSystem& w) {
     RegEditWindowSystem::Handle main = w.findMainWindow();
@@ -75,15 +76,16 @@ RegEditWindowSystem Win32RegEditWindowSystem() {
     RegEditWindowSystem w;
     w.findMainWindow = [] { return static_cast<RegEditWindowSystem::Handle>(FindWindowA(kMainWindowClass, nullptr)); };
     w.startEditor = []() -> RegEditWindowSystem::Handle {
+        const std::string file = RegEditPath();
+        if (file.empty()) return nullptr;
         SHELLEXECUTEINFOA info;
         ZeroMemory(&info, sizeof info);
         info.cbSize = sizeof info;
         info.fMask = SEE_MASK_NOCLOSEPROCESS;
         info.lpVerb = "open";
-        info.lpFile = "regedit.exe";
+        info.lpFile = file.c_str();
         info.nShow = SW_SHOWNORMAL;
-        const ShellExecuteExFn shellExecuteEx = g_shellExecuteEx.get();
-        if (!shellExecuteEx || !shellExecuteEx(&info)) return nullptr;
+        if (!ShellStart(info)) return nullptr;
         return info.hProcess;
     };
     w.waitForInputIdle = [](RegEditWindowSystem::Handle process, uint32_t ms) {

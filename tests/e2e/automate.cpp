@@ -33,6 +33,7 @@
 //                                            window of the class, one line each
 //   automate hold PATH READY                 holds PATH open without delete sharing,
 //                                            writes the file READY, sleeps
+//   automate acp                             the ANSI code page Windows programs get here
 // Texts are printed as UTF-8, one line each; arguments are ASCII (Wine's
 // command line follows the Unix locale). Exit code 0 on success, 1 otherwise.
 #include <windows.h>
@@ -154,6 +155,10 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "acp") == 0) {
+        std::printf("%u\n", GetACP());
+        return 0;
+    }
     if (argc < 3) return Fail("usage: automate COMMAND ARGS...");
     const std::string command = argv[1];
     if (command == "box-text" && argc >= 4) {

@@ -14,6 +14,7 @@
 #include "Application.h"
 #include "FontGuard.h"
 #include "HeaderBar.h"
+#include "ImageList.h"
 #include "Label.h"
 #include "MaskEdit.h"
 #include "Panel.h"
@@ -533,3 +534,32 @@ TEST_F(WidgetTest, HelpContextGoesToTheEventFirst) {
 }
 
 }  // namespace
+
+// The list as older comctl32 versions keep it (this program has no manifest):
+// colour plus a mask. When the system can make the colour bitmap but not the
+// mask, the picture is refused rather than written through no bitmap.
+TEST_F(WidgetTest, AnImageListWithNoRoomForTheMaskRefusesThePicture) {
+    ASSERT_FALSE(ui::ImageList::KeepsAlpha()) << "this case needs the list with a mask";
+    auto form = ui::Form::New<TestForm>();
+    ui::ImageList list(*form, "iml_A", ui::ImageListOptions{.width = 8, .height = 8});
+    const std::vector<uint32_t> half(64, 0x80FF0000u), clear(64, 0u);
+    ASSERT_EQ(list.Add(half), 0);
+    // Take every GDI handle but one: the colour bitmap gets it, the mask none.
+    std::vector<HBITMAP> taken;
+    void* bits = nullptr;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    while (HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0)) {
+        taken.push_back(b);
+        if (taken.size() > 200000) break;
+    }
+    ASSERT_FALSE(taken.empty());
+    DeleteObject(taken.back());
+    taken.pop_back();
+    const int index = list.Add(clear);
+    for (HBITMAP b : taken) DeleteObject(b);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(list.Count(), 1);
+    // With room again the next picture goes in.
+    EXPECT_EQ(list.Add(clear), 1);
+}
