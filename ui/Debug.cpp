@@ -79,6 +79,10 @@ Tfrm_Debug::Tfrm_Debug(DebugHost host)
                                                    .height = 22, .text = "... Winlogon = Shell",
                                                    .onClick = [this] { btn_RegEdit7Click(); }},
                                         link);
+    // The field and the two boxes without a caption are named by what they belong to.
+    mtd_Signatur->SetAccessibleName(lbl_Signatur->Caption().bytes);
+    chk_KillTask->SetAccessibleName(btn_KillTask->Caption().bytes);
+    chk_DeleteFile->SetAccessibleName(btn_DeleteFile->Caption().bytes);
 }
 
 Tfrm_Debug::~Tfrm_Debug() {

@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <iterator>
 #include <string>
 
 #include "Application.h"
@@ -38,6 +39,19 @@ constexpr const char* kWebSite = "www.example.com";
 constexpr const char* kMailAddress = "info@example.com";
 constexpr const char* kResultFailed =
     "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
+
+// The verdict legend.
+constexpr const char* kLegendInfected = "Компьютер заражен";
+constexpr const char* kLegendRemnants = "Не до конца удаленный вирус";
+constexpr const char* kLegendClean = "Вирус не найден";
+
+// What each picture of iml_Status says to a screen reader: the trace state
+// of a row, then the verdicts by their legend texts.
+const char* const kPictureNames[] = {"Не найден", "Найден", "Удален", kLegendInfected, kLegendRemnants, kLegendClean};
+
+std::string PictureName(int index) {
+    return index >= 0 && index < static_cast<int>(std::size(kPictureNames)) ? kPictureNames[index] : std::string();
+}
 
 constexpr int kRowTop = 48;
 constexpr int kRowStep = 40;
@@ -88,6 +102,15 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     CreateServicePanel();
     CreateMainPanel();
     CreateNonVisual();
+    // Tab goes in reading order: down the results (each found sentence opens
+    // its help) to the removal button, then down the service column.
+    std::vector<ui::Control*> tabOrder;
+    for (const ResultRow& row : rows_) tabOrder.push_back(row.rtf_StatusOn);
+    for (ui::Control* control : {static_cast<ui::Control*>(btn_DelCSRCS), static_cast<ui::Control*>(btn_Option),
+                                 static_cast<ui::Control*>(lbl_IHelp), static_cast<ui::Control*>(lbl_agURL),
+                                 static_cast<ui::Control*>(lbl_agMail)})
+        tabOrder.push_back(control);
+    SetTabOrder(std::move(tabOrder));
 }
 
 Tfrm_Main::~Tfrm_Main() {
@@ -100,6 +123,7 @@ void Tfrm_Main::CreateToolBar() {
     img_About = Add<ui::Picture>(CreateArgs{.parent = pnl_ToolBar, .name = "img_About", .left = 8, .top = 6,
                                             .width = 32, .height = 32, .showHint = true});
     img_About->LoadIconResource("MAINICON", 32);
+    img_About->SetAccessibleName(Caption().bytes);
     rtf_Name = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_ToolBar, .name = "rtf_Name", .left = 48, .top = 10, .width = 433, .height = 24},
         ui::RichLabelOptions{.runs = ui::MarkRuns("Удаление Trojan-Downloader.Win32.AutoIt.fn (CSRCS.exe)",
@@ -111,6 +135,7 @@ void Tfrm_Main::CreateToolBar() {
                                                     img_IndicatorMouseUp(e);
                                                 }});
     if (img_Indicator->LoadBitmapResource(IDB_STATUS5)) img_Indicator->SetImageTag(5);  // the green ball
+    img_Indicator->SetAccessibleName(PictureName(5));
 }
 
 void Tfrm_Main::CreateServicePanel() {
@@ -249,9 +274,12 @@ void Tfrm_Main::FormCreate() {
     AutoExitCountdown = AutoExitTime;
     lbl_AutoExit->SetText("");
 
-    lbl_ITitle1->SetText("Компьютер заражен");
-    lbl_ITitle2->SetText("Не до конца удаленный вирус");
-    lbl_ITitle3->SetText("Вирус не найден");
+    lbl_ITitle1->SetText(kLegendInfected);
+    lbl_ITitle2->SetText(kLegendRemnants);
+    lbl_ITitle3->SetText(kLegendClean);
+    img_ITitle1->SetAccessibleName(kLegendInfected);
+    img_ITitle2->SetAccessibleName(kLegendRemnants);
+    img_ITitle3->SetAccessibleName(kLegendClean);
 
     lbl_U1->SetSystemText(Call(services_.computerName));
     lbl_U2->SetSystemText(Call(services_.userName));
@@ -282,7 +310,14 @@ std::string Tfrm_Main::ScanSignature(const std::string& processName) {
 
 void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, const std::string& indexText) {
     image.Clear();
-    const int index = StrToInt(indexText);
+    int index = 0;
+    try {
+        index = StrToInt(indexText);
+    } catch (...) {
+        image.SetAccessibleName({});  // an empty picture says nothing
+        throw;
+    }
+    image.SetAccessibleName(PictureName(index));
     // The list has one first-overlay slot for every picture it draws: set it
     // to this picture before each draw, or the last one drawn would be laid on top.
     ImageList_SetOverlayImage(imageList.Handle(), index, 1);
@@ -330,19 +365,6 @@ void Tfrm_Main::ShowSignature(const std::string& signature) {
         Timer1->SetEnabled(found);
         btn_DelCSRCS->SetEnabled(found);
     }
-}
-
-// Keyboard: the focus goes to the first enabled button each time the window
-// becomes active; Tab, Shift+Tab and Space are the application's dialog keys.
-LRESULT Tfrm_Main::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) {
-        const LRESULT result = Form::WndProc(msg, wp, lp);
-        if (!HIWORD(wp)) {  // not minimised
-            if (HWND first = ui::FirstTabStop(Handle())) SetFocus(first);
-        }
-        return result;
-    }
-    return Form::WndProc(msg, wp, lp);
 }
 
 void Tfrm_Main::Timer1Timer() { img_Indicator->SetVisible(!img_Indicator->Visible()); }

@@ -19,6 +19,11 @@ public:
     // A change of state fires the click, as a toggle by the user does.
     void SetChecked(bool checked);
 
+    Role AccessibleRole() const override { return Role::CheckButton; }
+    bool AccessibleChecked() const override { return Checked(); }
+    Action DefaultAction() const override { return Checked() ? Action::Uncheck : Action::Check; }
+    void DoDefaultAction() override { SetChecked(!Checked()); }
+
 protected:
     bool OnCommand(WORD code) override;
     HBRUSH OnControlColor(HDC dc) override;

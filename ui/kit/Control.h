@@ -56,6 +56,13 @@ HFONT SharedFont(const LOGFONTA& font);
 Font Bold(Font font = {});
 
 enum class Cursor { Default, Hand };
+
+// What a control is to a screen reader (its accessible object, Accessible.h).
+// Standard: the system's own object answers for it.
+enum class Role { Standard, PushButton, CheckButton, Link, StaticText, Graphic, EditableText, Grouping, SpinButton,
+                  Separator };
+// What the control's default action does, as a reader names it.
+enum class Action { None, Press, Open, Check, Uncheck };
 enum class MouseButton { Left, Right, Middle };
 
 struct MouseEvent {
@@ -69,6 +76,7 @@ struct MouseEvent {
 
 class Form;
 class Control;
+class Accessible;
 
 // Anything a form owns and finds by name.
 class Component {
@@ -176,6 +184,19 @@ public:
     // The control a window belongs to (null for foreign windows).
     static Control* FromHandle(HWND hwnd);
 
+    // What a screen reader is told. The name is the one set for the
+    // control, else its caption, else its hint.
+    virtual Role AccessibleRole() const { return Role::Standard; }
+    virtual Text AccessibleName() const;
+    void SetAccessibleName(const std::string& programText);
+    virtual std::optional<Text> AccessibleValue() const { return std::nullopt; }
+    virtual bool AccessibleChecked() const { return false; }
+    virtual Action DefaultAction() const { return Action::None; }
+    // What a click does; a reader's request for it runs from the message loop.
+    virtual void DoDefaultAction() { OnClick(); }
+    // Tells screen readers of a change (NotifyWinEvent, EVENT_OBJECT_*).
+    void NotifyAccessible(DWORD event) const;
+
 protected:
     // For Form: a top-level window.
     struct TopLevel {};
@@ -200,6 +221,11 @@ protected:
     // WM_COMMAND / WM_CTLCOLOR* that this control's system window sent its parent.
     virtual bool OnCommand(WORD /*code*/) { return false; }
     virtual HBRUSH OnControlColor(HDC /*dc*/) { return nullptr; }
+    // The system colours or the high-contrast mode changed (the form repaints).
+    virtual void OnSystemColorsChanged() {}
+
+    // The name set by SetAccessibleName, if any.
+    const std::optional<Text>& AssignedName() const { return accessibleName_; }
 
     // The shared GDI font for GetFont().
     HFONT FontHandle() const;
@@ -219,6 +245,7 @@ private:
     void Attach(HWND hwnd);
     void Detach();
     void FontChangedDeep();
+    void PassFocusOn();
     MouseEvent MakeMouseEvent(MouseButton button, WPARAM wp, LPARAM lp, bool doubleClick) const;
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
 
@@ -236,6 +263,8 @@ private:
     bool tracking_ = false;
     mutable HFONT fontHandle_ = nullptr;
     mutable Font fontOfHandle_;
+    std::optional<Text> accessibleName_;
+    Accessible* accessible_ = nullptr;  // made at a reader's first request
 };
 
 }  // namespace quellix::ui

@@ -70,6 +70,19 @@ public:
     // The shared tooltip window of the form (made on first use).
     HWND Tooltips();
 
+    // Keyboard focus. Without a tab order of its own, Tab follows the window
+    // order (the dialog manager's rules); with one, Tab and Shift+Tab go
+    // through these controls in this order, skipping those hidden or disabled,
+    // and each of them takes the focus.
+    void SetTabOrder(std::vector<Control*> order);
+    HWND FirstTabStop() const;
+    HWND NextTabStop(HWND from, bool previous) const;
+    // Tab or Shift+Tab for a form with a tab order of its own; true when taken.
+    bool HandleTabKey(const MSG& msg);
+    // A control of the form got the focus: it gets it back when the form is
+    // activated again.
+    void FocusArrived(HWND control) { lastFocus_ = control; }
+
 protected:
     // The creation handler; runs last, under the standard error report.
     virtual void FormCreate() {}
@@ -80,6 +93,9 @@ protected:
 
 private:
     void PlaceFirstTime();
+    bool Usable(HWND control) const;
+    void RestoreFocus();
+    void SystemColorsChanged();
 
     std::vector<std::unique_ptr<Component>> components_;
     FormPosition position_;
@@ -88,6 +104,8 @@ private:
     bool modalDone_ = false;
     int modalResult_ = 0;
     HWND tooltips_ = nullptr;
+    std::vector<Control*> tabOrder_;
+    HWND lastFocus_ = nullptr;
 };
 
 }  // namespace quellix::ui

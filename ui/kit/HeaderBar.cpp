@@ -1,5 +1,6 @@
 #include "HeaderBar.h"
 
+#include "Contrast.h"
 #include "Form.h"
 
 #include <utility>
@@ -52,12 +53,12 @@ void HeaderBar::OnPaint(HDC dc, const RECT& client) {
     FillBackground(dc, client);
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old = SelectObject(dc, captionFont_);
-    SetTextColor(dc, ResolveColor(options_.captionFont.color));
+    SetTextColor(dc, ContrastColor(ResolveColor(options_.captionFont.color), Paint::WindowText));
     TextOutT(dc, 20, 8, Caption());
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, commentFont_);
-    SetTextColor(dc, ResolveColor(options_.commentFont.color));
+    SetTextColor(dc, ContrastColor(ResolveColor(options_.commentFont.color), Paint::WindowText));
     TextOutT(dc, 20, 8 + tm.tmHeight, Text{options_.comment, kProgramCodePage});
     SelectObject(dc, old);
 
@@ -65,7 +66,8 @@ void HeaderBar::OnPaint(HDC dc, const RECT& client) {
     const int bandTop = client.bottom - 4;
     RECT etched{client.left, bandTop - 2, client.right, bandTop};
     DrawEdge(dc, &etched, EDGE_ETCHED, BF_TOP);
-    const COLORREF from = ResolveColor(options_.gradientFrom), to = ResolveColor(options_.gradientTo);
+    const COLORREF from = ContrastColor(ResolveColor(options_.gradientFrom), Paint::WindowText);
+    const COLORREF to = ContrastColor(ResolveColor(options_.gradientTo), Paint::Window);
     for (int i = 0; i < 4; ++i) {
         auto mix = [i](int a, int b) { return a + (b - a) * i / 3; };
         HBRUSH brush = CreateSolidBrush(RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),

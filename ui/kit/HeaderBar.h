@@ -22,6 +22,7 @@ public:
     const Font& CaptionFont() const { return options_.captionFont; }
     const Font& CommentFont() const { return options_.commentFont; }
     int ChangeOtherFonts(const std::function<bool(Font&)>& change) override;
+    Role AccessibleRole() const override { return Role::StaticText; }
 
 protected:
     void OnPaint(HDC dc, const RECT& client) override;

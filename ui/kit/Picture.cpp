@@ -57,6 +57,8 @@ void Picture::Clear() {
     if (bitmap_) DeleteObject(bitmap_);
     bitmap_ = nullptr;
     bits_ = nullptr;
+    source_.clear();
+    iconName_.clear();
     SetImageTag(-2);
     if (Handle() && GetPropA(Handle(), kImageProp)) RemovePropA(Handle(), kImageProp);
     Invalidate();
@@ -94,6 +96,7 @@ HDC Picture::Canvas() {
 void Picture::SetPixels(int width, int height, const std::vector<uint32_t>& argb) {
     MakeBitmap(width, height);
     if (!bits_) return;
+    source_ = argb;
     GdiFlush();
     const COLORREF background = BackgroundColor();
     for (size_t i = 0; i < argb.size() && i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i)
@@ -115,9 +118,25 @@ bool Picture::LoadIconResource(const char* name, int size) {
     MakeBitmap(size, size);
     DrawIconEx(canvas_, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
     DestroyIcon(icon);
+    iconName_ = IS_INTRESOURCE(name) ? std::string() : std::string(name);
+    iconSize_ = size;
     SetImageTag(-1);
     Invalidate();
     return true;
+}
+
+void Picture::OnSystemColorsChanged() {
+    const int tag = tag_;
+    if (!source_.empty()) {
+        const std::vector<uint32_t> source = source_;
+        SetPixels(bitmapWidth_, bitmapHeight_, source);
+    } else if (!iconName_.empty()) {
+        const std::string name = iconName_;
+        LoadIconResource(name.c_str(), iconSize_);
+    } else {
+        return;
+    }
+    SetImageTag(tag);
 }
 
 void Picture::OnPaint(HDC dc, const RECT& client) {

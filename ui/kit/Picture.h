@@ -37,8 +37,14 @@ public:
     int ImageTag() const { return tag_; }
     void SetImageTag(int tag);
 
+    // Named by what it shows: the form sets the name (SetAccessibleName).
+    Role AccessibleRole() const override { return Role::Graphic; }
+
 protected:
     void OnPaint(HDC dc, const RECT& client) override;
+    // A bitmap or icon of its own is laid on the new background again; what
+    // was drawn on the canvas stays until its owner draws it again.
+    void OnSystemColorsChanged() override;
 
 private:
     void MakeBitmap(int width, int height);
@@ -49,6 +55,10 @@ private:
     HGDIOBJ oldBitmap_ = nullptr;
     uint32_t* bits_ = nullptr;
     int bitmapWidth_ = 0, bitmapHeight_ = 0;
+    // What SetPixels or LoadIconResource was given, to lay it again.
+    std::vector<uint32_t> source_;
+    std::string iconName_;
+    int iconSize_ = 0;
     int tag_ = -2;
 };
 

@@ -1,6 +1,8 @@
 #include "RichLabel.h"
 
+#include "Contrast.h"
 #include "Form.h"
+#include "LinkKeys.h"
 
 #include <algorithm>
 
@@ -96,6 +98,19 @@ HFONT RichLabel::RunFont(const Run& run) {
     return font;
 }
 
+LRESULT RichLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT result = 0;
+    if (HandleLinkKey(*this, msg, wp, lp, result)) return result;
+    return Control::WndProc(msg, wp, lp);
+}
+
+namespace {
+// A run's colour, or in high contrast the window text (a link's hot-light).
+COLORREF RunColor(const Run& run) {
+    return ContrastColor(ResolveColor(run.color), run.underline ? Paint::HotLight : Paint::WindowText);
+}
+}  // namespace
+
 void RichLabel::OnPaint(HDC dc, const RECT& client) {
     FillBackground(dc, client);
     SetBkMode(dc, TRANSPARENT);
@@ -131,12 +146,13 @@ void RichLabel::OnPaint(HDC dc, const RECT& client) {
             const Segment& segment = word.segments[i];
             const Run& run = runs_[segment.run];
             SelectObject(dc, RunFont(run));
-            SetTextColor(dc, Enabled() ? ResolveColor(run.color) : GetSysColor(COLOR_GRAYTEXT));
+            SetTextColor(dc, Enabled() ? RunColor(run) : GetSysColor(COLOR_GRAYTEXT));
             if (!word.blank || run.underline) TextOutAtExtent(dc, x, y, Text{segment.text, kProgramCodePage});
             x += widths[i];
         }
     }
     SelectObject(dc, old);
+    DrawLinkFocus(*this, dc, client);
 }
 
 }  // namespace quellix::ui

@@ -1,6 +1,7 @@
 #pragma once
 // A rich-text label: runs of bold, coloured or underlined text, word-wrapped
 // within its box on a transparent face. Its window text is the plain text.
+// With a click action it is a link (LinkKeys.h).
 #include <vector>
 
 #include "Control.h"
@@ -43,7 +44,11 @@ public:
     void SetRuns(std::vector<Run> runs);
     std::string PlainText() const;
 
+    Role AccessibleRole() const override { return onClick ? Role::Link : Role::StaticText; }
+    Action DefaultAction() const override { return onClick ? Action::Open : Action::None; }
+
 protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void OnPaint(HDC dc, const RECT& client) override;
 
 private:

@@ -28,6 +28,9 @@ public:
     int GlyphId() const { return glyphId_; }
     bool Link() const { return link_; }
 
+    Role AccessibleRole() const override { return Role::PushButton; }
+    Action DefaultAction() const override { return Action::Press; }
+
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void OnPaint(HDC dc, const RECT& client) override;
