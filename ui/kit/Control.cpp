@@ -389,31 +389,30 @@ bool Control::Visible() const { return hwnd_ && (GetWindowLongA(hwnd_, GWL_STYLE
 
 void Control::SetVisible(bool visible) {
     if (visible == Visible()) return;
-    const bool hadFocus = !visible && GetFocus() == hwnd_;
+    if (!visible && GetFocus() == hwnd_) PassFocusOn();
     ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
     NotifyAccessible(visible ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE);
-    if (hadFocus) PassFocusOn();
 }
 
 bool Control::Enabled() const { return hwnd_ && !(GetWindowLongA(hwnd_, GWL_STYLE) & WS_DISABLED); }
 
 void Control::SetEnabled(bool enabled) {
     if (enabled == Enabled()) return;
-    const bool hadFocus = !enabled && GetFocus() == hwnd_;
+    if (!enabled && GetFocus() == hwnd_) PassFocusOn();
     EnableWindow(hwnd_, enabled);
     NotifyAccessible(EVENT_OBJECT_STATECHANGE);
-    if (hadFocus) PassFocusOn();
     Invalidate();
 }
 
-// A control disabled or hidden loses the focus to nowhere (or to its
-// parent): hand it on to the next control that takes it, so the keyboard
-// keeps working.
+// A control disabled or hidden would lose the focus to nowhere (or to its
+// parent): it hands it on first to the next control that takes it, so the
+// keyboard keeps working and a reader hears one move.
 void Control::PassFocusOn() {
     if (&Owner() == this) return;
+    auto usable = [this](HWND w) { return w && w != hwnd_ && IsWindowEnabled(w) && IsWindowVisible(w); };
     HWND next = Owner().NextTabStop(hwnd_, false);
-    if (!next || next == hwnd_ || !IsWindowEnabled(next) || !IsWindowVisible(next)) next = Owner().FirstTabStop();
-    SetFocus(next ? next : Owner().Handle());
+    if (!usable(next)) next = Owner().FirstTabStop();
+    SetFocus(usable(next) ? next : Owner().Handle());
 }
 
 void Control::SetCaption(const Text& text) {
