@@ -97,6 +97,13 @@ public:
         pic = Add<ui::Picture>(ui::CreateArgs{.parent = pnl, .name = "img_A", .left = 200, .top = 8, .width = 16,
                                               .height = 16});
         pic->LoadBitmapResource(IDB_LEGEND_RED);
+        // Drawn on its canvas, as the image list draws the row pictures.
+        drawn = Add<ui::Picture>(ui::CreateArgs{.parent = pnl, .name = "img_B", .left = 230, .top = 8, .width = 16,
+                                                .height = 16});
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        RECT middle{4, 4, 12, 12};
+        FillRect(drawn->Canvas(), &middle, red);
+        DeleteObject(red);
     }
     ui::Panel* pnl;
     ui::Label *lbl, *grey;
@@ -104,7 +111,7 @@ public:
     ui::RichLabel* rich;
     ui::FlatButton* btn;
     ui::HeaderBar* bar;
-    ui::Picture* pic;
+    ui::Picture *pic, *drawn;
 };
 
 class HighContrast : public ::testing::Test {
@@ -126,6 +133,8 @@ protected:
 
 TEST_F(HighContrast, ControlsPaintWithTheSystemColoursOnlyWhileItIsOn) {
     auto form = ui::Form::New<KitForm>();
+    // The system tells every window of the change, one after the other.
+    auto other = ui::Form::New<KitForm>();
     struct Case {
         const char* what;
         const ui::Control* control;
@@ -143,6 +152,7 @@ TEST_F(HighContrast, ControlsPaintWithTheSystemColoursOnlyWhileItIsOn) {
         // A header bar lies on the system's window colour in any mode.
         {"header bar", form->bar, kWindow, {RGB(51, 102, 153)}, {}},
         {"picture", form->pic, RGB(255, 255, 255), {}, {}},
+        {"drawn picture", form->drawn, RGB(255, 255, 255), {RGB(255, 0, 0)}, {}},
     };
     for (const Case& c : off) {
         SCOPED_TRACE(std::string("off: ") + c.what);
@@ -152,6 +162,9 @@ TEST_F(HighContrast, ControlsPaintWithTheSystemColoursOnlyWhileItIsOn) {
     }
 
     Switch(*form, true, WM_SETTINGCHANGE);
+    Switch(*other, true, WM_SETTINGCHANGE);
+    EXPECT_EQ(Paint(*other->pic).At(0, 0), kWindow);
+    EXPECT_EQ(Paint(*other->drawn).At(0, 0), kWindow);
     const Case high[] = {
         {"panel", form->pnl, kWindow, {}, {RGB(255, 255, 255)}},
         {"label", form->lbl, kWindow, {kWindowText}, {RGB(0, 0, 128)}},
@@ -163,6 +176,7 @@ TEST_F(HighContrast, ControlsPaintWithTheSystemColoursOnlyWhileItIsOn) {
         {"header bar", form->bar, kWindow, {kWindowText}, {RGB(51, 102, 153), RGB(255, 255, 255)}},
         // Laid again on the new background.
         {"picture", form->pic, kWindow, {}, {RGB(255, 255, 255)}},
+        {"drawn picture", form->drawn, kWindow, {RGB(255, 0, 0)}, {RGB(255, 255, 255)}},
     };
     for (const Case& c : high) {
         SCOPED_TRACE(std::string("on: ") + c.what);

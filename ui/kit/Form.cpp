@@ -47,7 +47,8 @@ CreateArgs FormCreateArgs(const FormArgs& args) {
 Form::Form(const FormArgs& args)
     : Control(*this, FormCreateArgs(args), TopLevel{}, args.className, FormStyle(args), 0,
               App().MainFormHandle() ? App().MainFormHandle() : App().Handle()),
-      position_(args.position) {
+      position_(args.position),
+      drawnInContrast_(HighContrast()) {
     // A form's frame does not report its client size before it is shown: fix it now.
     RECT want{0, 0, args.clientWidth, args.clientHeight};
     RECT client;
@@ -164,9 +165,12 @@ void Form::RestoreFocus() {
     if (target) SetFocus(target);
 }
 
+// The colours to draw with changed: everything is drawn again with them.
 void Form::SystemColorsChanged() {
+    drawnInContrast_ = HighContrast();
     for (auto& component : components_)
         if (auto* control = dynamic_cast<Control*>(component.get())) control->OnSystemColorsChanged();
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void Form::Close() { PostMessageT(Handle(), WM_CLOSE, 0, 0); }
@@ -221,11 +225,14 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
     case WM_SETTINGCHANGE:
+        // Any setting may have changed: draw again only when high contrast
+        // switched since this form last drew.
+        ReadHighContrast();
+        if (HighContrast() != drawnInContrast_) SystemColorsChanged();
+        break;
     case WM_SYSCOLORCHANGE:
-        // High contrast switched, or the system colours changed: draw again with them.
         ReadHighContrast();
         SystemColorsChanged();
-        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
         break;
     case WM_SYSCOMMAND:
         // The main form goes down with the application's window, which

@@ -106,6 +106,7 @@ private:
     HWND tooltips_ = nullptr;
     std::vector<Control*> tabOrder_;
     HWND lastFocus_ = nullptr;
+    bool drawnInContrast_;
 };
 
 }  // namespace quellix::ui

@@ -82,6 +82,7 @@ void Picture::MakeBitmap(int width, int height) {
     canvas_ = CreateCompatibleDC(nullptr);
     oldBitmap_ = SelectObject(canvas_, bitmap_);
     RECT all{0, 0, width, height};
+    background_ = BackgroundColor();
     FillBackground(canvas_, all);
     SetImageTag(-1);
     if (options_.autoSize) SetBounds(Left(), Top(), width, height);
@@ -133,6 +134,16 @@ void Picture::OnSystemColorsChanged() {
     } else if (!iconName_.empty()) {
         const std::string name = iconName_;
         LoadIconResource(name.c_str(), iconSize_);
+    } else if (bits_) {
+        const COLORREF now = BackgroundColor();
+        const uint32_t from = (GetRValue(background_) << 16) | (GetGValue(background_) << 8) | GetBValue(background_);
+        const uint32_t to = (GetRValue(now) << 16) | (GetGValue(now) << 8) | GetBValue(now);
+        GdiFlush();
+        for (int i = 0; i < bitmapWidth_ * bitmapHeight_; ++i)
+            if ((bits_[i] & 0xFFFFFF) == from) bits_[i] = to;
+        background_ = now;
+        Invalidate();
+        return;
     } else {
         return;
     }

@@ -42,8 +42,8 @@ public:
 
 protected:
     void OnPaint(HDC dc, const RECT& client) override;
-    // A bitmap or icon of its own is laid on the new background again; what
-    // was drawn on the canvas stays until its owner draws it again.
+    // A bitmap or icon of its own is laid on the new background again; on
+    // what was drawn on the canvas the old background gives way to the new.
     void OnSystemColorsChanged() override;
 
 private:
@@ -55,6 +55,7 @@ private:
     HGDIOBJ oldBitmap_ = nullptr;
     uint32_t* bits_ = nullptr;
     int bitmapWidth_ = 0, bitmapHeight_ = 0;
+    COLORREF background_ = 0;  // what the bitmap was laid on
     // What SetPixels or LoadIconResource was given, to lay it again.
     std::vector<uint32_t> source_;
     std::string iconName_;
