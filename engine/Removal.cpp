@@ -7,7 +7,7 @@ namespace quellix {
 
 StepResult RemoveTrace(HostProbe& probe, int position, const std::string& wormFile, const Waiter& pause) {
     if (position < 1 || position > kTraceCount) return StepResult::NotTried;
-    const Trace& trace = kTraces[position - 1];
+    const Trace& trace = TraceAt(position);
     bool removed = false;
     switch (trace.kind) {
     case TraceKind::Process:
@@ -30,13 +30,18 @@ StepResult RemoveTrace(HostProbe& probe, int position, const std::string& wormFi
     return removed ? StepResult::Removed : StepResult::Failed;
 }
 
-std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait) {
-    std::string s = stored;
+void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait) {
     const std::string path = WormFilePath(probe.GetWindowsDirectoryPath());
     for (const Trace& trace : kTraces) {
-        if (!IsFoundAt(s, trace.position)) continue;
-        if (RemoveTrace(probe, trace.position, path, wait) == StepResult::Removed) s = MarkRemoved(s, trace.position);
+        if (!IsFoundAt(signature, trace.position)) continue;
+        if (RemoveTrace(probe, trace.position, path, wait) == StepResult::Removed)
+            signature = MarkRemoved(signature, trace.position);
     }
+}
+
+std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait) {
+    std::string s = stored;
+    RemoveFoundTracesIn(probe, s, wait);
     return s;
 }
 

@@ -44,4 +44,9 @@ private:
 // order; returns the new signature.
 std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait);
 
+// The same steps on signature in place, each removed position marked as soon
+// as its step succeeded: when an action throws, signature still tells what
+// the steps before it removed.
+void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait);
+
 }  // namespace quellix

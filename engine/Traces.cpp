@@ -12,13 +12,13 @@ constexpr const char* kCftmPath = "C:\\WINDOWS\\system32\\cftm.exe";
 }  // namespace
 
 const Trace kTraces[kTraceCount] = {
-    {1, TraceKind::Process, nullptr, nullptr, nullptr, nullptr},
-    {2, TraceKind::File, nullptr, nullptr, nullptr, nullptr},
-    {3, TraceKind::RunValue, kPolicyRun, "csrcs", kCsrcsPath, nullptr},
-    {4, TraceKind::RunValue, kPolicyRun, "cftm", kCftmPath, nullptr},
-    {5, TraceKind::RunValue, kRun, "cftm", kCftmPath, nullptr},
-    {6, TraceKind::RunValue, kRunServices, "cftm", kCftmPath, nullptr},
-    {7, TraceKind::ShellValue, kWinlogon, "Shell", "Explorer.exe csrcs.exe", "Explorer.exe"},
+    {kProcessTrace, TraceKind::Process, nullptr, nullptr, nullptr, nullptr},
+    {kFileTrace, TraceKind::File, nullptr, nullptr, nullptr, nullptr},
+    {kPolicyRunCsrcsTrace, TraceKind::RunValue, kPolicyRun, "csrcs", kCsrcsPath, nullptr},
+    {kPolicyRunCftmTrace, TraceKind::RunValue, kPolicyRun, "cftm", kCftmPath, nullptr},
+    {kRunCftmTrace, TraceKind::RunValue, kRun, "cftm", kCftmPath, nullptr},
+    {kRunServicesCftmTrace, TraceKind::RunValue, kRunServices, "cftm", kCftmPath, nullptr},
+    {kShellTrace, TraceKind::ShellValue, kWinlogon, "Shell", "Explorer.exe csrcs.exe", "Explorer.exe"},
 };
 
 std::string WormDirectory(const std::string& windowsDirectory) {

@@ -19,6 +19,15 @@ enum class TraceKind {
     ShellValue,    // check RegValueEquals; remove RegReplaceValueIfEquals
 };
 
+// The positions of the trace table, 1 to kTraceCount as in the signature.
+inline constexpr int kProcessTrace = 1;          // csrcs.exe running
+inline constexpr int kFileTrace = 2;             // csrcs.exe in system32
+inline constexpr int kPolicyRunCsrcsTrace = 3;   // Policies\Explorer\Run, value csrcs
+inline constexpr int kPolicyRunCftmTrace = 4;    // Policies\Explorer\Run, value cftm
+inline constexpr int kRunCftmTrace = 5;          // Run, value cftm
+inline constexpr int kRunServicesCftmTrace = 6;  // RunServices, value cftm
+inline constexpr int kShellTrace = 7;            // Winlogon, value Shell
+
 struct Trace {
     int position;
     TraceKind kind;
@@ -29,6 +38,9 @@ struct Trace {
 };
 
 extern const Trace kTraces[kTraceCount];
+
+// The trace at position (1..kTraceCount).
+inline const Trace& TraceAt(int position) { return kTraces[position - 1]; }
 
 // The pause after a successful kill, so the system can release the file.
 inline constexpr int kKillPauseMs = 500;

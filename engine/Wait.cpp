@@ -2,27 +2,19 @@
 
 #include <windows.h>
 
+#include "Messages.h"
+
 namespace quellix {
 
 namespace {
-void PeekAndDispatch() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            // Leave the quit request for the message loop that owns it.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
+// The plain pump of the thread, with no keyboard handling of a form.
+void PlainPump() { PumpPendingMessages(); }
 
-MessagePump g_pump = PeekAndDispatch;
+MessagePump g_pump = PlainPump;
 }  // namespace
 
 void SetMessagePump(MessagePump pump) {
-    g_pump = pump ? pump : PeekAndDispatch;
+    g_pump = pump ? pump : PlainPump;
 }
 
 void WaitWithMessagesOn(int32_t milliseconds, const std::function<uint32_t()>& tickCount,

@@ -6,8 +6,10 @@
 
 namespace quellix {
 
-// Processes all pending window messages of the thread. The application object
-// installs its own; until then a plain peek-and-dispatch loop is used.
+// Processes all pending window messages of the thread. The entry installs the
+// application's own (the same pump, with the forms' keyboard handling);
+// until then, and after SetMessagePump(nullptr), the plain pump of the
+// thread is used.
 using MessagePump = void (*)();
 void SetMessagePump(MessagePump pump);
 

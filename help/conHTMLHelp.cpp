@@ -1,5 +1,7 @@
 #include "conHTMLHelp.h"
 
+#include <htmlhelp.h>  // the command numbers only: HtmlHelpA is found at run time
+
 #include <utility>
 
 #include "ModuleFile.h"
@@ -8,63 +10,45 @@
 namespace quellix {
 namespace {
 
-// WinHelp commands that reach the help event.
-constexpr uint16_t kHelpContext = 0x0001;
-constexpr uint16_t kHelpQuit = 0x0002;
-constexpr uint16_t kHelpContents = 0x0003;
-constexpr uint16_t kHelpContextPopup = 0x0008;
-constexpr uint16_t kHelpFinder = 0x000B;
-constexpr uint16_t kHelpKey = 0x0101;
-
-// The HTML Help commands they become.
-constexpr UINT kHhDisplayTopic = 0x0000;
-constexpr UINT kHhDisplayToc = 0x0001;
-constexpr UINT kHhDisplayIndex = 0x0002;
-constexpr UINT kHhHelpContext = 0x000F;
-constexpr UINT kHhCloseAll = 0x0012;
-
 struct Request {
     UINT command;
     int32_t data;
 };
 
+// A WinHelp command that reaches the help event as the HTML Help command it becomes.
 Request Translate(uint16_t command, int32_t data) {
     switch (command) {
-    case kHelpContext:
-    case kHelpContextPopup:
-        return {kHhHelpContext, data};
-    case kHelpQuit:
-        return {kHhCloseAll, 0};
-    case kHelpContents:
-        return {kHhDisplayToc, 0};
-    case kHelpFinder:
-        return {kHhDisplayTopic, data};
-    case kHelpKey:
-        return {kHhDisplayIndex, data};  // the keyword's address
+    case HELP_CONTEXT:
+    case HELP_CONTEXTPOPUP:
+        return {HH_HELP_CONTEXT, data};
+    case HELP_QUIT:
+        return {HH_CLOSE_ALL, 0};
+    case HELP_CONTENTS:
+        return {HH_DISPLAY_TOC, 0};
+    case HELP_FINDER:
+        return {HH_DISPLAY_TOPIC, data};
+    case HELP_KEY:
+        return {HH_DISPLAY_INDEX, data};  // the keyword's address
     default:
-        return {kHhDisplayTopic, 0};
+        return {HH_DISPLAY_TOPIC, 0};
     }
 }
 
+// Kept loaded: the help window lives on after the call returns. Never found
+// through the executable's folder or the current directory, where a planted
+// hhctrl.ocx would otherwise be taken.
 using HtmlHelpAProc = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
-
-// Kept loaded: the help window lives on after the call returns.
-HtmlHelpAProc LoadHtmlHelp(const std::string& libraryPath) {
-    return EntryPoint<HtmlHelpAProc>(LoadLibraryAt(libraryPath), "HtmlHelpA");
-}
+const SystemFunction<HtmlHelpAProc> g_htmlHelp{"hhctrl.ocx", "HtmlHelpA"};
 
 }  // namespace
 
 HWND HtmlHelpFrom(const std::string& libraryPath, HWND owner, const char* file, UINT command, DWORD_PTR data) {
-    HtmlHelpAProc proc = LoadHtmlHelp(libraryPath);
+    const auto proc = EntryPoint<HtmlHelpAProc>(LoadLibraryAt(libraryPath), "HtmlHelpA");
     return proc ? proc(owner, file, command, data) : nullptr;
 }
 
 HWND SystemHtmlHelp(HWND owner, const char* file, UINT command, DWORD_PTR data) {
-    // Never found through the executable's folder or the current directory,
-    // where a planted hhctrl.ocx would otherwise be taken.
-    static HtmlHelpAProc proc = nullptr;
-    if (!proc) proc = LoadHtmlHelp(SystemDirectoryFile("hhctrl.ocx"));
+    const HtmlHelpAProc proc = g_htmlHelp.get();
     return proc ? proc(owner, file, command, data) : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Error.h"
+#include "ScopedHandle.h"
 #include "Service.h"
 
 namespace quellix {
@@ -23,36 +24,6 @@ unsigned char NextRandomByte() {
     g_randomSeed = g_randomSeed * 134775813u + 1u;
     return static_cast<unsigned char>(g_randomSeed >> 24);
 }
-
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE h) : handle_(h) {}
-    ~FindHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-    }
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE h) : handle_(h) {}
-    ~FileHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 constexpr DWORD kWipeBlockSize = 4096;
 constexpr int kWipePasses = 3;
@@ -75,7 +46,7 @@ uint64_t FileSizeBySeeking(HANDLE file) {
 std::string FileExistsFlag(const std::string& fileName, const std::string& directory) {
     const std::string path = directory + fileName;
     WIN32_FIND_DATAA found;
-    FindHandle search(FindFirstFileA(path.c_str(), &found));
+    const SearchHandle search(FindFirstFileA(path.c_str(), &found));
     if (!search.ok()) return "0";
     do {
         if ((found.dwFileAttributes & kNotAFile) == 0) return "1";
@@ -97,9 +68,9 @@ int ClearFileAttributes(const std::string& path) {
 
 bool WipeAndDeleteFile(const std::string& path) {
     {
-        FileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+        const KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.ok()) Raise(errors::kCannotOpenFile, path);
         unsigned char block[kWipeBlockSize];
         for (int pass = 0; pass < kWipePasses; ++pass) {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "Platform.h"
+#include "ScopedHandle.h"
 #include "Service.h"
 #include "SystemLibrary.h"
 
@@ -12,60 +14,24 @@ namespace quellix {
 namespace {
 
 // Toolhelp32 exists in kernel32 of Windows 95 and 2000 on, not of NT 4, so it
-// is looked up by name, once.
+// is looked up by name.
 using SnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
 using ProcessWalkFn = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32*);
 
-struct Toolhelp {
-    SnapshotFn snapshot = nullptr;
-    ProcessWalkFn first = nullptr;
-    ProcessWalkFn next = nullptr;
-};
+const SystemFunction<SnapshotFn> g_snapshot{"kernel32.dll", "CreateToolhelp32Snapshot"};
+const SystemFunction<ProcessWalkFn> g_firstProcess{"kernel32.dll", "Process32First"};
+const SystemFunction<ProcessWalkFn> g_nextProcess{"kernel32.dll", "Process32Next"};
 
-const Toolhelp& ToolhelpEntries() {
-    static const Toolhelp entries = [] {
-        Toolhelp t;
-        if (HMODULE kernel = GetModuleHandleA("kernel32.dll")) {
-            t.snapshot = EntryPoint<SnapshotFn>(kernel, "CreateToolhelp32Snapshot");
-            t.first = EntryPoint<ProcessWalkFn>(kernel, "Process32First");
-            t.next = EntryPoint<ProcessWalkFn>(kernel, "Process32Next");
-        }
-        return t;
-    }();
-    return entries;
-}
+// PSAPI exists only on the NT family. It is loaded from the system directory
+// by full path, so a PSAPI.dll beside the program or in the current
+// directory is never picked up. Kept loaded once it loaded; retried otherwise.
+using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
+using EnumProcessModulesFn = BOOL(WINAPI*)(HANDLE, HMODULE*, DWORD, DWORD*);
+using ModuleFileNameFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
 
-// 0 when the system has no Toolhelp32.
-HANDLE TakeProcessSnapshot() {
-    const auto& t = ToolhelpEntries();
-    return t.snapshot ? t.snapshot(TH32CS_SNAPPROCESS, 0) : nullptr;
-}
-bool FirstProcess(HANDLE snapshot, PROCESSENTRY32* entry) {
-    const auto& t = ToolhelpEntries();
-    return t.first && t.first(snapshot, entry);
-}
-bool NextProcess(HANDLE snapshot, PROCESSENTRY32* entry) {
-    const auto& t = ToolhelpEntries();
-    return t.next && t.next(snapshot, entry);
-}
-
-bool IsSnapshot(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
-
-// A snapshot closed on every path.
-class Snapshot {
-public:
-    Snapshot() : handle_(TakeProcessSnapshot()) {}
-    ~Snapshot() {
-        if (IsSnapshot(handle_)) CloseHandle(handle_);
-    }
-    Snapshot(const Snapshot&) = delete;
-    Snapshot& operator=(const Snapshot&) = delete;
-    bool ok() const { return IsSnapshot(handle_); }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
+const SystemFunction<EnumProcessesFn> g_enumProcesses{"PSAPI.dll", "EnumProcesses"};
+const SystemFunction<EnumProcessModulesFn> g_enumModules{"PSAPI.dll", "EnumProcessModules"};
+const SystemFunction<ModuleFileNameFn> g_moduleFileName{"PSAPI.dll", "GetModuleFileNameExA"};
 
 // The record size the 9x family knows: 9 DWORD-sized fields and MAX_PATH.
 constexpr DWORD kProcessEntrySize = 296;
@@ -76,68 +42,45 @@ std::string ExeFileText(const PROCESSENTRY32& entry) {
     return std::string(text, strnlen(text, sizeof entry.szExeFile));
 }
 
-void ToolhelpListing(std::vector<std::string>* list) {
-    Snapshot snapshot;
-    if (!snapshot.ok()) return;
+// Calls visit(entry) for each process of a Toolhelp32 snapshot; false when
+// no snapshot could be taken or walked (nothing was visited).
+template <class Visit>
+bool WalkToolhelpSnapshot(Visit visit) {
+    const SnapshotFn snapshotOf = g_snapshot.get();
+    const ProcessWalkFn first = g_firstProcess.get();
+    const ProcessWalkFn next = g_nextProcess.get();
+    if (!snapshotOf || !first) return false;
+    const KernelHandle snapshot(snapshotOf(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.ok()) return false;
     PROCESSENTRY32 entry;
     entry.dwSize = kProcessEntrySize;
-    if (!FirstProcess(snapshot.get(), &entry)) return;
+    if (!first(snapshot.get(), &entry)) return false;
     do {
-        list->push_back(ExeFileText(entry));
-    } while (NextProcess(snapshot.get(), &entry));
-}
-
-// PSAPI exists only on the NT family. It is loaded from the system directory
-// by full path, so a PSAPI.dll beside the program or in the current
-// directory is never picked up. Kept loaded once it loaded; retried otherwise.
-using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
-using EnumProcessModulesFn = BOOL(WINAPI*)(HANDLE, HMODULE*, DWORD, DWORD*);
-using ModuleFileNameFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
-
-struct Psapi {
-    HMODULE library = nullptr;
-    EnumProcessesFn enumProcesses = nullptr;
-    EnumProcessModulesFn enumModules = nullptr;
-    ModuleFileNameFn moduleFileName = nullptr;
-};
-
-Psapi g_psapi;
-
-bool LoadPsapi() {
-    if (g_psapi.library) return true;
-    HMODULE library = LoadSystemLibrary("PSAPI.dll");
-    if (!library) return false;
-    g_psapi.library = library;
-    g_psapi.enumProcesses = EntryPoint<EnumProcessesFn>(library, "EnumProcesses");
-    g_psapi.enumModules = EntryPoint<EnumProcessModulesFn>(library, "EnumProcessModules");
-    g_psapi.moduleFileName = EntryPoint<ModuleFileNameFn>(library, "GetModuleFileNameExA");
+        visit(entry);
+    } while (next && next(snapshot.get(), &entry));
     return true;
 }
 
-bool PsapiEnumProcesses(DWORD* ids, DWORD bytes, DWORD* returned) {
-    return LoadPsapi() && g_psapi.enumProcesses && g_psapi.enumProcesses(ids, bytes, returned);
-}
-bool PsapiEnumProcessModules(HANDLE process, HMODULE* modules, DWORD bytes, DWORD* needed) {
-    return LoadPsapi() && g_psapi.enumModules && g_psapi.enumModules(process, modules, bytes, needed);
-}
-DWORD PsapiModuleFileName(HANDLE process, HMODULE module, LPSTR name, DWORD size) {
-    if (!LoadPsapi() || !g_psapi.moduleFileName) return 0;
-    return g_psapi.moduleFileName(process, module, name, size);
+void ToolhelpListing(std::vector<std::string>* list) {
+    WalkToolhelpSnapshot([list](const PROCESSENTRY32& entry) { list->push_back(ExeFileText(entry)); });
 }
 
 constexpr DWORD kMaxProcessIds = 1024;
 constexpr DWORD kModuleNameSize = 301;
 
 void PsapiListing(std::vector<std::string>* list) {
+    const EnumProcessesFn enumProcesses = g_enumProcesses.get();
     DWORD ids[kMaxProcessIds];
     DWORD bytes = 0;
     // A failed enumeration lists nothing: an unlisted process counts as not running.
-    if (!PsapiEnumProcesses(ids, sizeof ids, &bytes)) return;
+    if (!enumProcesses || !enumProcesses(ids, sizeof ids, &bytes)) return;
+    const EnumProcessModulesFn enumModules = g_enumModules.get();
+    const ModuleFileNameFn moduleFileName = g_moduleFileName.get();
     DWORD count = bytes / sizeof(DWORD);
     if (count > kMaxProcessIds) count = kMaxProcessIds;
     for (DWORD i = 0; i < count; ++i) {
-        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]);
-        if (!process) continue;
+        const KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]));
+        if (!process.ok()) continue;
         HMODULE module = nullptr;
         DWORD needed = 0;
         char name[kModuleNameSize];
@@ -145,19 +88,13 @@ void PsapiListing(std::vector<std::string>* list) {
         // Only the first module, the executable. A process whose module or
         // name cannot be read is left out, so no entry carries a name the
         // process does not run under.
-        if (PsapiEnumProcessModules(process, &module, sizeof module, &needed) && module)
-            length = PsapiModuleFileName(process, module, name, kModuleNameSize);
+        if (enumModules && enumModules(process.get(), &module, sizeof module, &needed) && module && moduleFileName)
+            length = moduleFileName(process.get(), module, name, kModuleNameSize);
         if (length > 0) list->push_back(std::string(name, strnlen(name, kModuleNameSize)));
-        CloseHandle(process);
     }
 }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string AsciiUpperCase(std::string text) {
-    for (auto& c : text) c = AsciiUpper(c);
-    return text;
-}
 
 // Only 'a'..'z' fold; every other byte, Cyrillic letters included, compares as is.
 bool SameNameIgnoringAsciiCase(const std::string& a, const std::string& b) {
@@ -172,26 +109,26 @@ std::string FileNamePart(const std::string& entry) {
     return at == std::string::npos ? entry : entry.substr(at + 1);
 }
 
+// The one process-name match: the entry's file-name part (after the last
+// '\' or ':'), or with wholeEntry the whole entry, equals name ignoring
+// ASCII case.
+bool ProcessNameMatches(const std::string& entry, const std::string& name, bool wholeEntry) {
+    return SameNameIgnoringAsciiCase(wholeEntry ? entry : FileNamePart(entry), name);
+}
+
 bool TerminateById(DWORD processId) {
-    HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
-    if (!process) return false;
-    const bool ended = TerminateProcess(process, 0) != 0;
-    CloseHandle(process);
-    return ended;
+    const KernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
+    return process.ok() && TerminateProcess(process.get(), 0) != 0;
 }
 
 }  // namespace
 
 void ListProcesses(std::vector<std::string>* list) {
     if (!list) return;
-    OSVERSIONINFOA version;
-    std::memset(&version, 0, sizeof version);
-    version.dwOSVersionInfoSize = sizeof version;
-    static_assert(sizeof(OSVERSIONINFOA) == 148, "the size every Windows version accepts");
-    if (!GetVersionExA(&version)) return;
-    if (version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS)
+    const DWORD platform = PlatformId();
+    if (platform == VER_PLATFORM_WIN32_WINDOWS)
         ToolhelpListing(list);
-    else if (version.dwPlatformId == VER_PLATFORM_WIN32_NT)
+    else if (platform == VER_PLATFORM_WIN32_NT)
         PsapiListing(list);
 }
 
@@ -199,7 +136,7 @@ bool IsProcessRunning(const std::string& name, bool fullPath) {
     std::vector<std::string> list;
     ListProcesses(&list);
     for (const auto& entry : list)
-        if (SameNameIgnoringAsciiCase(fullPath ? entry : FileNamePart(entry), name)) return true;
+        if (ProcessNameMatches(entry, name, fullPath)) return true;
     return false;
 }
 
@@ -207,20 +144,14 @@ bool IsProcessRunning(const std::string& name, bool fullPath) {
 // whole kill fail, wherever that copy comes in the snapshot; the others are
 // still asked to end.
 int KillProcessByName(const std::string& name) {
-    Snapshot snapshot;
-    if (!snapshot.ok()) return 0;
-    const std::string wanted = AsciiUpperCase(name);
-    PROCESSENTRY32 entry;
-    entry.dwSize = kProcessEntrySize;
-    if (!FirstProcess(snapshot.get(), &entry)) return 0;
     bool matched = false, allEnded = true;
-    do {
+    WalkToolhelpSnapshot([&](const PROCESSENTRY32& entry) {
         const std::string exe = ExeFileText(entry);
-        if (AsciiUpperCase(FileNamePart(exe)) == wanted || AsciiUpperCase(exe) == wanted) {
+        if (ProcessNameMatches(exe, name, false) || ProcessNameMatches(exe, name, true)) {
             matched = true;
             if (!TerminateById(entry.th32ProcessID)) allEnded = false;
         }
-    } while (NextProcess(snapshot.get(), &entry));
+    });
     return matched && allEnded ? 1 : 0;
 }
 

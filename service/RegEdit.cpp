@@ -1,7 +1,7 @@
 #include "RegEdit.h"
 
 #include <windows.h>
-#include <shellapi.h>  // the start request's type only: the call comes from ShellExecuteExEntry
+#include <shellapi.h>  // the start request's type only: the call comes from g_shellExecuteEx
 
 #include "SystemLibrary.h"
 
@@ -32,9 +32,7 @@ HWND AsWindow(RegEditWindowSystem::Handle h) { return static_cast<HWND>(h); }
 // Windows 95 on and of NT 4.
 using ShellExecuteExFn = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
 
-ShellExecuteExFn ShellExecuteExEntry() {
-    return EntryPoint<ShellExecuteExFn>(KeptSystemLibrary("shell32.dll"), "ShellExecuteExA");
-}
+const SystemFunction<ShellExecuteExFn> g_shellExecuteEx{"shell32.dll", "ShellExecuteExA"};
 }  // namespace
 
 void OpenRegEditAtOn(const std::string& keyPath, const RegEditWindowSystem& w) {
@@ -84,7 +82,7 @@ RegEditWindowSystem Win32RegEditWindowSystem() {
         info.lpVerb = "open";
         info.lpFile = "regedit.exe";
         info.nShow = SW_SHOWNORMAL;
-        const ShellExecuteExFn shellExecuteEx = ShellExecuteExEntry();
+        const ShellExecuteExFn shellExecuteEx = g_shellExecuteEx.get();
         if (!shellExecuteEx || !shellExecuteEx(&info)) return nullptr;
         return info.hProcess;
     };

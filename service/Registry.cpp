@@ -6,31 +6,21 @@
 #include <vector>
 
 #include "Error.h"
+#include "ScopedHandle.h"
 #include "Service.h"
 
 namespace quellix {
 namespace {
 
-// A key opened under HKEY_LOCAL_MACHINE, closed on every path.
-class OpenKey {
-public:
-    OpenKey(const std::string& path, REGSAM access) {
-        // A leading backslash only says the path starts at the root.
-        const char* relative = path.c_str();
-        if (*relative == '\\') ++relative;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, relative, 0, access, &key_) != ERROR_SUCCESS) key_ = nullptr;
-    }
-    ~OpenKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    OpenKey(const OpenKey&) = delete;
-    OpenKey& operator=(const OpenKey&) = delete;
-    bool ok() const { return key_ != nullptr; }
-    HKEY get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
+// The key at path under HKEY_LOCAL_MACHINE, for a KeyHandle to close; null
+// when it cannot be opened.
+HKEY OpenLocalMachineKey(const std::string& path, REGSAM access) {
+    // A leading backslash only says the path starts at the root.
+    const char* relative = path.c_str();
+    if (*relative == '\\') ++relative;
+    HKEY key = nullptr;
+    return RegOpenKeyExA(HKEY_LOCAL_MACHINE, relative, 0, access, &key) == ERROR_SUCCESS ? key : nullptr;
+}
 
 // The text of a string value up to its first NUL, unexpanded. A missing
 // value and 0 bytes of data read as empty.
@@ -53,13 +43,13 @@ std::string ReadValueText(HKEY key, const std::string& valueName) {
 // Read access is enough to see a trace: a value the user may only read is
 // still reported as present.
 bool RegValueEquals(const std::string& key, const std::string& valueName, const std::string& expected) {
-    OpenKey open(key, KEY_READ);
+    const KeyHandle open(OpenLocalMachineKey(key, KEY_READ));
     if (!open.ok()) return false;
     return ReadValueText(open.get(), valueName) == expected;
 }
 
 bool RegDeleteValueIfEquals(const std::string& key, const std::string& valueName, const std::string& expected) {
-    OpenKey open(key, KEY_ALL_ACCESS);
+    const KeyHandle open(OpenLocalMachineKey(key, KEY_ALL_ACCESS));
     if (!open.ok()) return false;
     if (ReadValueText(open.get(), valueName) != expected) return false;
     return RegDeleteValueA(open.get(), valueName.c_str()) == ERROR_SUCCESS;
@@ -67,7 +57,7 @@ bool RegDeleteValueIfEquals(const std::string& key, const std::string& valueName
 
 bool RegReplaceValueIfEquals(const std::string& key, const std::string& valueName, const std::string& expected,
                              const std::string& replacement) {
-    OpenKey open(key, KEY_ALL_ACCESS);
+    const KeyHandle open(OpenLocalMachineKey(key, KEY_ALL_ACCESS));
     if (!open.ok()) return false;
     if (ReadValueText(open.get(), valueName) != expected) return false;
     // REG_SZ with its terminating NUL.

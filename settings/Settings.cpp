@@ -6,11 +6,21 @@
 
 #include "Error.h"
 #include "ModuleFile.h"
+#include "ScopedHandle.h"
 
 namespace quellix {
 
 namespace {
 constexpr const char* kSettingsFileName = "Quellix.ini";
+
+// The settings file's keys, each a section and a name.
+struct SettingsKey {
+    const char* section;
+    const char* name;
+};
+constexpr SettingsKey kLoadWindows{"Load", "Windows"};  // start with Windows
+constexpr SettingsKey kExitEnabled{"Exit", "Enabled"};  // the automatic exit
+constexpr SettingsKey kExitTime{"Exit", "Time"};        // its time in seconds
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -118,21 +128,19 @@ void IniFile::WriteBool(const char* section, const char* key, bool value) const 
 }
 
 void WriteAutostartValue(bool on, const std::string& exePath, const char* runKey) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, runKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, runKey, 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS) return;
+    const KeyHandle key(opened);
     if (!on) {
-        RegDeleteValueA(key, kAutostartValueName);
-        RegCloseKey(key);
+        RegDeleteValueA(key.get(), kAutostartValueName);
         return;
     }
     // Windows runs this as a command line: unquoted, a path with blanks
     // ("C:\Program Files\...") would start C:\Program.exe if one existed.
     const std::string data = "\"" + exePath + "\"";
-    const LONG result = RegSetValueExA(key, kAutostartValueName, 0, REG_SZ,
-                                       reinterpret_cast<const BYTE*>(data.c_str()),
-                                       static_cast<DWORD>(data.size() + 1));
-    RegCloseKey(key);
-    if (result != ERROR_SUCCESS) Raise(errors::kFailedToSetData, kAutostartValueName);
+    if (RegSetValueExA(key.get(), kAutostartValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                       static_cast<DWORD>(data.size() + 1)) != ERROR_SUCCESS)
+        Raise(errors::kFailedToSetData, kAutostartValueName);
 }
 
 SettingsPlace CurrentSettingsPlace() {
@@ -145,26 +153,30 @@ SettingsPlace CurrentSettingsPlace() {
 void SaveSettings(const SettingsValues& values, const SettingsPlace& place) {
     WriteAutostartValue(values.loadWindows, place.exePath, place.runKey.c_str());
     const IniFile ini(place.iniPath);
-    ini.WriteBool("Load", "Windows", values.loadWindows);
-    ini.WriteBool("Exit", "Enabled", values.autoExit);
-    ini.WriteInteger("Exit", "Time", values.timeExit);
+    ini.WriteBool(kLoadWindows.section, kLoadWindows.name, values.loadWindows);
+    ini.WriteBool(kExitEnabled.section, kExitEnabled.name, values.autoExit);
+    ini.WriteInteger(kExitTime.section, kExitTime.name, values.timeExit);
 }
+
+namespace {
+AutoExitSettings ReadAutoExit(const IniFile& ini, const AutoExitSettings& defaults) {
+    return {ini.ReadBool(kExitEnabled.section, kExitEnabled.name, defaults.enabled),
+            ini.ReadInteger(kExitTime.section, kExitTime.name, defaults.time)};
+}
+}  // namespace
 
 SettingsValues LoadSettings(const SettingsValues& current, const std::string& iniPath) {
     const IniFile ini(iniPath);
     SettingsValues values = current;
-    values.loadWindows = ini.ReadBool("Load", "Windows", current.loadWindows);
-    values.autoExit = ini.ReadBool("Exit", "Enabled", current.autoExit);
-    values.timeExit = ini.ReadInteger("Exit", "Time", current.timeExit);
+    values.loadWindows = ini.ReadBool(kLoadWindows.section, kLoadWindows.name, current.loadWindows);
+    const AutoExitSettings exit = ReadAutoExit(ini, {current.autoExit, current.timeExit});
+    values.autoExit = exit.enabled;
+    values.timeExit = exit.time;
     return values;
 }
 
 AutoExitSettings LoadAutoExitSettings(const std::string& iniPath) {
-    const IniFile ini(iniPath);
-    AutoExitSettings settings{false, 60};
-    settings.enabled = ini.ReadBool("Exit", "Enabled", false);
-    settings.time = ini.ReadInteger("Exit", "Time", 60);
-    return settings;
+    return ReadAutoExit(IniFile(iniPath), {false, kDefaultExitTime});
 }
 
 AutoExitSettings LoadAutoExitSettings() {

@@ -62,6 +62,9 @@ void WriteAutostartValue(bool on, const std::string& exePath, const char* runKey
 
 // ---- What the forms call --------------------------------------------------
 
+// The exit time, in seconds, where the settings file holds none.
+inline constexpr int32_t kDefaultExitTime = 60;
+
 struct SettingsValues {
     bool loadWindows;  // Load/Windows and the autostart value
     bool autoExit;     // Exit/Enabled
@@ -91,7 +94,8 @@ void SaveSettings(const SettingsValues& values, const SettingsPlace& place);
 // clamping (the options dialog's spin edit does that).
 SettingsValues LoadSettings(const SettingsValues& current, const std::string& iniPath);
 
-// Exit/Enabled (default false) and Exit/Time (default 60), used as stored.
+// Exit/Enabled (default false) and Exit/Time (default kDefaultExitTime),
+// used as stored.
 AutoExitSettings LoadAutoExitSettings(const std::string& iniPath);
 AutoExitSettings LoadAutoExitSettings();
 

@@ -1,7 +1,7 @@
 #pragma once
 // DLLs that Windows does not always take from the system directory, loaded
 // from there by full path, so that a copy left beside the program or in the
-// current directory never runs.
+// current directory never runs, and the functions looked up in them.
 #include <windows.h>
 
 #include <string>
@@ -26,11 +26,35 @@ HMODULE LoadSystemLibrary(const char* name);
 HMODULE KeptSystemLibrary(const char* name);
 
 // GetProcAddress's untyped result as the entry point's real type; null when
-// the library or the function is missing.
+// the library or the function is missing. Every function the program finds
+// at run time comes through here.
 template <class Fn>
 Fn EntryPoint(HMODULE library, const char* name) {
     if (!library) return nullptr;
     return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }
+
+// A function of a system DLL, found at its first use: the DLL from
+// KeptSystemLibrary, the function through EntryPoint, and both kept. Null
+// while the DLL or the function is missing, and then looked for again at
+// the next use. Made at namespace scope, one for each function:
+//   const SystemFunction<EnumProcessesFn> g_enumProcesses{"PSAPI.dll", "EnumProcesses"};
+template <class Fn>
+class SystemFunction {
+public:
+    constexpr SystemFunction(const char* library, const char* name) : library_(library), name_(name) {}
+    SystemFunction(const SystemFunction&) = delete;
+    SystemFunction& operator=(const SystemFunction&) = delete;
+
+    Fn get() const {
+        if (!entry_) entry_ = EntryPoint<Fn>(KeptSystemLibrary(library_), name_);
+        return entry_;
+    }
+
+private:
+    const char* library_;
+    const char* name_;
+    mutable Fn entry_ = nullptr;
+};
 
 }  // namespace quellix

@@ -5,7 +5,6 @@
 #include "Look.h"
 #include "RegEdit.h"
 #include "Removal.h"
-#include "Signature.h"
 #include "Traces.h"
 
 namespace quellix {
@@ -18,9 +17,26 @@ using look::kFormFont;
 using look::kWhite;
 using ui::CreateArgs;
 
+// The registry buttons, top to bottom, each named after the trace whose key
+// it opens; the caption ends in that trace's value name.
+struct RegistryButton {
+    ui::SpeedButton* Tfrm_Debug::*component;
+    int position;
+    const char* lead;  // the caption before the value name
+    void (Tfrm_Debug::*onClick)();
+};
+
+constexpr RegistryButton kRegistryButtons[] = {
+    {&Tfrm_Debug::btn_RegEdit3, kPolicyRunCsrcsTrace, "... Explorer\\Run = ", &Tfrm_Debug::btn_RegEdit3Click},
+    {&Tfrm_Debug::btn_RegEdit4, kPolicyRunCftmTrace, "... Explorer\\Run = ", &Tfrm_Debug::btn_RegEdit3Click},
+    {&Tfrm_Debug::btn_RegEdit5, kRunCftmTrace, "... Run = ", &Tfrm_Debug::btn_RegEdit5Click},
+    {&Tfrm_Debug::btn_RegEdit6, kRunServicesCftmTrace, "... RunServices= ", &Tfrm_Debug::btn_RegEdit6Click},
+    {&Tfrm_Debug::btn_RegEdit7, kShellTrace, "... Winlogon = ", &Tfrm_Debug::btn_RegEdit7Click},
+};
+
 }  // namespace
 
-Tfrm_Debug::Tfrm_Debug(DebugHost host)
+Tfrm_Debug::Tfrm_Debug(CurrentSignature& signature, RegEditWalk openRegEditAt)
     : Form(ui::FormArgs{.className = "Tfrm_Debug",
                         .name = "frm_Debug",
                         .caption = "Ручное удаление",
@@ -29,7 +45,8 @@ Tfrm_Debug::Tfrm_Debug(DebugHost host)
                         .position = ui::FormPosition::MainFormCenter,
                         .color = kWhite,
                         .font = kFormFont}),
-      host_(std::move(host)) {
+      signature_(signature),
+      openRegEditAt_(std::move(openRegEditAt)) {
     const ui::SpeedButtonOptions link{.link = true};
 
     btn_Refresh = Add<ui::SpeedButton>(CreateArgs{.name = "btn_Refresh", .left = 8, .top = 8, .width = 175,
@@ -59,30 +76,24 @@ Tfrm_Debug::Tfrm_Debug(DebugHost host)
                                           link);
     chk_DeleteFile = Add<ui::CheckBox>(CreateArgs{.name = "chk_DeleteFile", .left = 168, .top = 128, .width = 16,
                                                     .height = 17, .enabled = false});
-    btn_RegEdit3 = Add<ui::SpeedButton>(CreateArgs{.name = "btn_RegEdit3", .left = 8, .top = 160, .width = 145,
-                                                   .height = 22, .text = "... Explorer\\Run = csrcs",
-                                                   .onClick = [this] { btn_RegEdit3Click(); }},
-                                        link);
-    btn_RegEdit4 = Add<ui::SpeedButton>(CreateArgs{.name = "btn_RegEdit4", .left = 8, .top = 192, .width = 145,
-                                                   .height = 22, .text = "... Explorer\\Run = cftm",
-                                                   .onClick = [this] { btn_RegEdit3Click(); }},
-                                        link);
-    btn_RegEdit5 = Add<ui::SpeedButton>(CreateArgs{.name = "btn_RegEdit5", .left = 8, .top = 224, .width = 145,
-                                                   .height = 22, .text = "... Run = cftm",
-                                                   .onClick = [this] { btn_RegEdit5Click(); }},
-                                        link);
-    btn_RegEdit6 = Add<ui::SpeedButton>(CreateArgs{.name = "btn_RegEdit6", .left = 8, .top = 256, .width = 145,
-                                                   .height = 22, .text = "... RunServices= cftm",
-                                                   .onClick = [this] { btn_RegEdit6Click(); }},
-                                        link);
-    btn_RegEdit7 = Add<ui::SpeedButton>(CreateArgs{.name = "btn_RegEdit7", .left = 8, .top = 288, .width = 145,
-                                                   .height = 22, .text = "... Winlogon = Shell",
-                                                   .onClick = [this] { btn_RegEdit7Click(); }},
-                                        link);
+    CreateRegistryButtons();
     // The field and the two boxes without a caption are named by what they belong to.
     mtd_Signatur->SetAccessibleName(lbl_Signatur->Caption().bytes);
     chk_KillTask->SetAccessibleName(btn_KillTask->Caption().bytes);
     chk_DeleteFile->SetAccessibleName(btn_DeleteFile->Caption().bytes);
+}
+
+void Tfrm_Debug::CreateRegistryButtons() {
+    const ui::SpeedButtonOptions link{.link = true};
+    int top = 160;
+    for (const RegistryButton& b : kRegistryButtons) {
+        this->*b.component = Add<ui::SpeedButton>(
+            CreateArgs{.name = "btn_RegEdit" + std::to_string(b.position), .left = 8, .top = top, .width = 145,
+                       .height = 22, .text = b.lead + std::string(TraceAt(b.position).valueName),
+                       .onClick = [this, onClick = b.onClick] { (this->*onClick)(); }},
+            link);
+        top += 32;
+    }
 }
 
 Tfrm_Debug::~Tfrm_Debug() {
@@ -110,53 +121,50 @@ LRESULT Tfrm_Debug::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 // ---------------------------------------------------------------- search and preview
 
-void Tfrm_Debug::btn_RefreshClick() {
-    const std::string signature = host_.scanSignature(kWormProcess);
-    host_.showSignature(signature);
-}
+void Tfrm_Debug::btn_RefreshClick() { signature_.Show(signature_.Scan(kWormProcess)); }
 
-void Tfrm_Debug::btn_SignaturClick() { host_.showSignature(mtd_Signatur->Text()); }
+void Tfrm_Debug::btn_SignaturClick() { signature_.Show(mtd_Signatur->Text()); }
 
 // ---------------------------------------------------------------- single steps
 
 // Each step runs whatever its position holds; the kill has no pause here.
 void Tfrm_Debug::btn_KillTaskClick() {
-    const bool ok = RemoveTrace(*host_.probe, 1, std::string(), nullptr) == StepResult::Removed;
+    const bool ok = RemoveTrace(signature_.Probe(), kProcessTrace, std::string(), nullptr) == StepResult::Removed;
     chk_KillTask->SetChecked(ok);
-    if (ok) host_.storeSignature(MarkRemoved(host_.storedSignature(), 1));
-    host_.showSignature(host_.storedSignature());
+    if (ok) signature_.MarkRemoved(kProcessTrace);
+    signature_.ShowStored();
 }
 
 void Tfrm_Debug::btn_DeleteFileClick() {
-    HostProbe& probe = *host_.probe;
-    const StepResult result = RemoveTrace(probe, 2, WormFilePath(probe.GetWindowsDirectoryPath()), nullptr);
+    HostProbe& probe = signature_.Probe();
+    const StepResult result = RemoveTrace(probe, kFileTrace, WormFilePath(probe.GetWindowsDirectoryPath()), nullptr);
     // Attributes that could not be cleared leave the box, the signature and the display alone.
     if (result == StepResult::NotTried) return;
     const bool ok = result == StepResult::Removed;
     chk_DeleteFile->SetChecked(ok);
-    if (ok) host_.storeSignature(MarkRemoved(host_.storedSignature(), 2));
-    host_.showSignature(host_.storedSignature());
+    if (ok) signature_.MarkRemoved(kFileTrace);
+    signature_.ShowStored();
 }
 
 // ---------------------------------------------------------------- registry editor
 
 std::string Tfrm_Debug::RegistryKeyOf(int position) {
-    return std::string(kLocalMachineHive) + "\\" + kTraces[position - 1].key;
+    return std::string(kLocalMachineHive) + "\\" + TraceAt(position).key;
 }
 
 void Tfrm_Debug::OpenRegEdit(int position) {
     const std::string key = RegistryKeyOf(position);
-    if (host_.openRegEditAt)
-        host_.openRegEditAt(key);
+    if (openRegEditAt_)
+        openRegEditAt_(key);
     else
         OpenRegEditAt(key);
 }
 
 // Positions 3 and 4 share their key: btn_RegEdit4 runs this handler too.
-void Tfrm_Debug::btn_RegEdit3Click() { OpenRegEdit(3); }
-void Tfrm_Debug::btn_RegEdit5Click() { OpenRegEdit(5); }
-void Tfrm_Debug::btn_RegEdit6Click() { OpenRegEdit(6); }
-void Tfrm_Debug::btn_RegEdit7Click() { OpenRegEdit(7); }
+void Tfrm_Debug::btn_RegEdit3Click() { OpenRegEdit(kPolicyRunCsrcsTrace); }
+void Tfrm_Debug::btn_RegEdit5Click() { OpenRegEdit(kRunCftmTrace); }
+void Tfrm_Debug::btn_RegEdit6Click() { OpenRegEdit(kRunServicesCftmTrace); }
+void Tfrm_Debug::btn_RegEdit7Click() { OpenRegEdit(kShellTrace); }
 
 // ---------------------------------------------------------------- opening
 
@@ -165,8 +173,8 @@ bool IsDebugGesture(const ui::MouseEvent& e) {
            !e.doubleClick;
 }
 
-Tfrm_Debug& ShowDebugWindow(const DebugHost& host) {
-    if (!frm_Debug) frm_Debug = &ui::App().CreateForm<Tfrm_Debug>(host);
+Tfrm_Debug& ShowDebugWindow(CurrentSignature& signature, const RegEditWalk& openRegEditAt) {
+    if (!frm_Debug) frm_Debug = &ui::App().CreateForm<Tfrm_Debug>(signature, openRegEditAt);
     frm_Debug->ShowForm();
     return *frm_Debug;
 }

@@ -10,7 +10,6 @@
 #include "HelpTopics.h"
 #include "Look.h"
 #include "Options.h"
-#include "Scan.h"
 #include "Signature.h"
 #include "TraceRows.h"
 #include "Traces.h"
@@ -58,16 +57,16 @@ constexpr int kRowStep = 40;
 int RowTop(int n) { return kRowTop + kRowStep * (n - 1); }
 
 // The picture of iml_Status that shows each verdict.
-const char* VerdictPicture(Verdict verdict) {
+int VerdictPicture(Verdict verdict) {
     switch (verdict) {
     case Verdict::Infected:
-        return "3";
+        return 3;  // the red ball
     case Verdict::Remnants:
-        return "4";
+        return 4;  // the blue ball
     case Verdict::Clean:
-        return "5";
+        return 5;  // the green ball
     }
-    return "5";
+    return 5;
 }
 
 // The conversion of a signature position: the ten ASCII digits only.
@@ -124,6 +123,7 @@ void Tfrm_Main::CreateToolBar() {
                                             .width = 32, .height = 32, .showHint = true});
     img_About->LoadIconResource("MAINICON", 32);
     img_About->SetAccessibleName(Caption().bytes);
+    signature_.emplace(*img_About, probe_, [this](const std::string& signature) { ShowSignature(signature); });
     rtf_Name = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_ToolBar, .name = "rtf_Name", .left = 48, .top = 10, .width = 433, .height = 24},
         ui::RichLabelOptions{.runs = ui::MarkRuns("Удаление Trojan-Downloader.Win32.AutoIt.fn (CSRCS.exe)",
@@ -134,8 +134,9 @@ void Tfrm_Main::CreateToolBar() {
                                                 .onMouseUp = [this](const ui::MouseEvent& e) {
                                                     img_IndicatorMouseUp(e);
                                                 }});
-    if (img_Indicator->LoadBitmapResource(IDB_STATUS5)) img_Indicator->SetImageTag(5);  // the green ball
-    img_Indicator->SetAccessibleName(PictureName(5));
+    const int clean = VerdictPicture(Verdict::Clean);
+    if (img_Indicator->LoadBitmapResource(IDB_STATUS0 + clean)) img_Indicator->SetImageTag(clean);
+    img_Indicator->SetAccessibleName(PictureName(clean));
 }
 
 void Tfrm_Main::CreateServicePanel() {
@@ -300,28 +301,39 @@ void Tfrm_Main::FormCreate() {
     ShowSignature(signature);
 }
 
-std::string Tfrm_Main::ScanSignature(const std::string& processName) {
-    const std::string signature = ScanTraces(probe_, processName);
-    StoreSignature(signature);
-    return signature;
-}
+std::string Tfrm_Main::ScanSignature(const std::string& processName) { return signature_->Scan(processName); }
 
 // ---------------------------------------------------------------- presentation
 
+namespace {
+// Picture index of imageList onto the cleared image, and its name for a
+// screen reader. The list has one first-overlay slot for every picture it
+// draws: set it to this picture before each draw, or the last one drawn
+// would be laid on top.
+void DrawListPicture(ui::ImageList& imageList, ui::Picture& image, int index) {
+    ImageList_SetOverlayImage(imageList.Handle(), index, 1);
+    imageList.Draw(image, 0, 0, index, 1);
+    image.SetAccessibleName(PictureName(index));
+}
+}  // namespace
+
+// Cleared before the conversion: a text that is no number leaves it empty,
+// and nameless.
 void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, const std::string& indexText) {
     image.Clear();
     int index = 0;
     try {
         index = StrToInt(indexText);
     } catch (...) {
-        image.SetAccessibleName({});  // an empty picture says nothing
+        image.SetAccessibleName({});
         throw;
     }
-    image.SetAccessibleName(PictureName(index));
-    // The list has one first-overlay slot for every picture it draws: set it
-    // to this picture before each draw, or the last one drawn would be laid on top.
-    ImageList_SetOverlayImage(imageList.Handle(), index, 1);
-    imageList.Draw(image, 0, 0, index, 1);
+    DrawListPicture(imageList, image, index);
+}
+
+void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, int index) {
+    image.Clear();
+    DrawListPicture(imageList, image, index);
 }
 
 // Width 400, the row's top, left 48, then shown: one move of the window, as
@@ -426,11 +438,7 @@ void Tfrm_Main::rtf_StatusOnClick(int row) { OpenHelpTopic(TraceRowOf(row).topic
 
 void Tfrm_Main::img_IndicatorMouseUp(const ui::MouseEvent& e) {
     if (!IsDebugGesture(e)) return;
-    ShowDebugWindow(DebugHost{.storedSignature = [this] { return StoredSignature(); },
-                              .storeSignature = [this](const std::string& s) { StoreSignature(s); },
-                              .scanSignature = [this](const std::string& name) { return ScanSignature(name); },
-                              .showSignature = [this](const std::string& s) { ShowSignature(s); },
-                              .probe = &probe_});
+    ShowDebugWindow(*signature_);
 }
 
 }  // namespace quellix

@@ -1,14 +1,16 @@
 #pragma once
 // The main window: the tool bar with the title and the verdict picture, the
 // service panel (options, legend, user, about), and the seven result rows with
-// the removal button. It holds the current status signature as the hint of
-// img_About and the HostProbe that the scan, the removal and the manual
+// the removal button. It owns the current status signature (kept as the hint
+// of img_About) with the HostProbe that the scan, the removal and the manual
 // removal window share.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "CurrentSignature.h"
 #include "FlatButton.h"
 #include "FontGuard.h"
 #include "Form.h"
@@ -20,6 +22,7 @@
 #include "Picture.h"
 #include "Removal.h"
 #include "RichLabel.h"
+#include "Settings.h"
 #include "SingleInstance.h"
 #include "Timer.h"
 
@@ -47,49 +50,52 @@ public:
     void RemoveTraces();
     // Presentation of any signature (not stored).
     void ShowSignature(const std::string& signature);
+    // Picture number indexText (a decimal text) of imageList into image.
     void DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, const std::string& indexText);
+    void DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, int index);
 
-    // The current status signature: the hint of img_About.
-    std::string StoredSignature() const { return img_About->Hint(); }
-    void StoreSignature(const std::string& signature) { img_About->SetHint(signature); }
+    // The current status signature, shared with the manual removal window.
+    CurrentSignature& Signature() { return *signature_; }
+    std::string StoredSignature() const { return signature_->Stored(); }
+    void StoreSignature(const std::string& signature) { signature_->Store(signature); }
 
-    bool AutoExitEnabled = false;
-    int32_t AutoExitTime = 60;
-    int32_t AutoExitCountdown = 0;
+    bool AutoExitEnabled = false;                // the automatic exit is on (settings file)
+    int32_t AutoExitTime = kDefaultExitTime;     // its time in seconds (settings file)
+    int32_t AutoExitCountdown = 0;               // the seconds lbl_AutoExit shows
 
     // Components, in creation order.
-    ui::Panel* pnl_ToolBar;
-    ui::Picture* img_About;
-    ui::RichLabel* rtf_Name;
-    ui::Picture* img_Indicator;
-    ui::Panel* pnl_Service;
-    ui::Panel* pnl_Info;
-    ui::FlatButton* btn_Option;
-    ui::HeaderBar* gwh_Title2;
-    ui::Picture* img_ITitle1;
-    ui::Picture* img_ITitle2;
-    ui::Picture* img_ITitle3;
-    ui::Label* lbl_ITitle1;
-    ui::Label* lbl_ITitle2;
-    ui::Label* lbl_ITitle3;
-    ui::Label* lbl_IHelp;
-    ui::Panel* pnl_User;
-    ui::HeaderBar* gwh_Title3;
-    ui::Label* lbl_UTitle1;
-    ui::Label* lbl_UTitle2;
-    ui::Label* lbl_UTitle3;
-    ui::Label* lbl_U1;
-    ui::Label* lbl_U3;
-    ui::Label* lbl_U2;
-    ui::Panel* pnl_CopyRight;
-    ui::HeaderBar* gwh_Title4;
-    ui::Label* lbl_A1;
-    ui::Label* lbl_A2;
-    ui::Label* lbl_A3;
-    ui::LinkLabel* lbl_agURL;
-    ui::LinkLabel* lbl_agMail;
-    ui::Panel* pnl_Main;
-    ui::HeaderBar* gwh_Title1;
+    ui::Panel* pnl_ToolBar;         // the white bar along the top
+    ui::Picture* img_About;         // the program's icon; its hint is the current signature
+    ui::RichLabel* rtf_Name;        // the title
+    ui::Picture* img_Indicator;     // the verdict picture; the gesture on it opens the manual window
+    ui::Panel* pnl_Service;         // the panel on the right
+    ui::Panel* pnl_Info;            // the options button and the legend
+    ui::FlatButton* btn_Option;     // opens the options dialog
+    ui::HeaderBar* gwh_Title2;      // the legend's header
+    ui::Picture* img_ITitle1;       // legend: the red ball
+    ui::Picture* img_ITitle2;       // legend: the blue ball
+    ui::Picture* img_ITitle3;       // legend: the green ball
+    ui::Label* lbl_ITitle1;         // legend: what red means
+    ui::Label* lbl_ITitle2;         // legend: what blue means
+    ui::Label* lbl_ITitle3;         // legend: what green means
+    ui::Label* lbl_IHelp;           // the legend's help link
+    ui::Panel* pnl_User;            // the host facts
+    ui::HeaderBar* gwh_Title3;      // their header
+    ui::Label* lbl_UTitle1;         // caption: the computer's name
+    ui::Label* lbl_UTitle2;         // caption: the IP address
+    ui::Label* lbl_UTitle3;         // caption: the user
+    ui::Label* lbl_U1;              // the computer's name
+    ui::Label* lbl_U3;              // the IP address
+    ui::Label* lbl_U2;              // the user's name
+    ui::Panel* pnl_CopyRight;       // about the program
+    ui::HeaderBar* gwh_Title4;      // its header
+    ui::Label* lbl_A1;              // the program's name
+    ui::Label* lbl_A2;              // its version
+    ui::Label* lbl_A3;              // the copyright line
+    ui::LinkLabel* lbl_agURL;       // the web site link
+    ui::LinkLabel* lbl_agMail;      // the mail link
+    ui::Panel* pnl_Main;            // the result rows and the removal button
+    ui::HeaderBar* gwh_Title1;      // their header
     // The result rows, one per trace (img_Status1, rtf_StatusOff1, ...).
     struct ResultRow {
         ui::Picture* img_Status;
@@ -99,16 +105,16 @@ public:
     };
     // Row n, 1 to kTraceCount.
     const ResultRow& Row(int n) const { return rows_[static_cast<size_t>(n - 1)]; }
-    ui::RichLabel* rtf_Result;
-    ui::RichLabel* rtf_ResultFailed;
-    ui::Label* lbl_AutoExit;
-    ui::FlatButton* btn_DelCSRCS;
-    ui::SingleInstance* glSingleInstance;
-    ui::FontGuard* glSmallFontsDefence;
-    ui::ImageList* iml_Status;
-    ui::Timer* Timer1;
-    ui::Timer* Timer2;
-    ui::Timer* Timer3;
+    ui::RichLabel* rtf_Result;               // after a removal that left nothing found
+    ui::RichLabel* rtf_ResultFailed;         // after a removal that left a trace found
+    ui::Label* lbl_AutoExit;                 // the countdown of the automatic exit
+    ui::FlatButton* btn_DelCSRCS;            // removes what was found
+    ui::SingleInstance* glSingleInstance;    // ends a second copy of the program
+    ui::FontGuard* glSmallFontsDefence;      // Arial for MS Sans Serif off 96 dpi
+    ui::ImageList* iml_Status;               // the six status pictures
+    ui::Timer* Timer1;                       // blinks the verdict picture
+    ui::Timer* Timer2;                       // closes the window when the exit time is up
+    ui::Timer* Timer3;                       // counts the seconds down in lbl_AutoExit
 
     // Event handlers.
     void btn_DelCSRCSClick();
@@ -134,6 +140,7 @@ private:
     MainServices services_;
     RemovalProcedure removal_;
     std::vector<ResultRow> rows_;
+    std::optional<CurrentSignature> signature_;  // made with img_About
 };
 
 // The one instance while it exists.

@@ -49,7 +49,7 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
     ted_TimeExit = Add<ui::SpinEdit>(
         CreateArgs{.parent = grb_Option1, .name = "ted_TimeExit", .left = 184, .top = 32, .width = 60,
                    .height = 20},
-        ui::SpinEditOptions{.minValue = 3, .maxValue = 600, .value = 60, .increment = 1,
+        ui::SpinEditOptions{.minValue = 3, .maxValue = 600, .value = kDefaultExitTime, .increment = 1,
                             .border = look::kBlack, .fieldColor = kWhite});
     lbl_TimeExit = Add<ui::Label>(CreateArgs{.parent = grb_Option1, .name = "lbl_TimeExit", .left = 8, .top = 32,
                                              .width = 171, .height = 13, .text = "Завершить программу через, сек"},

@@ -28,15 +28,15 @@ public:
     void UpdateAutoExitControls();
 
     // Components, in the order of declaration.
-    ui::HeaderBar* gwh_Title;
-    ui::FlatButton* btn_Ok;
-    ui::FlatButton* btn_Cancel;
-    ui::CheckBox* chk_LoadWindows;
-    ui::GroupBox* grb_Option1;
-    ui::CheckBox* chk_AutoExit;
-    ui::SpinEdit* ted_TimeExit;
-    ui::Label* lbl_TimeExit;
-    ui::Label* lbl_OHelp;
+    ui::HeaderBar* gwh_Title;         // the header
+    ui::FlatButton* btn_Ok;           // saves the settings and closes
+    ui::FlatButton* btn_Cancel;       // closes without saving
+    ui::CheckBox* chk_LoadWindows;    // start with Windows (the autostart value)
+    ui::GroupBox* grb_Option1;        // the automatic exit's group
+    ui::CheckBox* chk_AutoExit;       // the automatic exit when no virus is found
+    ui::SpinEdit* ted_TimeExit;       // its time in seconds, 3 to 600
+    ui::Label* lbl_TimeExit;          // the time's caption
+    ui::Label* lbl_OHelp;             // the help link of the settings
 
     // Event handlers.
     void btn_CancelClick();

@@ -32,12 +32,9 @@ int main(int argc, char** argv) {
     auto& main = ui::App().CreateForm<quellix::Tfrm_Main>(probe, services);
     // A removed row and a found one side by side, and the dialogs' other states.
     main.ShowSignature("1121111");
-    auto& debug = quellix::ShowDebugWindow(quellix::DebugHost{
-        .storedSignature = [&] { return main.StoredSignature(); },
-        .storeSignature = [&](const std::string& s) { main.StoreSignature(s); },
-        .scanSignature = [&](const std::string& n) { return main.ScanSignature(n); },
-        .showSignature = [&](const std::string& s) { main.ShowSignature(s); },
-        .probe = &probe});
+    // The manual removal window, by its gesture on the verdict picture.
+    main.img_IndicatorMouseUp(ui::MouseEvent{.button = ui::MouseButton::Right, .shift = true, .ctrl = true});
+    ui::Form& debug = *quellix::frm_Debug;
     auto options = ui::Form::New<quellix::Tfrm_Options>(quellix::SettingsPlace{"C:\\nowhere\\Quellix.ini", ""});
     options->chk_LoadWindows->SetChecked(true);
     options->ShowForm();

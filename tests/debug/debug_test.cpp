@@ -3,6 +3,7 @@
 // the registry buttons.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,24 +11,16 @@
 #include "ArtIds.h"
 #include "Debug.h"
 #include "FakeProbe.h"
+#include "Picture.h"
 #include "Traces.h"
+#include "WindowTest.h"
 
 namespace ui = quellix::ui;
-using quellix::DebugHost;
 using quellix::Tfrm_Debug;
+using quellix::testing::Click;
 using quellix::testing::FakeProbe;
 
 namespace {
-
-struct Box {
-    std::string text, caption;
-    UINT flags;
-};
-
-void Click(HWND button) {
-    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-}
 
 // What the box shows, asked of its window.
 bool Checked(const ui::Control* box) { return SendMessageA(box->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
@@ -52,44 +45,38 @@ std::string WindowText(HWND hwnd) {
     return buffer;
 }
 
-// The main window as the manual removal window sees it.
+// The main window as the manual removal window sees it: the current
+// signature in the hint of a stand-in img_About, over a scripted probe, with
+// the presentation and the registry editor recorded.
 struct FakeMain {
-    std::string stored = "0000000";
     std::vector<std::string> shown;  // every signature shown, in order
-    std::vector<std::string> scans;  // process names scanned
     std::vector<std::string> walks;  // keys the registry editor was walked to
-    std::string scanResult = "0000000";
     FakeProbe probe;
+    std::optional<quellix::CurrentSignature> signature;
 
-    DebugHost Host() {
-        return {.storedSignature = [this] { return stored; },
-                .storeSignature = [this](const std::string& s) { stored = s; },
-                .scanSignature =
-                    [this](const std::string& name) {
-                        scans.push_back(name);
-                        stored = scanResult;
-                        return scanResult;
-                    },
-                .showSignature = [this](const std::string& s) { shown.push_back(s); },
-                .probe = &probe,
-                .openRegEditAt = [this](const std::string& key) { walks.push_back(key); }};
+    void Attach(ui::Form& form) {
+        ui::Picture* img_About =
+            form.Add<ui::Picture>(ui::CreateArgs{.name = "img_About", .width = 32, .height = 32, .showHint = true});
+        signature.emplace(*img_About, probe, [this](const std::string& s) { shown.push_back(s); });
+        signature->Store("0000000");
+    }
+    std::string Stored() const { return signature->Stored(); }
+    void Store(const std::string& s) { signature->Store(s); }
+    quellix::RegEditWalk Walk() {
+        return [this](const std::string& key) { walks.push_back(key); };
     }
 };
 
-class DebugWindow : public ::testing::Test {
+class DebugWindow : public quellix::testing::WindowTest {
 protected:
     void SetUp() override {
-        ui::App().Initialize();
-        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string& c, UINT f) {
-            boxes.push_back({t, c, f});
-            return IDOK;
-        });
+        WindowTest::SetUp();
         MakeMainForm();
     }
     void TearDown() override {
         ui::App().DestroyForms();
         EXPECT_EQ(quellix::frm_Debug, nullptr);
-        ui::App().SetMessageBoxFunction(nullptr);
+        WindowTest::TearDown();
     }
 
     // A stand-in for the main window: the first form the application owns.
@@ -98,12 +85,12 @@ protected:
             ui::FormArgs{.name = "frm_Main", .caption = "Main", .clientWidth = 663, .clientHeight = 423});
         SetWindowPos(mainForm->Handle(), nullptr, 100, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         ShowWindow(mainForm->Handle(), SW_SHOW);
+        host.Attach(*mainForm);
     }
-    Tfrm_Debug& Open() { return quellix::ShowDebugWindow(host.Host()); }
+    Tfrm_Debug& Open() { return quellix::ShowDebugWindow(*host.signature, host.Walk()); }
 
     ui::Form* mainForm = nullptr;
     FakeMain host;
-    std::vector<Box> boxes;
 };
 
 TEST_F(DebugWindow, WindowAsDesigned) {
@@ -393,7 +380,7 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
             host.probe.throwAt = "wipe";
             host.probe.throwText = "Cannot open file " + quellix::WormFilePath(c.windowsDir);
         }
-        host.stored = c.stored;
+        host.Store(c.stored);
         host.shown.clear();
         boxes.clear();
         ui::CheckBox* box = c.kill ? form.chk_KillTask : form.chk_DeleteFile;
@@ -407,7 +394,7 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         EXPECT_EQ(host.probe.calls, c.calls);
         EXPECT_EQ(Checked(box), c.checkedAfter);
         EXPECT_TRUE(Checked(other));
-        EXPECT_EQ(host.stored, c.storedAfter);
+        EXPECT_EQ(host.Stored(), c.storedAfter);
         EXPECT_EQ(host.shown, c.shown);
         EXPECT_EQ(form.mtd_Signatur->Text(), "1234567");
         if (c.box) {
@@ -418,37 +405,41 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         } else {
             EXPECT_TRUE(boxes.empty());
         }
-        EXPECT_TRUE(host.scans.empty());
         EXPECT_TRUE(host.walks.empty());
     }
 }
 
 TEST_F(DebugWindow, NewSearchScansStoresAndShowsLeavingTheWindowAsItIs) {
     Tfrm_Debug& form = Open();
-    host.stored = "0000000";
-    host.scanResult = "1010101";
+    host.Store("0000000");
+    // A machine whose scan gives 1010101.
+    host.probe.processRunning = true;
+    for (int position : {quellix::kPolicyRunCsrcsTrace, quellix::kRunCftmTrace, quellix::kShellTrace}) {
+        const quellix::Trace& trace = quellix::TraceAt(position);
+        host.probe.regAnswers[std::string(trace.valueName) + "@" + trace.key] = true;
+    }
     form.mtd_Signatur->SetText("12 4567");
     form.chk_KillTask->SetChecked(true);
     Click(form.btn_Refresh->Handle());
-    EXPECT_EQ(host.scans, std::vector<std::string>{"csrcs.exe"});
-    EXPECT_EQ(host.stored, "1010101");
+    ASSERT_EQ(host.probe.calls.size(), 8u);  // one full scan, of the worm's process
+    EXPECT_EQ(host.probe.calls[0], "running:csrcs.exe:name");
+    EXPECT_EQ(host.Stored(), "1010101");
     EXPECT_EQ(host.shown, std::vector<std::string>{"1010101"});
     EXPECT_EQ(form.mtd_Signatur->Text(), "12 4567");
     EXPECT_TRUE(Checked(form.chk_KillTask));
     EXPECT_FALSE(Checked(form.chk_DeleteFile));
-    EXPECT_TRUE(host.probe.calls.empty());  // the scan is the main window's
 }
 
 TEST_F(DebugWindow, TypedSignatureIsShownNotStored) {
     Tfrm_Debug& form = Open();
-    host.stored = "1111111";
+    host.Store("1111111");
     for (const char* typed : {"0000000", "11 0000", "3456789", "       "}) {
         SCOPED_TRACE(typed);
         host.shown.clear();
         form.mtd_Signatur->SetText(typed);
         Click(form.btn_Signatur->Handle());
         EXPECT_EQ(host.shown, std::vector<std::string>{typed});
-        EXPECT_EQ(host.stored, "1111111");
+        EXPECT_EQ(host.Stored(), "1111111");
         EXPECT_EQ(form.mtd_Signatur->Text(), typed);
     }
     EXPECT_TRUE(host.probe.calls.empty());
@@ -456,7 +447,7 @@ TEST_F(DebugWindow, TypedSignatureIsShownNotStored) {
 
 TEST_F(DebugWindow, RegistryButtonsWalkTheEditorToTheirKeys) {
     Tfrm_Debug& form = Open();
-    host.stored = "1111111";
+    host.Store("1111111");
     struct Case {
         ui::SpeedButton* button;
         const char* key;
@@ -473,7 +464,7 @@ TEST_F(DebugWindow, RegistryButtonsWalkTheEditorToTheirKeys) {
         Click(c.button->Handle());
         EXPECT_EQ(host.walks, std::vector<std::string>{c.key});
     }
-    EXPECT_EQ(host.stored, "1111111");
+    EXPECT_EQ(host.Stored(), "1111111");
     EXPECT_TRUE(host.shown.empty());
     EXPECT_TRUE(host.probe.calls.empty());
     EXPECT_TRUE(boxes.empty());

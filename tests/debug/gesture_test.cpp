@@ -11,17 +11,14 @@
 #include "FakeProbe.h"
 #include "Main.h"
 #include "Traces.h"
+#include "WindowTest.h"
 
 namespace ui = quellix::ui;
 using quellix::Tfrm_Main;
+using quellix::testing::Click;
 using quellix::testing::FakeProbe;
 
 namespace {
-
-void Click(HWND button) {
-    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-}
 
 // The keyboard as the user holds it: Shift and Ctrl as the mouse message
 // says, Alt as given (a mouse message does not carry Alt: it is read from the
@@ -39,20 +36,13 @@ void HoldKeys(WPARAM mouseKeys, bool alt) {
     SetKeyboardState(keys);
 }
 
-class DebugOnMainWindow : public ::testing::Test {
+class DebugOnMainWindow : public quellix::testing::WindowTest {
 protected:
-    void SetUp() override {
-        ui::App().Initialize();
-        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string&, UINT) {
-            boxes.push_back(t);
-            return IDOK;
-        });
-    }
     void TearDown() override {
         HoldKeys(0, false);
         ui::App().DestroyForms();
         EXPECT_EQ(quellix::frm_Debug, nullptr);
-        ui::App().SetMessageBoxFunction(nullptr);
+        WindowTest::TearDown();
     }
 
     Tfrm_Main& Open() {
@@ -95,7 +85,6 @@ protected:
 
     FakeProbe probe;
     Tfrm_Main* main = nullptr;
-    std::vector<std::string> boxes;
 };
 
 TEST_F(DebugOnMainWindow, GestureOpensOnlyOnTheRightButtonWithExactlyShiftAndCtrl) {
@@ -194,7 +183,7 @@ TEST_F(DebugOnMainWindow, TypedSignaturesShowInTheRowsWithoutBeingStored) {
         EXPECT_EQ(main->img_About->Hint(), stored);
         if (c.box) {
             ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0], c.box);
+            EXPECT_EQ(boxes[0].text, c.box);
         } else {
             EXPECT_TRUE(boxes.empty());
         }

@@ -4,6 +4,8 @@
 //   automate dump CLASS                      every named control: name visible enabled image text
 //   automate click CLASS NAME                a left click as mouse messages to the control
 //   automate wait-visible CLASS NAME SECONDS the control becomes visible
+//   automate painted CLASS SECONDS           the window and every control in it are drawn:
+//                                            none has a part left to paint, twice in a row
 //   automate close CLASS                     WM_CLOSE to the window
 //   automate close-shown CLASS               WM_CLOSE to the visible window of the class
 //                                            (a refused second copy has a hidden one)
@@ -201,6 +203,18 @@ int main(int argc, char** argv) {
                         image, TextOf(hwnd).c_str());
         }
         return 0;
+    }
+    if (command == "painted" && argc >= 4) {
+        auto drawn = [&] {
+            if (GetUpdateRect(window, nullptr, FALSE)) return false;
+            for (HWND hwnd : Descendants(window))
+                if (IsWindowVisible(hwnd) && GetUpdateRect(hwnd, nullptr, FALSE)) return false;
+            return true;
+        };
+        int inARow = 0;
+        return WaitFor(std::atof(argv[3]), [&] { return drawn() ? ++inARow == 2 : (inARow = 0, false); })
+                   ? 0
+                   : Fail("not drawn");
     }
     if (command == "focus") {
         GUITHREADINFO info{};

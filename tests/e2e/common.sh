@@ -5,15 +5,16 @@ set -euo pipefail
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-mkdir -p "$E2E_WORK"
+rm -rf "$E2E_WORK"; mkdir -p "$E2E_WORK/tmp"
+# The servers' sockets in the case's own folder, away from other cases.
+export TMPDIR=$E2E_WORK/tmp
 
 # new_prefix DIR [null]: a copy of the template; "null" makes it headless.
 new_prefix() {
   export WINEPREFIX=$1
-  rm -rf "$WINEPREFIX"; cp -a "$E2E_TEMPLATE" "$WINEPREFIX"
+  "$E2E_TOOLS/copy-prefix" "$E2E_TEMPLATE" "$WINEPREFIX"
   if [ "${2:-}" = null ]; then
-    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-    wineserver -w
+    printf '\n[Software\\\\Wine\\\\Drivers]\n"Graphics"="null"\n' >>"$WINEPREFIX/user.reg"
   fi
   wineserver -p
   trap 'wineserver -k 2>/dev/null || true' EXIT
@@ -43,6 +44,16 @@ start_program() {
   ( rc=0; wine "$PROGRAM" >/dev/null 2>&1 || rc=$?; echo "$rc" >"$rcfile" ) &
 }
 
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds (status 0)
+# or the time is up (status 1).
+wait_until() {
+  local until=$(( $(date +%s%N) + ${1%.*} * 1000000000 )); shift
+  until "$@"; do
+    [ "$(date +%s%N)" -lt $until ] || return 1
+    sleep 0.1
+  done
+}
+
 # wait_rc FILE SECONDS: the code the program ended with.
 wait_rc() {
   local i
@@ -57,7 +68,7 @@ wait_rc() {
 worm_running() {
   local pid
   for pid in $(pgrep -f 'system32.csrcs\.exe' || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+    grep -qsxzF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" && return 0
   done
   return 1
 }

@@ -25,7 +25,7 @@ expect_line() { grep -q -- "$2" "$1" || fail "$3: $(grep "^${2%% *}" "$1" | head
 
 stop_worm() {
   wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 50); do worm_running || return 0; sleep 0.1; done
+  for _ in $(seq 200); do worm_running || return 0; sleep 0.1; done
   fail "the stand-in did not end"
 }
 
@@ -48,9 +48,13 @@ for n in 1 2 7; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOn$n 1
 for n in 3 4 5 6; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOff$n 1 " "partial: row $n not absent"; done
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "partial: no closing message"
-sleep 0.3
-for n in 1 2 7; do
+rows_removed() {
   automate dump Tfrm_Main >"$E2E_WORK/partial-after.txt"
+  local n
+  for n in 1 2 7; do grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/partial-after.txt" || return 1; done
+}
+wait_until 20 rows_removed || true
+for n in 1 2 7; do
   expect_line "$E2E_WORK/partial-after.txt" "^rtf_StatusDel$n 1 " "partial: row $n not removed"
 done
 expect_line "$E2E_WORK/partial-after.txt" "^rtf_Result 1 1 -2 $REMOVED\$" "partial: rtf_Result"
@@ -113,7 +117,7 @@ start_program "$E2E_WORK/keys.rc"
 automate wait-window Tfrm_Main 60 || fail "keys: the main window did not open"
 focus_is() {
   local seen
-  for _ in $(seq 30); do seen=$(automate focus Tfrm_Main); [ "$seen" = "$1" ] && return 0; sleep 0.1; done
+  for _ in $(seq 100); do seen=$(automate focus Tfrm_Main); [ "$seen" = "$1" ] && return 0; sleep 0.1; done
   fail "keys: $2: the focus is on $seen, not $1"
 }
 # Reading order: down the results to the removal button, then down the service column.
@@ -141,7 +145,7 @@ automate keys Tfrm_Main tab;        focus_is btn_Option "after Tab round the ser
 automate keys Tfrm_Main space
 automate wait-window Tfrm_Options 30 || fail "keys: Space on btn_Option did not open the options dialog"
 automate click Tfrm_Options btn_Cancel
-for _ in $(seq 50); do automate wait-window Tfrm_Options 0 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do automate wait-window Tfrm_Options 0 2>/dev/null || break; sleep 0.1; done
 focus_is btn_Option "back from the dialog"
 finish "$E2E_WORK/keys.rc"
 echo "keys: ok"
@@ -158,7 +162,7 @@ automate wait-window Tfrm_Main 60 || fail "renamed: the main window did not open
 # Minimising goes to the taskbar button; restoring it brings the window back.
 shown_is() {
   local seen
-  for _ in $(seq 30); do seen=$(automate shown Tfrm_Main); [ "$seen" = "$1" ] && return 0; sleep 0.1; done
+  for _ in $(seq 100); do seen=$(automate shown Tfrm_Main); [ "$seen" = "$1" ] && return 0; sleep 0.1; done
   fail "renamed: $2: $seen"
 }
 shown_is 'window 1 owner 1' "as started"

@@ -10,19 +10,20 @@
 #                            without delete sharing: the failure sentence
 #   screenshot-taskbar.png   a copy renamed Cleaner.exe in Wine's desktop with
 #                            its taskbar: the button reads "Cleaner"
-# Xvfb on the first free display from :95 (other checkouts may be testing
-# at the same time), prefixes with the X11 driver.
+# An Xvfb of its own on a display it picks itself (other cases and other
+# checkouts may be running theirs), prefixes with the X11 driver.
 source "$(dirname "$0")/common.sh"
 
-DISPLAY_NUMBER=95
-while [ -e /tmp/.X$DISPLAY_NUMBER-lock ] || [ -e /tmp/.X11-unix/X$DISPLAY_NUMBER ]; do
-  DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
-done
-export DISPLAY=:$DISPLAY_NUMBER
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+exec 3>"$E2E_WORK/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
 XVFB=$!
+exec 3>&-
 stop_all() { wineserver -k 2>/dev/null || true; kill "$XVFB" 2>/dev/null || true; }
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$DISPLAY_NUMBER ] && break; sleep 0.1; done
+trap stop_all EXIT
+# It writes the display's number once it accepts clients.
+for _ in $(seq 200); do [ -s "$E2E_WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.05; done
+[ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+export DISPLAY=:$(tr -d '\n' <"$E2E_WORK/display")
 
 # snap NAME: the screen as build/screenshot-NAME.png; a window was drawn, so
 # the picture is not one flat colour.
@@ -42,7 +43,7 @@ snap_shown() {
     sleep 0.05
   done
   automate wait-visible Tfrm_Main img_Indicator 5 || fail "$1: the verdict picture never shows"
-  sleep 0.1
+  automate painted Tfrm_Main 5 || fail "$1: the window is not drawn"
   snap "$1"
 }
 
@@ -76,7 +77,7 @@ left_edge() {
 
 # gone CLASS: the window is closed or hidden within a few seconds.
 gone() {
-  for _ in $(seq 50); do automate wait-window "$1" 0 2>/dev/null || return 0; sleep 0.1; done
+  for _ in $(seq 200); do automate wait-window "$1" 0 2>/dev/null || return 0; sleep 0.1; done
   fail "$1 is still shown"
 }
 
@@ -91,7 +92,7 @@ start() {
   start_program "$E2E_WORK/$name.rc"
   automate wait-window Tfrm_Main 60 || fail "$name: the main window did not open"
   automate pointer 1020 760  # off the windows: nothing shows its hover look
-  sleep 1.5  # let it paint
+  automate painted Tfrm_Main 30 || fail "$name: the main window is not drawn"
 }
 
 finish() {
@@ -112,7 +113,7 @@ check_gaps infected Tfrm_Main rtf_Name
 
 automate click Tfrm_Main btn_Option
 automate wait-window Tfrm_Options 30 || fail "options: the dialog did not open"
-sleep 1
+automate painted Tfrm_Options 30 || fail "options: the dialog is not drawn"
 snap options
 # The time field is disabled while the automatic exit is off; its border stays black.
 [ "$(left_edge options Tfrm_Options ted_TimeExit)" = 000000 ] ||
@@ -123,14 +124,14 @@ gone Tfrm_Options
 # The gesture: the right button released with Shift and Ctrl on the verdict picture.
 wine "$E2E_DEBUG_AUTOMATE" release right shift+ctrl || fail "debug: no verdict picture"
 automate wait-window Tfrm_Debug 30 || fail "debug: the gesture did not open the window"
-sleep 1
+automate painted Tfrm_Debug 30 || fail "debug: the window is not drawn"
 snap debug
 automate close Tfrm_Debug
 gone Tfrm_Debug
 
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "removed: no closing message after the removal"
-sleep 1
+automate painted Tfrm_Main 30 || fail "removed: the window is not drawn"
 snap removed
 check_gaps removed Tfrm_Main rtf_Result
 finish infected
@@ -138,7 +139,7 @@ finish infected
 # The worm ended by hand and its file held open by another program.
 hold_file() {
   wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 50); do worm_running || break; sleep 0.1; done
+  for _ in $(seq 200); do worm_running || break; sleep 0.1; done
   rm -f "$WINEPREFIX/drive_c/held.txt"
   wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
   for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && return 0; sleep 0.1; done
@@ -167,7 +168,9 @@ PROGRAM='C:\Quellix\Cleaner.exe'
 start_program "$E2E_WORK/taskbar.rc"
 automate wait-window Tfrm_Main 60 || fail "taskbar: the main window did not open"
 automate pointer 1020 760
-sleep 2
+automate painted Tfrm_Main 30 || fail "taskbar: the main window is not drawn"
+automate wait-window Shell_TrayWnd 30 || fail "taskbar: Wine's desktop shows no taskbar"
+automate painted Shell_TrayWnd 30 || fail "taskbar: the taskbar is not drawn"
 snap taskbar
 finish taskbar
 stop_all

@@ -129,6 +129,31 @@ TEST(Removal, ARaisedErrorEndsTheRunAndFinishesNothing) {
     }
 }
 
+// In place, a run that throws still shows what its earlier steps removed.
+TEST(Removal, InPlaceKeepsTheMarksMadeBeforeAnError) {
+    const struct {
+        const char* throwAt;
+        const char* left;
+    } cases[] = {
+        {"wipe", "2111111"},
+        {"delete:cftm", "2221111"},
+        {"replace", "2222221"},
+        {"", "2222222"},
+    };
+    for (const auto& c : cases) {
+        FakeProbe probe;
+        probe.killResult = 1;
+        AllRegistrySucceed(probe, true);
+        probe.throwAt = c.throwAt;
+        std::string signature = "1111111";
+        try {
+            quellix::RemoveFoundTracesIn(probe, signature, [](int32_t) {});
+        } catch (const AppError&) {
+        }
+        EXPECT_EQ(signature, c.left) << c.throwAt;
+    }
+}
+
 TEST(Removal, ASecondRequestDuringThePauseIsRefused) {
     FakeProbe probe;
     probe.killResult = 1;

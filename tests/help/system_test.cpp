@@ -29,14 +29,21 @@ std::string Lower(std::string s) {
 
 std::string ChmPath() { return WindowsPath(QUELLIX_DIST "/Quellix.chm"); }
 
-void Pump(DWORD ms) {
+// Messages handled until done() holds or ms have passed; whether it held.
+template <typename Done>
+bool PumpUntil(Done done, DWORD ms) {
   DWORD start = GetTickCount();
   MSG msg;
-  do {
+  for (;;) {
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    if (done()) return true;
+    if (GetTickCount() - start >= ms) return false;
     Sleep(10);
-  } while (GetTickCount() - start < ms);
+  }
 }
+
+// Messages handled for ms: the time anything would take to show itself.
+void Pump(DWORD ms) { PumpUntil([] { return false; }, ms); }
 
 struct TopWindow {
   HWND hwnd;
@@ -152,14 +159,13 @@ TEST(HelpViewer, EveryLinkTopicOpensTheViewerOwnedByTheMainWindow) {
     bool callHelp = true;
     EXPECT_TRUE(bridge.HandleHelp(kHelpContext, topic, callHelp));
     EXPECT_FALSE(callHelp);
-    Pump(100);
-    HWND viewer = FindHelpWindow();
+    HWND viewer = nullptr;
+    PumpUntil([&] { return (viewer = FindHelpWindow()) && IsWindowVisible(viewer); }, 10000);
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(IsWindowVisible(viewer));
     EXPECT_EQ(GetWindow(viewer, GW_OWNER), owner.hwnd);
     bridge.HandleHelp(kHelpQuit, 0, callHelp);
-    Pump(100);
-    EXPECT_EQ(FindHelpWindow(), nullptr) << "HELP_QUIT leaves the viewer open";
+    EXPECT_TRUE(PumpUntil([] { return FindHelpWindow() == nullptr; }, 10000)) << "HELP_QUIT leaves the viewer open";
   }
 }
 

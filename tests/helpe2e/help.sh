@@ -109,7 +109,7 @@ links)
   # The dialog is still up after its link, until Cancel.
   grep -q '^Tfrm_Options|' <<<"$(helpview windows Tfrm_Main)" || fail "the options dialog went away"
   automate click Tfrm_Options btn_Cancel
-  for _ in $(seq 50); do helpview handle Tfrm_Options >/dev/null 2>&1 || break; sleep 0.1; done
+  for _ in $(seq 200); do helpview handle Tfrm_Options >/dev/null 2>&1 || break; sleep 0.1; done
   grep -q '^Tfrm_Options|' <<<"$(helpview windows Tfrm_Main)" && fail "Cancel did not close the options dialog"
   close_program
   ;;

@@ -20,8 +20,11 @@
 #include "SingleInstance.h"
 #include "Timer.h"
 #include "FlatButton.h"
+#include "WindowTest.h"
 
 namespace ui = quellix::ui;
+using quellix::testing::NameProperty;
+using quellix::testing::WindowTextW;
 
 namespace {
 
@@ -48,11 +51,6 @@ private:
         args.style |= BS_AUTOCHECKBOX | WS_TABSTOP;
         return args;
     }
-};
-
-struct Box {
-    std::string text, caption;
-    UINT flags;
 };
 
 class TestForm : public ui::Form {
@@ -107,32 +105,13 @@ public:
     ui::SingleInstance* guard;
 };
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public quellix::testing::WindowTest {
 protected:
     void SetUp() override {
-        ui::App().Initialize();
-        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string& c, UINT f) {
-            boxes.push_back({t, c, f});
-            return IDOK;
-        });
+        WindowTest::SetUp();
         TestForm::failInCreate = false;
     }
-    void TearDown() override { ui::App().SetMessageBoxFunction(nullptr); }
-    std::vector<Box> boxes;
 };
-
-std::string NameProperty(HWND hwnd) {
-    const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(hwnd, "Name")));
-    char name[256] = {};
-    GlobalGetAtomNameA(atom, name, sizeof name);
-    return name;
-}
-
-std::wstring WindowTextW(HWND hwnd) {
-    wchar_t buffer[512] = {};
-    GetWindowTextW(hwnd, buffer, 512);
-    return buffer;
-}
 
 TEST_F(WidgetTest, ComponentsAreChildWindowsFoundByName) {
     auto form = ui::Form::New<TestForm>();

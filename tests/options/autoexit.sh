@@ -79,10 +79,10 @@ dialog)
     fail "chk_AutoExit: $(grep '^chk_AutoExit ' "$E2E_WORK/dialog.txt")"
   grep -qxF 'ted_TimeExit 1 0 -2 3' "$E2E_WORK/dialog.txt" || fail "ted_TimeExit: $(grep '^ted_TimeExit ' "$E2E_WORK/dialog.txt")"
   automate click Tfrm_Options chk_AutoExit
-  sleep 0.5
-  grep -qxF 'ted_TimeExit 1 1 -2 3' <<<"$(automate dump Tfrm_Options)" || fail "the time field was not enabled"
+  time_field_enabled() { grep -qxF 'ted_TimeExit 1 1 -2 3' <<<"$(automate dump Tfrm_Options)"; }
+  wait_until 20 time_field_enabled || fail "the time field was not enabled"
   automate click Tfrm_Options btn_Ok
-  for _ in $(seq 50); do automate dump Tfrm_Options >/dev/null 2>&1 || break; sleep 0.1; done
+  for _ in $(seq 200); do automate dump Tfrm_Options >/dev/null 2>&1 || break; sleep 0.1; done
   automate dump Tfrm_Options >/dev/null 2>&1 && fail "Ok did not close the dialog"
   printf '[Exit]\r\nEnabled=1\r\nTime=3\r\n[Load]\r\nWindows=0\r\n' | cmp - "$PROGRAM_DIR/Quellix.ini" ||
     fail "the settings file: $(od -c "$PROGRAM_DIR/Quellix.ini")"

@@ -10,14 +10,11 @@
 #include <vector>
 
 #include "Application.h"
-#include "FakeProbe.h"
 #include "Main.h"
-#include "OptionsTestSupport.h"
+#include "MainWindowTest.h"
 
 namespace ui = quellix::ui;
 using quellix::Tfrm_Main;
-using quellix::testing::Box;
-using quellix::testing::FakeProbe;
 using quellix::testing::Script;
 using quellix::testing::WindowTextW;
 
@@ -29,41 +26,13 @@ std::string CountdownText(int n) {
     return "Вирус не найден. Программа завершится через " + std::to_string(n) + " сек.";
 }
 
-class Countdown : public ::testing::Test {
+class Countdown : public quellix::testing::MainWindowTest {
 protected:
-    void SetUp() override {
-        ui::App().Initialize();
-        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string& c, UINT f) {
-            boxes.push_back({t, c, f});
-            return IDOK;
-        });
-    }
-    void TearDown() override {
-        form.reset();
-        ui::App().SetMessageBoxFunction(nullptr);
-    }
-
-    quellix::MainServices Services() {
-        return {.computerName = [] { return std::string("HOST"); },
-                .userName = [] { return std::string("user"); },
-                .localAddress = [] { return std::string("10.0.0.1"); },
-                .fileVersion = [](const std::string&) { return std::string("1.0.0.0"); },
-                .loadAutoExitSettings = [this](bool& enabled, int32_t& time) {
-                    enabled = autoExit;
-                    time = exitTime;
-                }};
-    }
-    Tfrm_Main& Open() {
-        form = ui::Form::New<Tfrm_Main>(probe, Services());
-        return *form;
+    Countdown() {
+        autoExit = true;
+        exitTime = 3;
     }
     std::string Label() const { return form->lbl_AutoExit->Caption().bytes; }
-
-    FakeProbe probe;  // clean: every answer "absent"
-    bool autoExit = true;
-    int32_t exitTime = 3;
-    std::unique_ptr<Tfrm_Main> form;
-    std::vector<Box> boxes;
 };
 
 TEST(AutoExitPeriod, SecondsTimesAThousandOrNeverWhenThatIsNoPeriod) {

@@ -11,13 +11,12 @@
 #include "../settings/ScratchFiles.h"
 #include "Application.h"
 #include "Options.h"
-#include "OptionsTestSupport.h"
+#include "WindowTest.h"
 #include "conHTMLHelp.h"
 
 namespace ui = quellix::ui;
 using quellix::SettingsPlace;
 using quellix::Tfrm_Options;
-using quellix::testing::Box;
 using quellix::testing::Click;
 using quellix::testing::NameProperty;
 using quellix::testing::PostKey;
@@ -69,14 +68,10 @@ RunValue ReadRunValue() {
     return result;
 }
 
-class OptionsDialog : public ::testing::Test {
+class OptionsDialog : public quellix::testing::WindowTest {
 protected:
     void SetUp() override {
-        ui::App().Initialize();
-        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string& c, UINT f) {
-            boxes.push_back({t, c, f});
-            return IDOK;
-        });
+        WindowTest::SetUp();
         ui::SpinEdit::SetBeeper([this] { ++beeps; });
         Owner();
         HKEY key;
@@ -90,11 +85,10 @@ protected:
     }
     void TearDown() override {
         dialog.reset();
-        ui::App().SetMessageBoxFunction(nullptr);
-        ui::App().SetOnHelp(nullptr);
         ui::SpinEdit::SetBeeper(nullptr);
         RegDeleteKeyA(HKEY_CURRENT_USER, kScratchRun);
         RegDeleteKeyA(HKEY_CURRENT_USER, kScratchRoot);
+        WindowTest::TearDown();
     }
 
     Tfrm_Options& Open() {
@@ -123,7 +117,6 @@ protected:
     ScratchFiles files;
     SettingsPlace place;
     std::unique_ptr<Tfrm_Options> dialog;
-    std::vector<Box> boxes;
     int beeps = 0;
     size_t stepsRun = 0;
 };

@@ -70,7 +70,7 @@ for n in 1 2 3 4 5 6 7; do
   grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/removed.txt" || fail "row $n: $(grep "Status...$n " "$E2E_WORK/removed.txt")"
 done
 automate box-text ' ' 1 >/dev/null 2>&1 && fail "an error box came up: $(automate box-text ' ' 1)"
-for _ in $(seq 50); do worm_running || break; sleep 0.1; done
+for _ in $(seq 200); do worm_running || break; sleep 0.1; done
 worm_running && fail "the worm's process still runs: $(pgrep -af 'system32.csrcs')"
 [ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "the worm's file is still there"
 automate close Tfrm_Main

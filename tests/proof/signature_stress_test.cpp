@@ -17,6 +17,7 @@
 #include "FakeProbe.h"
 #include "Main.h"
 #include "Traces.h"
+#include "WindowTest.h"
 
 namespace ui = quellix::ui;
 using quellix::Tfrm_Main;
@@ -24,14 +25,10 @@ using quellix::testing::FakeProbe;
 
 namespace {
 
-class SignatureStress : public ::testing::Test {
+class SignatureStress : public quellix::testing::WindowTest {
 protected:
     void SetUp() override {
-        ui::App().Initialize();
-        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string&, UINT) {
-            boxes.push_back(t);
-            return IDOK;
-        });
+        WindowTest::SetUp();
         // One trace found, so the stored signature is not the clean one.
         probe.fileFlag = "1";
         quellix::MainServices services{.computerName = [] { return std::string("HOST"); },
@@ -44,7 +41,7 @@ protected:
     }
     void TearDown() override {
         ui::App().DestroyForms();
-        ui::App().SetMessageBoxFunction(nullptr);
+        WindowTest::TearDown();
     }
 
     // What the report must say for a signature: the first of positions 1 to 7
@@ -60,7 +57,6 @@ protected:
 
     FakeProbe probe;
     Tfrm_Main* main = nullptr;
-    std::vector<std::string> boxes;
 };
 
 TEST_F(SignatureStress, AnyTextThroughShowSignature) {
@@ -76,16 +72,16 @@ TEST_F(SignatureStress, AnyTextThroughShowSignature) {
         ui::App().Guarded([&] { main->ShowSignature(s); });
         const std::string expected = ExpectedError(s);
         if (expected.empty()) {
-            ASSERT_TRUE(boxes.empty()) << "case " << i << ": " << boxes[0];
+            ASSERT_TRUE(boxes.empty()) << "case " << i << ": " << boxes[0].text;
             ++shownWhole;
         } else if (expected[1] == '\0') {
             // A NUL cuts the message, as the message box would cut its text.
             ASSERT_EQ(boxes.size(), 1u) << "case " << i;
-            ASSERT_EQ(boxes[0].substr(0, 1), "'") << "case " << i;
+            ASSERT_EQ(boxes[0].text.substr(0, 1), "'") << "case " << i;
             ++errorsSeen;
         } else {
             ASSERT_EQ(boxes.size(), 1u) << "case " << i;
-            ASSERT_EQ(boxes[0], expected) << "case " << i;
+            ASSERT_EQ(boxes[0].text, expected) << "case " << i;
             ++errorsSeen;
         }
         ASSERT_EQ(main->StoredSignature(), "0100000") << "showing stored something, case " << i;
@@ -96,12 +92,7 @@ TEST_F(SignatureStress, AnyTextThroughShowSignature) {
 }
 
 TEST_F(SignatureStress, TypedSignaturesInTheManualWindow) {
-    quellix::Tfrm_Debug& debug = quellix::ShowDebugWindow(
-        quellix::DebugHost{.storedSignature = [this] { return main->StoredSignature(); },
-                           .storeSignature = [this](const std::string& s) { main->StoreSignature(s); },
-                           .scanSignature = [this](const std::string& name) { return main->ScanSignature(name); },
-                           .showSignature = [this](const std::string& s) { main->ShowSignature(s); },
-                           .probe = &probe});
+    quellix::Tfrm_Debug& debug = quellix::ShowDebugWindow(main->Signature());
     HWND edit = debug.mtd_Signatur->Handle();
     std::mt19937 random(866);
     std::set<std::string> texts;
@@ -132,10 +123,10 @@ TEST_F(SignatureStress, TypedSignaturesInTheManualWindow) {
         ui::App().Guarded([&] { debug.btn_SignaturClick(); });
         const std::string expected = ExpectedError(typed);
         if (expected.empty()) {
-            ASSERT_TRUE(boxes.empty()) << "case " << i << ": " << boxes[0];
+            ASSERT_TRUE(boxes.empty()) << "case " << i << ": " << boxes[0].text;
         } else {
             ASSERT_EQ(boxes.size(), 1u) << "case " << i;
-            ASSERT_EQ(boxes[0], "' ' is not a valid integer value.") << "case " << i;
+            ASSERT_EQ(boxes[0].text, "' ' is not a valid integer value.") << "case " << i;
             ++errorsSeen;
         }
         ASSERT_EQ(main->StoredSignature(), "0100000") << "case " << i;

@@ -1,6 +1,6 @@
 // The walk in the system's real registry editor: it must end with the key
 // selected, whether the editor was closed or already open elsewhere.
-// Runs in a prefix of its own (see regedit-prefix).
+// Each case runs in a prefix of its own (tools/wine-run), with its editor.
 #include <gtest/gtest.h>
 
 #include <windows.h>

@@ -34,7 +34,9 @@ for name in $imports; do
   elif ! grep -qw "$name" <<<"$windows98"; then echo "FAIL not known on Windows 98: $name"; failures=1
   fi
 done
-if i686-w64-mingw32-nm -u "$kit" | grep -qE '(__imp__|^ *U _)ShellExecute'; then
+# (Captured first: with pipefail, grep -q ending early would fail the pipe.)
+kit_imports=$(i686-w64-mingw32-nm -u "$kit")
+if grep -qE '(__imp__|^ *U _)ShellExecute' <<<"$kit_imports"; then
   echo "FAIL the widget layer imports ShellExecute instead of loading shell32 when a link is opened"; failures=1
 fi
 echo "imports: $(echo $imports)"

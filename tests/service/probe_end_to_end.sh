@@ -8,11 +8,12 @@ set -euo pipefail
 wineroot=$1 product=$2 helper=$3 source=$4
 [ -f "$wineroot/template/.quellix-ready" ] && [ -x "$product/tools/standin.exe" ] || exit 77
 
-prefix=$wineroot/service-probe-$$
-export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all
-cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$prefix"; }
+work=$(mktemp -d "$wineroot/service-probe.XXXXXX")
+prefix=$work/prefix
+export WINEPREFIX=$prefix TMPDIR=$work WINEARCH=win32 WINEDEBUG=-all
+cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
-rm -rf "$prefix"; cp -a "$wineroot/template" "$prefix"
+"$source/tools/copy-prefix" "$wineroot/template" "$prefix"
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 
@@ -31,7 +32,7 @@ shell_value() {
 }
 worm_running() {
   for pid in $(pgrep -f 'system32.csrcs\.exe' || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$prefix" && { echo yes; return; }
+    grep -qsxzF "WINEPREFIX=$prefix" "/proc/$pid/environ" && { echo yes; return; }
   done
   echo no
 }

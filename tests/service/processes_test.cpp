@@ -50,7 +50,7 @@ std::vector<PROCESSENTRY32> Snapshot() {
 
 // Waits until the loader has run in the child, so PSAPI can read its module.
 void WaitUntilLoaded(const Child& child) {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 800; ++i) {
         HMODULE module = nullptr;
         DWORD needed = 0;
         if (EnumProcessModules(child.process(), &module, sizeof module, &needed)) return;

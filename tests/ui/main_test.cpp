@@ -9,6 +9,7 @@
 #include "Application.h"
 #include "FakeProbe.h"
 #include "Main.h"
+#include "MainWindowTest.h"
 #include "TraceRows.h"
 #include "Traces.h"
 
@@ -18,45 +19,12 @@ using quellix::testing::FakeProbe;
 
 namespace {
 
-struct Box {
-    std::string text, caption;
-    UINT flags;
-};
-
 int PictureProperty(const ui::Picture& p) {
     return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(p.Handle(), "Image"))) - 2;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public quellix::testing::MainWindowTest {
 protected:
-    void SetUp() override {
-        ui::App().Initialize();
-        ui::App().SetMessageBoxFunction([this](const std::string& t, const std::string& c, UINT f) {
-            boxes.push_back({t, c, f});
-            return IDOK;
-        });
-    }
-    void TearDown() override {
-        form.reset();
-        ui::App().SetMessageBoxFunction(nullptr);
-        ui::App().SetOnHelp(nullptr);
-        ui::LinkLabel::SetOpener(nullptr);
-    }
-
-    quellix::MainServices Services() {
-        return {.computerName = [] { return std::string("HOST"); },
-                .userName = [] { return std::string("user"); },
-                .localAddress = [] { return std::string("10.0.0.1"); },
-                .fileVersion = [](const std::string&) { return std::string("0.4.2.11"); },
-                .loadAutoExitSettings = [this](bool& enabled, int32_t& time) {
-                    enabled = autoExit;
-                    time = exitTime;
-                }};
-    }
-    Tfrm_Main& Open() {
-        form = ui::Form::New<Tfrm_Main>(probe, Services());
-        return *form;
-    }
     // Every trace present, every removal action succeeding.
     void Infect() {
         probe.processRunning = true;
@@ -85,12 +53,6 @@ protected:
         }
         return s;
     }
-
-    FakeProbe probe;
-    bool autoExit = false;
-    int32_t exitTime = 60;
-    std::unique_ptr<Tfrm_Main> form;
-    std::vector<Box> boxes;
 };
 
 TEST_F(MainWindow, AsCreatedBeforeTheCreationHandler) {

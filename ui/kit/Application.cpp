@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include "Messages.h"
 #include "ModuleFile.h"
+#include "Report.h"
+#include "SystemLibrary.h"
 
 namespace quellix::ui {
 
@@ -11,13 +14,18 @@ Application& Application::Instance() {
     return app;
 }
 
+Application::Application() {
+    Form::SetHost(this);
+    SetErrorReport([](const std::exception& error) { Instance().ShowException(error); });
+}
+
 void Application::Initialize() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
     // InitCommonControlsEx is missing from the oldest comctl32: fall back.
+    // The comctl32 asked is the one the program imports (version 6 through
+    // the manifest), never a load by name.
     using InitEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    HMODULE comctl = GetModuleHandleA("comctl32.dll");
-    auto initEx = comctl ? reinterpret_cast<InitEx>(reinterpret_cast<void*>(GetProcAddress(comctl, "InitCommonControlsEx")))
-                         : nullptr;
+    const auto initEx = EntryPoint<InitEx>(GetModuleHandleA("comctl32.dll"), "InitCommonControlsEx");
     if (!initEx || !initEx(&icc)) InitCommonControls();
 }
 
@@ -147,32 +155,18 @@ bool DialogKeys(MSG& msg) {
 bool Application::HandleMessage() {
     if (terminated_) return false;
     MSG msg;
-    const BOOL got = GetMessageT(&msg);
+    const BOOL got = GetNextMessage(msg);
     if (got == 0 || got == -1) {
         terminated_ = true;
         return false;
     }
-    if (!DialogKeys(msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageT(&msg);
-    }
+    DeliverMessage(msg, DialogKeys);
     return !terminated_;
 }
 
+// The quit request is left for the loop that owns it.
 void Application::ProcessMessages() {
-    MSG msg;
-    while (PeekMessageT(&msg, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            terminated_ = true;
-            // Leave it for the loop that owns it.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        if (!DialogKeys(msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageT(&msg);
-        }
-    }
+    if (!PumpPendingMessages(DialogKeys)) terminated_ = true;
 }
 
 std::string Application::ExeName() const { return ModuleFilePath(); }
@@ -201,15 +195,7 @@ void Application::ShowException(const std::string& text) {
 
 void Application::ShowException(const std::exception& error) { ShowException(std::string(error.what())); }
 
-bool Application::Guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& error) {
-        ShowException(error);
-    }
-    return false;
-}
+bool Application::Guarded(const std::function<void()>& handler) { return RunReported(handler); }
 
 bool Application::HelpContext(int32_t context) {
     bool callHelp = true;

@@ -14,7 +14,9 @@
 
 namespace quellix::ui {
 
-class Application {
+// The host of every form and the error report of every handler: both set
+// when the application is made (its first Instance()).
+class Application : public FormHost {
 public:
     static Application& Instance();
 
@@ -31,18 +33,18 @@ public:
         if (!mainForm_) mainForm_ = &ref;
         return ref;
     }
-    Form* MainForm() const { return mainForm_; }
+    Form* MainForm() const override { return mainForm_; }
     // The application's own window, made on first use: hidden (no size), it
     // owns the main form, and its text is the title, so the taskbar button
     // and Alt+Tab show the program file's name whatever the forms' captions.
     // It passes activation on to the program's window and closing to the main form.
-    HWND Handle();
+    HWND Handle() override;
     // Minimises to the taskbar button: the program's windows are hidden
     // until the application's window is restored.
-    void Minimize();
+    void Minimize() override;
     HWND MainFormHandle() const { return mainForm_ ? mainForm_->Handle() : nullptr; }
     // A form going away stops being the main form.
-    void FormDestroyed(Form* form);
+    void FormDestroyed(Form* form) override;
     // Destroys the owned forms, last created first (the end of Run; tests).
     void DestroyForms();
 
@@ -50,12 +52,12 @@ public:
     // owned forms are destroyed, last created first.
     int Run();
     // Ends the message loop.
-    void Terminate();
+    void Terminate() override;
     bool Terminated() const { return terminated_; }
     // Handles every pending message of the thread.
     void ProcessMessages();
     // One message from the queue (waits for it); false once the loop should end.
-    bool HandleMessage();
+    bool HandleMessage() override;
 
     // The program file's name without its extension.
     std::string Title() const;
@@ -85,7 +87,7 @@ public:
     bool HelpContext(int32_t context);
 
 private:
-    Application() = default;
+    Application();
 
     std::vector<std::unique_ptr<Form>> forms_;
     Form* mainForm_ = nullptr;

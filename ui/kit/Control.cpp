@@ -9,9 +9,8 @@
 #include <unordered_map>
 
 #include "Accessible.h"
-#include "Application.h"
 #include "Contrast.h"
-#include "Form.h"
+#include "Report.h"
 
 namespace quellix::ui {
 
@@ -76,13 +75,24 @@ Font Bold(Font font) {
     return font;
 }
 
+HWND FirstTabStop(HWND parent) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const LONG style = GetWindowLongA(child, GWL_STYLE);
+        if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) continue;
+        if (style & WS_TABSTOP) return child;
+        if (GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
+            if (HWND inner = FirstTabStop(child)) return inner;
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- Component
 
-Component::Component(Form& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+Component::Component(Control& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
 
 // ---------------------------------------------------------------- Control
 
-Control::Control(Form& owner, const CreateArgs& args)
+Control::Control(Control& owner, const CreateArgs& args)
     : Component(owner, args.name),
       onClick(args.onClick),
       onMouseDown(args.onMouseDown),
@@ -115,9 +125,9 @@ Control::Control(Form& owner, const CreateArgs& args)
     if (showHint_) SetHint(hint_);
 }
 
-Control::Control(Form& owner, const CreateArgs& args, TopLevel, const char* className, DWORD style,
-                 DWORD exStyle, HWND ownerWindow)
-    : Component(owner, args.name),
+Control::Control(const CreateArgs& args, TopLevel, const char* className, DWORD style, DWORD exStyle,
+                 HWND ownerWindow)
+    : Component(*this, args.name),
       text_{args.text, kProgramCodePage},
       font_(args.font),
       color_(args.color) {
@@ -128,6 +138,7 @@ Control::Control(Form& owner, const CreateArgs& args, TopLevel, const char* clas
 }
 
 Control::~Control() {
+    if (tooltips_) DestroyWindow(tooltips_);
     if (hwnd_) {
         HWND hwnd = hwnd_;
         DestroyWindow(hwnd);  // WM_NCDESTROY detaches
@@ -189,7 +200,7 @@ LRESULT Control::Dispatch(UINT msg, WPARAM wp, LPARAM lp) {
     try {
         result = WndProc(msg, wp, lp);
     } catch (const std::exception& error) {
-        App().ShowException(error);
+        ReportError(error);
     }
     if (msg == WM_NCDESTROY) Detach();
     return result;
@@ -355,11 +366,11 @@ void Control::OnMouseUp(const MouseEvent& e) { Fire(onMouseUp, e); }
 void Control::OnClick() { Fire(onClick); }
 
 void Control::Fire(const std::function<void()>& handler) {
-    if (handler) App().Guarded(handler);
+    if (handler) RunReported(handler);
 }
 
 void Control::Fire(const std::function<void(const MouseEvent&)>& handler, const MouseEvent& e) {
-    if (handler) App().Guarded([&] { handler(e); });
+    if (handler) RunReported([&] { handler(e); });
 }
 
 int Control::Left() const { return Bounds().left; }
@@ -508,31 +519,45 @@ void Control::Invalidate() {
     if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
+namespace {
+// One tool per control, identified by its window; adding again replaces it.
+// The same for the W and the A messages, each with its own record.
+template <class ToolInfo, class Char>
+void ReplaceTool(HWND tips, HWND tool, Char* text, UINT size, UINT deleteTool, UINT addTool,
+                 LRESULT(WINAPI* send)(HWND, UINT, WPARAM, LPARAM)) {
+    ToolInfo ti{};
+    ti.cbSize = size;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = GetParent(tool);
+    ti.uId = reinterpret_cast<UINT_PTR>(tool);
+    ti.lpszText = text;
+    send(tips, deleteTool, 0, reinterpret_cast<LPARAM>(&ti));
+    send(tips, addTool, 0, reinterpret_cast<LPARAM>(&ti));
+}
+}  // namespace
+
+HWND Control::Tooltips() {
+    if (&Owner() != this) return Owner().Tooltips();
+    if (!tooltips_) {
+        tooltips_ = CreateWindowT(WS_EX_TOPMOST, "tooltips_class32", Text{},
+                                  WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, Handle(), nullptr, nullptr);
+    }
+    return tooltips_;
+}
+
 void Control::SetHint(const std::string& hint) {
     hint_ = hint;
     if (!showHint_ || !hwnd_) return;
-    HWND tips = Owner().Tooltips();
+    HWND tips = Tooltips();
     if (!tips) return;
-    // One tool per control, identified by its window; adding again replaces it.
     if (IsNtFamily()) {
         std::wstring wide = Widen(hint_, kProgramCodePage);
-        TOOLINFOW ti{};
-        ti.cbSize = TTTOOLINFOW_V1_SIZE;
-        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        ti.hwnd = GetParent(hwnd_);
-        ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
-        ti.lpszText = wide.data();
-        SendMessageW(tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-        SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        ReplaceTool<TOOLINFOW>(tips, hwnd_, wide.data(), TTTOOLINFOW_V1_SIZE, TTM_DELTOOLW, TTM_ADDTOOLW,
+                               SendMessageW);
     } else {
-        TOOLINFOA ti{};
-        ti.cbSize = TTTOOLINFOA_V1_SIZE;
-        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        ti.hwnd = GetParent(hwnd_);
-        ti.uId = reinterpret_cast<UINT_PTR>(hwnd_);
-        ti.lpszText = hint_.data();
-        SendMessageA(tips, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
-        SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
+        ReplaceTool<TOOLINFOA>(tips, hwnd_, hint_.data(), TTTOOLINFOA_V1_SIZE, TTM_DELTOOLA, TTM_ADDTOOLA,
+                               SendMessageA);
     }
 }
 

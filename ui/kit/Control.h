@@ -78,21 +78,26 @@ class Form;
 class Control;
 class Accessible;
 
-// Anything a form owns and finds by name.
+// The first visible, enabled control that Tab would reach inside parent,
+// depth first through containers (WS_EX_CONTROLPARENT); null when none.
+HWND FirstTabStop(HWND parent);
+
+// Anything a form owns and finds by name. The owner is the form, seen as
+// the top-level control it is (a form owns itself).
 class Component {
 public:
-    Component(Form& owner, std::string name);
+    Component(Control& owner, std::string name);
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
     const std::string& Name() const { return name_; }
-    Form& Owner() const { return owner_; }
+    Control& Owner() const { return owner_; }
     // Called once every component of the form exists, before FormCreate.
     virtual void Loaded() {}
 
 private:
-    Form& owner_;
+    Control& owner_;
     std::string name_;
 };
 
@@ -124,7 +129,8 @@ CreateArgs ContainerArgs(CreateArgs args);
 
 class Control : public Component {
 public:
-    Control(Form& owner, const CreateArgs& args);
+    // owner: the form (a kind's constructor takes it as Form&).
+    Control(Control& owner, const CreateArgs& args);
     ~Control() override;
 
     HWND Handle() const { return hwnd_; }
@@ -177,6 +183,9 @@ public:
 
     void Invalidate();
 
+    // The shared tooltip window of the control's form (made on first use).
+    HWND Tooltips();
+
     std::function<void()> onClick;
     std::function<void(const MouseEvent&)> onMouseDown;
     std::function<void(const MouseEvent&)> onMouseUp;
@@ -197,11 +206,17 @@ public:
     // Tells screen readers of a change (NotifyWinEvent, EVENT_OBJECT_*).
     void NotifyAccessible(DWORD event) const;
 
+    // Keyboard focus, as the top-level control (the form) rules it for its
+    // controls: by default the dialog manager's order (Form has its own).
+    virtual HWND FirstTabStop() const { return ui::FirstTabStop(Handle()); }
+    virtual HWND NextTabStop(HWND from, bool previous) const { return GetNextDlgTabItem(Handle(), from, previous); }
+    // A control of this top-level control got the focus.
+    virtual void FocusArrived(HWND /*control*/) {}
+
 protected:
-    // For Form: a top-level window.
+    // For Form: a top-level window, its own owner.
     struct TopLevel {};
-    Control(Form& owner, const CreateArgs& args, TopLevel, const char* className, DWORD style, DWORD exStyle,
-            HWND ownerWindow);
+    Control(const CreateArgs& args, TopLevel, const char* className, DWORD style, DWORD exStyle, HWND ownerWindow);
 
     virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
@@ -231,7 +246,7 @@ protected:
     HFONT FontHandle() const;
     COLORREF TextColor() const;
     void FillBackground(HDC dc, const RECT& rect) const;
-    // Runs a handler under the application's standard error report.
+    // Runs a handler under the error report (Report.h).
     static void Fire(const std::function<void()>& handler);
     static void Fire(const std::function<void(const MouseEvent&)>& handler, const MouseEvent& e);
 
@@ -263,6 +278,7 @@ private:
     bool tracking_ = false;
     mutable HFONT fontHandle_ = nullptr;
     mutable Font fontOfHandle_;
+    HWND tooltips_ = nullptr;  // a top-level control's only
     std::optional<Text> accessibleName_;
     Accessible* accessible_ = nullptr;  // made at a reader's first request
 };

@@ -35,7 +35,7 @@ void FontGuard::Loaded() {
     Apply(Owner(), dpi);
 }
 
-int FontGuard::Apply(Form& form, int dotsPerInch) {
+int FontGuard::Apply(Control& form, int dotsPerInch) {
     if (dotsPerInch == 96) return 0;
     return Walk(form);
 }

@@ -12,7 +12,7 @@ public:
     void Loaded() override;
 
     // The walk itself at a given resolution; returns how many fonts changed.
-    static int Apply(Form& form, int dotsPerInch);
+    static int Apply(Control& form, int dotsPerInch);
 };
 
 }  // namespace quellix::ui

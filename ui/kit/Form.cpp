@@ -1,28 +1,25 @@
 #include "Form.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
-#include "Application.h"
 #include "Contrast.h"
+#include "Report.h"
 
 namespace quellix::ui {
 
-// ---------------------------------------------------------------- Form
+namespace {
+FormHost* g_host = nullptr;
 
-HWND FirstTabStop(HWND parent) {
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const LONG style = GetWindowLongA(child, GWL_STYLE);
-        if (!(style & WS_VISIBLE) || (style & WS_DISABLED)) continue;
-        if (style & WS_TABSTOP) return child;
-        if (GetWindowLongA(child, GWL_EXSTYLE) & WS_EX_CONTROLPARENT)
-            if (HWND inner = FirstTabStop(child)) return inner;
-    }
-    return nullptr;
+// The window that owns a new form: the main form, else the application's
+// window; none without a host.
+HWND OwnerWindowOfNewForm() {
+    if (!g_host) return nullptr;
+    if (Form* main = g_host->MainForm()) return main->Handle();
+    return g_host->Handle();
 }
 
-namespace {
+bool IsMainForm(const Form* form) { return g_host && g_host->MainForm() == form; }
+
 DWORD FormStyle(const FormArgs& args) {
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     if (args.minimizeBox) style |= WS_MINIMIZEBOX;
@@ -44,9 +41,10 @@ CreateArgs FormCreateArgs(const FormArgs& args) {
 }
 }  // namespace
 
+void Form::SetHost(FormHost* host) { g_host = host; }
+
 Form::Form(const FormArgs& args)
-    : Control(*this, FormCreateArgs(args), TopLevel{}, args.className, FormStyle(args), 0,
-              App().MainFormHandle() ? App().MainFormHandle() : App().Handle()),
+    : Control(FormCreateArgs(args), TopLevel{}, args.className, FormStyle(args), 0, OwnerWindowOfNewForm()),
       position_(args.position),
       drawnInContrast_(HighContrast()) {
     // A form's frame does not report its client size before it is shown: fix it now.
@@ -63,30 +61,21 @@ Form::Form(const FormArgs& args)
 }
 
 Form::~Form() {
-    App().FormDestroyed(this);
-    // Components go before the window, last created first (children before parents).
+    if (g_host) g_host->FormDestroyed(this);
+    // Components go before the window, last created first (children before
+    // parents); the tooltip window goes with the form's own window.
     while (!components_.empty()) components_.pop_back();
-    if (tooltips_) DestroyWindow(tooltips_);
 }
 
 void Form::AfterConstruction() {
     for (auto& component : components_) component->Loaded();
-    App().Guarded([this] { FormCreate(); });
+    RunReported([this] { FormCreate(); });
 }
 
 Component* Form::FindComponent(const std::string& name) const {
     for (const auto& component : components_)
         if (EqualIgnoringAsciiCase(component->Name(), name)) return component.get();
     return nullptr;
-}
-
-HWND Form::Tooltips() {
-    if (!tooltips_) {
-        tooltips_ = CreateWindowT(WS_EX_TOPMOST, "tooltips_class32", Text{},
-                                  WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, Handle(), nullptr, nullptr);
-    }
-    return tooltips_;
 }
 
 void Form::PlaceFirstTime() {
@@ -96,8 +85,9 @@ void Form::PlaceFirstTime() {
     GetWindowRect(Handle(), &window);
     const int w = window.right - window.left, h = window.bottom - window.top;
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (position_ == FormPosition::MainFormCenter && App().MainForm() && App().MainForm() != this)
-        GetWindowRect(App().MainFormHandle(), &area);
+    Form* main = g_host ? g_host->MainForm() : nullptr;
+    if (position_ == FormPosition::MainFormCenter && main && main != this)
+        GetWindowRect(main->Handle(), &area);
     else if (position_ == FormPosition::Default)
         return;
     int x = area.left + (area.right - area.left - w) / 2;
@@ -193,7 +183,7 @@ int Form::ShowModal() {
     modalDone_ = false;
     modalResult_ = 0;
     ShowForm();
-    while (!modalDone_ && App().HandleMessage()) {
+    while (!modalDone_ && g_host && g_host->HandleMessage()) {
     }
     for (HWND hwnd : disabled) EnableWindow(hwnd, TRUE);
     ShowWindow(Handle(), SW_HIDE);
@@ -204,8 +194,8 @@ int Form::ShowModal() {
 void Form::OnClose() {
     if (modal_) {
         modalDone_ = true;
-    } else if (App().MainForm() == this) {
-        App().Terminate();
+    } else if (IsMainForm(this)) {
+        g_host->Terminate();
         ShowWindow(Handle(), SW_HIDE);
     } else {
         ShowWindow(Handle(), SW_HIDE);
@@ -237,8 +227,8 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SYSCOMMAND:
         // The main form goes down with the application's window, which
         // carries the taskbar button; on its own it would sink to the desktop.
-        if ((wp & 0xFFF0) == SC_MINIMIZE && App().MainForm() == this && GetWindow(Handle(), GW_OWNER) == App().Handle()) {
-            App().Minimize();
+        if ((wp & 0xFFF0) == SC_MINIMIZE && IsMainForm(this) && GetWindow(Handle(), GW_OWNER) == g_host->Handle()) {
+            g_host->Minimize();
             return 0;
         }
         break;

@@ -14,10 +14,6 @@
 
 namespace quellix::ui {
 
-// The first visible, enabled control that Tab would reach inside parent,
-// depth first through containers (WS_EX_CONTROLPARENT); null when none.
-HWND FirstTabStop(HWND parent);
-
 enum class FormPosition { Default, DesktopCenter, MainFormCenter };
 
 struct FormArgs {
@@ -32,8 +28,35 @@ struct FormArgs {
     Font font = {};
 };
 
+class Form;
+
+// What a form asks of the object that owns the program's forms: the
+// application, which sets itself as the host when it is made.
+class FormHost {
+public:
+    // The main form, while it exists.
+    virtual Form* MainForm() const = 0;
+    // The hidden window that owns the main form and carries the taskbar button.
+    virtual HWND Handle() = 0;
+    // A form going away.
+    virtual void FormDestroyed(Form* form) = 0;
+    // One message from the queue (waits for it); false once the loop should end.
+    virtual bool HandleMessage() = 0;
+    // Ends the message loop.
+    virtual void Terminate() = 0;
+    // Minimises the program to its taskbar button.
+    virtual void Minimize() = 0;
+
+protected:
+    ~FormHost() = default;
+};
+
 class Form : public Control {
 public:
+    // The host of every form; without one a form has no owner window, never
+    // is the main form, and a modal showing returns at once.
+    static void SetHost(FormHost* host);
+
     explicit Form(const FormArgs& args);
     ~Form() override;
 
@@ -67,21 +90,18 @@ public:
     void SetModalResult(int result) { modalResult_ = result; }
     bool IsModal() const { return modal_; }
 
-    // The shared tooltip window of the form (made on first use).
-    HWND Tooltips();
-
     // Keyboard focus. Without a tab order of its own, Tab follows the window
     // order (the dialog manager's rules); with one, Tab and Shift+Tab go
     // through these controls in this order, skipping those hidden or disabled,
     // and each of them takes the focus.
     void SetTabOrder(std::vector<Control*> order);
-    HWND FirstTabStop() const;
-    HWND NextTabStop(HWND from, bool previous) const;
+    HWND FirstTabStop() const override;
+    HWND NextTabStop(HWND from, bool previous) const override;
     // Tab or Shift+Tab for a form with a tab order of its own; true when taken.
     bool HandleTabKey(const MSG& msg);
     // A control of the form got the focus: it gets it back when the form is
     // activated again.
-    void FocusArrived(HWND control) { lastFocus_ = control; }
+    void FocusArrived(HWND control) override { lastFocus_ = control; }
 
 protected:
     // The creation handler; runs last, under the standard error report.
@@ -103,7 +123,6 @@ private:
     bool modal_ = false;
     bool modalDone_ = false;
     int modalResult_ = 0;
-    HWND tooltips_ = nullptr;
     std::vector<Control*> tabOrder_;
     HWND lastFocus_ = nullptr;
     bool drawnInContrast_;

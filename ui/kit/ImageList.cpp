@@ -4,16 +4,16 @@
 
 #include <shlwapi.h>
 
+#include "SystemLibrary.h"
+
 namespace quellix::ui {
 
 bool ImageList::KeepsAlpha() {
     static const bool v6 = [] {
         // The one the program imports (version 6 through the manifest); never
         // a load by bare name, which could take a copy beside the program.
-        HMODULE comctl = GetModuleHandleA("comctl32.dll");
         using GetVersionFn = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
-        auto get = comctl ? reinterpret_cast<GetVersionFn>(reinterpret_cast<void*>(GetProcAddress(comctl, "DllGetVersion")))
-                          : nullptr;
+        const auto get = EntryPoint<GetVersionFn>(GetModuleHandleA("comctl32.dll"), "DllGetVersion");
         DLLVERSIONINFO info{};
         info.cbSize = sizeof info;
         return get && SUCCEEDED(get(&info)) && info.dwMajorVersion >= 6;

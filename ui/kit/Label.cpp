@@ -11,9 +11,7 @@ namespace {
 // shell32 is needed only when a link is opened, so it is loaded then, by
 // full path from the system directory.
 using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
-ShellExecuteFn ShellExecuteEntry() {
-    return EntryPoint<ShellExecuteFn>(KeptSystemLibrary("shell32.dll"), "ShellExecuteA");
-}
+const SystemFunction<ShellExecuteFn> g_shellExecute{"shell32.dll", "ShellExecuteA"};
 }  // namespace
 
 Label::Label(Form& owner, const CreateArgs& args, const LabelOptions& options)
@@ -104,7 +102,7 @@ void LinkLabel::Open() {
     if (Opener()) {
         Opener()(target);
     } else {
-        if (const ShellExecuteFn shellExecute = ShellExecuteEntry())
+        if (const ShellExecuteFn shellExecute = g_shellExecute.get())
             shellExecute(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
     }
 }

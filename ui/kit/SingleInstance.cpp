@@ -1,11 +1,12 @@
 #include "SingleInstance.h"
 
-#include "Application.h"
+#include "Form.h"
+#include "ModuleFile.h"
 
 namespace quellix::ui {
 
 std::string SingleInstance::EventName() {
-    std::string name = App().ExeName();
+    std::string name = ModuleFilePath();
     const size_t slash = name.find_last_of("\\:/");
     if (slash != std::string::npos) name.erase(0, slash + 1);
     return name;

@@ -12,15 +12,6 @@ bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool IsNtFamily() {
-    static const bool nt = [] {
-        OSVERSIONINFOA info{};
-        info.dwOSVersionInfoSize = sizeof info;
-        return GetVersionExA(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_NT;
-    }();
-    return nt;
-}
-
 std::wstring Widen(const std::string& bytes, UINT codePage) {
     if (bytes.empty()) return {};
     const int n = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
@@ -94,18 +85,6 @@ LRESULT SendMessageT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 BOOL PostMessageT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return IsNtFamily() ? PostMessageW(hwnd, msg, wp, lp) : PostMessageA(hwnd, msg, wp, lp);
-}
-
-BOOL GetMessageT(MSG* msg) {
-    return IsNtFamily() ? GetMessageW(msg, nullptr, 0, 0) : GetMessageA(msg, nullptr, 0, 0);
-}
-
-BOOL PeekMessageT(MSG* msg, UINT remove) {
-    return IsNtFamily() ? PeekMessageW(msg, nullptr, 0, 0, remove) : PeekMessageA(msg, nullptr, 0, 0, remove);
-}
-
-LRESULT DispatchMessageT(const MSG* msg) {
-    return IsNtFamily() ? DispatchMessageW(msg) : DispatchMessageA(msg);
 }
 
 BOOL IsDialogMessageT(HWND dialog, MSG* msg) {

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "Platform.h"
+
 namespace quellix::ui {
 
 inline constexpr UINT kProgramCodePage = 1251;
@@ -22,12 +24,9 @@ struct Text {
 // Equal but for the case of the ASCII letters (component names, font faces).
 bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b);
 
-// True on the NT family (asked once).
-bool IsNtFamily();
-
 std::wstring Widen(const std::string& bytes, UINT codePage);
 
-// The window functions of the family in use.
+// The window functions of the family in use (IsNtFamily, system/).
 ATOM RegisterWindowClass(const char* className, WNDPROC proc, UINT style, HICON icon, HBRUSH background);
 HWND CreateWindowT(DWORD exStyle, const char* className, const Text& text, DWORD style, int x, int y,
                    int width, int height, HWND parent, HMENU menu, void* param);
@@ -37,9 +36,6 @@ WNDPROC SubclassWindowT(HWND hwnd, WNDPROC proc);
 void SetWindowTextT(HWND hwnd, const Text& text);
 LRESULT SendMessageT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 BOOL PostMessageT(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-BOOL GetMessageT(MSG* msg);
-BOOL PeekMessageT(MSG* msg, UINT remove);
-LRESULT DispatchMessageT(const MSG* msg);
 BOOL IsDialogMessageT(HWND dialog, MSG* msg);
 int MessageBoxT(HWND owner, const Text& text, const Text& caption, UINT flags);
 

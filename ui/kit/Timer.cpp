@@ -2,7 +2,8 @@
 
 #include <map>
 
-#include "Application.h"
+#include "Form.h"
+#include "Report.h"
 
 namespace quellix::ui {
 
@@ -22,7 +23,7 @@ LRESULT CALLBACK Timer::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         auto it = Timers().find(static_cast<UINT_PTR>(wp));
         if (it != Timers().end() && it->second->onTimer) {
             Timer* timer = it->second;
-            App().Guarded([timer] { timer->onTimer(); });
+            RunReported([timer] { timer->onTimer(); });
         }
         return 0;
     }

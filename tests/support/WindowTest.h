@@ -1,20 +1,47 @@
 #pragma once
-// What the options and countdown window tests share: the message boxes
-// recorded instead of shown, a script of steps run from inside a modal
-// loop, and the window facts that automation sees from outside.
+// What the window tests share: the application set up for windows in the
+// test's own process with its message boxes recorded instead of shown, the
+// window facts that automation sees from outside, input as the user gives
+// it, and a script of steps run from inside a modal loop.
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Application.h"
+#include "Label.h"
 
 namespace quellix::testing {
 
+// A message box the application would have shown.
 struct Box {
     std::string text, caption;
     UINT flags;
+};
+
+// The base of the window tests' fixtures. Each case starts with the
+// application initialised and every box recorded in `boxes` (answered with
+// OK), and ends with the application's hooks put back. A fixture that adds to
+// SetUp or TearDown calls these first or last.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::App().Initialize();
+        ui::App().SetMessageBoxFunction([this](const std::string& text, const std::string& caption, UINT flags) {
+            boxes.push_back({text, caption, flags});
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        ui::App().SetMessageBoxFunction(nullptr);
+        ui::App().SetOnHelp(nullptr);
+        ui::LinkLabel::SetOpener(nullptr);
+    }
+
+    std::vector<Box> boxes;
 };
 
 // The component name a window carries, as another process reads it.

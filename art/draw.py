@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Draws Quellix's source art (app/art/png/*.png) from the shapes below.
+"""Draws Quellix's source art (art/png/*.png) from the shapes below.
 
 Standard library only. Each picture is a list of layers; a layer is a signed
 distance shape (negative inside) and a paint. Every pixel is supersampled and
 the edge of each sample is smoothed by its distance, so the edges come out
 antialiased. The PNGs are straight (not premultiplied) RGBA.
 
-    python3 app/art/draw.py [OUTDIR]      (default: app/art/png)
+    python3 art/draw.py [OUTDIR]      (default: art/png)
 
 The build does not run this; it converts the committed PNGs.
 """

@@ -1,0 +1,29 @@
+#include "CurrentSignature.h"
+
+#include <utility>
+
+#include "Scan.h"
+#include "Signature.h"
+
+namespace quellix {
+
+CurrentSignature::CurrentSignature(ui::Control& holder, HostProbe& probe, Presentation show)
+    : holder_(holder), probe_(probe), show_(std::move(show)) {}
+
+std::string CurrentSignature::Stored() const { return holder_.Hint(); }
+
+void CurrentSignature::Store(const std::string& signature) { holder_.SetHint(signature); }
+
+void CurrentSignature::MarkRemoved(int position) { Store(quellix::MarkRemoved(Stored(), position)); }
+
+std::string CurrentSignature::Scan(const std::string& processName) {
+    const std::string signature = ScanTraces(probe_, processName);
+    Store(signature);
+    return signature;
+}
+
+void CurrentSignature::Show(const std::string& signature) const {
+    if (show_) show_(signature);
+}
+
+}  // namespace quellix

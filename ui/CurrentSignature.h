@@ -1,0 +1,42 @@
+#pragma once
+// The current status signature, the one state the main window and the
+// manual removal window share. The main window owns it; it keeps the
+// signature as the hint of img_About (its tooltip shows it), and both
+// windows read and write it only here. It also carries what acts on the
+// signature: the scan over the window's probe, and the main window's
+// presentation of any signature.
+#include <functional>
+#include <string>
+
+#include "Control.h"
+#include "HostProbe.h"
+
+namespace quellix {
+
+class CurrentSignature {
+public:
+    using Presentation = std::function<void(const std::string& signature)>;
+
+    // holder: the control whose hint holds the signature (img_About).
+    CurrentSignature(ui::Control& holder, HostProbe& probe, Presentation show);
+
+    std::string Stored() const;
+    void Store(const std::string& signature);
+    // Position (1..) marked removed in the stored signature.
+    void MarkRemoved(int position);
+    // Scans for processName over the probe and stores the result.
+    std::string Scan(const std::string& processName);
+
+    // Shows a signature on the main window without storing it.
+    void Show(const std::string& signature) const;
+    void ShowStored() const { Show(Stored()); }
+
+    HostProbe& Probe() const { return probe_; }
+
+private:
+    ui::Control& holder_;
+    HostProbe& probe_;
+    Presentation show_;
+};
+
+}  // namespace quellix
