@@ -35,14 +35,15 @@ colours)
     fail "the high-contrast window tests failed"
   ;;
 shots)
-  DISPLAY_NUMBER=95
-  while [ -e /tmp/.X$DISPLAY_NUMBER-lock ] || [ -e /tmp/.X11-unix/X$DISPLAY_NUMBER ]; do
-    DISPLAY_NUMBER=$((DISPLAY_NUMBER + 1))
-  done
-  export DISPLAY=:$DISPLAY_NUMBER
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+  # An Xvfb of its own on a display it picks itself; it writes the number
+  # once it accepts clients.
+  exec 3>"$E2E_WORK/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
   XVFB=$!
-  for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$DISPLAY_NUMBER ] && break; sleep 0.1; done
+  exec 3>&-
+  for _ in $(seq 200); do [ -s "$E2E_WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.05; done
+  [ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+  export DISPLAY=:$(tr -d '\n' <"$E2E_WORK/display")
   new_prefix "$E2E_WORK/shots"
   trap 'wineserver -k 2>/dev/null || true; kill "$XVFB" 2>/dev/null || true' EXIT
   scheme
