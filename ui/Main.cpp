@@ -105,10 +105,7 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     // its help) to the removal button, then down the service column.
     std::vector<ui::Control*> tabOrder;
     for (const ResultRow& row : rows_) tabOrder.push_back(row.rtf_StatusOn);
-    for (ui::Control* control : {static_cast<ui::Control*>(btn_DelCSRCS), static_cast<ui::Control*>(btn_Option),
-                                 static_cast<ui::Control*>(lbl_IHelp), static_cast<ui::Control*>(lbl_agURL),
-                                 static_cast<ui::Control*>(lbl_agMail)})
-        tabOrder.push_back(control);
+    tabOrder.insert(tabOrder.end(), {btn_DelCSRCS, btn_Option, lbl_IHelp, lbl_agURL, lbl_agMail});
     SetTabOrder(std::move(tabOrder));
 }
 

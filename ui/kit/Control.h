@@ -63,6 +63,7 @@ enum class Role { Standard, PushButton, CheckButton, Link, StaticText, Graphic, 
                   Separator };
 // What the control's default action does, as a reader names it.
 enum class Action { None, Press, Open, Check, Uncheck };
+
 enum class MouseButton { Left, Right, Middle };
 
 struct MouseEvent {
