@@ -5,6 +5,7 @@
 #include "Accessible.h"
 #include "Application.h"
 #include "conHTMLHelp.h"
+#include "Elevation.h"
 #include "Main.h"
 #include "Service.h"
 #include "Settings.h"
@@ -39,13 +40,19 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                 enabled = settings.enabled;
                 seconds = settings.time;
             },
-        // The second copy says so and ends before any window shows.
+        // The second copy says so and ends before any window shows. The
+        // caption names the program file (the guard's name) as it reads.
         .onSecondCopy =
-            [](const std::string& eventName) {
-                ui::App().MessageBox("Копия данной программы уже запущена. Повторный запуск программы не разрешен.",
-                                     "Повторный запуск программы " + eventName, MB_ICONERROR | MB_OK);
+            [](const std::string&) {
+                ui::App().MessageBox(
+                    ui::Text{"Копия данной программы уже запущена. Повторный запуск программы не разрешен."},
+                    ui::Joined(ui::Text{"Повторный запуск программы "}, ui::App().FileNameText(true)),
+                    MB_ICONERROR | MB_OK);
                 ExitProcess(0);
             },
+        .runsWithoutAdministratorRights = RunsWithoutAdministratorRights,
+        .startAsAdministrator = [](const std::string& path,
+                                   HWND owner) { return StartAsAdministrator(path, owner); },
     };
     ui::App().CreateForm<Tfrm_Main>(probe, services);
     ui::App().Run();

@@ -1,5 +1,6 @@
 #include "Removal.h"
 
+#include "Scan.h"
 #include "Signature.h"
 #include "Traces.h"
 
@@ -30,11 +31,18 @@ StepResult RemoveTrace(HostProbe& probe, int position, const std::string& wormFi
     return removed ? StepResult::Removed : StepResult::Failed;
 }
 
+StepResult RemoveFoundTrace(HostProbe& probe, int position, const std::string& wormFile, const Waiter& pause) {
+    const StepResult result = RemoveTrace(probe, position, wormFile, pause);
+    if (result == StepResult::Removed || position < 1 || position > kTraceCount) return result;
+    const bool stillFound = CheckTrace(probe, kTraces[position - 1], kWormProcess) == static_cast<char>(TraceState::Found);
+    return stillFound ? result : StepResult::Gone;
+}
+
 void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait) {
     const std::string path = WormFilePath(probe.GetWindowsDirectoryPath());
     for (const Trace& trace : kTraces) {
         if (!IsFoundAt(signature, trace.position)) continue;
-        if (RemoveTrace(probe, trace.position, path, wait) == StepResult::Removed)
+        if (CountsAsRemoved(RemoveFoundTrace(probe, trace.position, path, wait)))
             signature = MarkRemoved(signature, trace.position);
     }
 }

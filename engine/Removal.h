@@ -14,6 +14,7 @@ enum class StepResult {
     Removed,
     Failed,
     NotTried,  // the file's attributes could not be cleared, so it was left unopened
+    Gone,      // the step did not succeed, but the trace is no longer there
 };
 
 // The removal step of one trace position: kill (then pause, when pause is
@@ -22,8 +23,18 @@ enum class StepResult {
 // probe pass through. The removal run and the manual window's buttons share it.
 StepResult RemoveTrace(HostProbe& probe, int position, const std::string& wormFile, const Waiter& pause);
 
+// RemoveTrace for a trace the signature marks found. When the step does not
+// succeed, the scan's own check looks at the trace again: one that went away
+// meanwhile (the worm ended, its file or value removed by hand or another
+// tool) gives Gone, which counts as removed; only a trace still found keeps
+// the step's own result.
+StepResult RemoveFoundTrace(HostProbe& probe, int position, const std::string& wormFile, const Waiter& pause);
+
+// The step leaves its position removed ('2').
+inline bool CountsAsRemoved(StepResult result) { return result == StepResult::Removed || result == StepResult::Gone; }
+
 // One removal run over the stored signature. Only positions that are '1' are
-// tried; each one whose action succeeds becomes '2'. An action that throws ends
+// tried; each one whose action succeeds, or whose trace is gone, becomes '2'. An action that throws ends
 // the run at once: nothing is finished, what earlier steps did stays done.
 class RemovalProcedure {
 public:

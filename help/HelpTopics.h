@@ -1,7 +1,8 @@
 #pragma once
 // The topic numbers of Quellix.chm, named once. The project file
-// (chm/Quellix.hhp, [MAP]) gives the same numbers to the same pages; a test
-// reads the page after each number here and compares it with the compiled map.
+// (chm/Quellix.hhp, [MAP]) gives the same numbers to the same pages. The
+// help file's test reads each number and the page after it from here,
+// compares them with the compiled file's map and looks at each page's title.
 #include <cstdint>
 
 namespace quellix {

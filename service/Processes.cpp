@@ -116,9 +116,20 @@ bool ProcessNameMatches(const std::string& entry, const std::string& name, bool 
     return SameNameIgnoringAsciiCase(wholeEntry ? entry : FileNamePart(entry), name);
 }
 
+// TerminateProcess only starts the end: until the process is gone its file
+// stays locked, and the removal's file step right after would fail on it.
+constexpr DWORD kEndWaitMs = 3000;
+
+// True once the process has ended, within kEndWaitMs of the request.
 bool TerminateById(DWORD processId) {
+    const KernelHandle waitable(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
+    if (waitable.ok())
+        return TerminateProcess(waitable.get(), 0) != 0 && WaitForSingleObject(waitable.get(), kEndWaitMs) == WAIT_OBJECT_0;
+    // A process that lets us end it but not wait for it is still ended;
+    // that end is not seen, so it does not count.
     const KernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
-    return process.ok() && TerminateProcess(process.get(), 0) != 0;
+    if (process.ok()) TerminateProcess(process.get(), 0);
+    return false;
 }
 
 }  // namespace
@@ -140,9 +151,9 @@ bool IsProcessRunning(const std::string& name, bool fullPath) {
     return false;
 }
 
-// A copy that survives means the worm still runs, so one refusal makes the
-// whole kill fail, wherever that copy comes in the snapshot; the others are
-// still asked to end.
+// A copy that survives means the worm still runs, so one refusal (or one
+// copy not ended within the wait) makes the whole kill fail, wherever that
+// copy comes in the snapshot; the others are still asked to end.
 int KillProcessByName(const std::string& name) {
     bool matched = false, allEnded = true;
     WalkToolhelpSnapshot([&](const PROCESSENTRY32& entry) {

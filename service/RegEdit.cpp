@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>  // the start request's type only: the call comes from g_shellExecuteEx
 
+#include "Service.h"
 #include "SystemLibrary.h"
 
 namespace quellix {
@@ -34,6 +35,15 @@ using ShellExecuteExFn = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
 
 const SystemFunction<ShellExecuteExFn> g_shellExecuteEx{"shell32.dll", "ShellExecuteExA"};
 }  // namespace
+
+// A bare "regedit.exe" would be looked for beside the program and in the
+// current directory first, where a planted copy would run with our rights.
+std::string RegEditPath() {
+    std::string path = GetWindowsDirectoryPath();
+    if (path.empty()) return path;
+    if (path.back() != '\\') path += '\\';
+    return path + "regedit.exe";
+}
 
 void OpenRegEditAtOn(const std::string& keyPath, const RegEditWindowSystem& w) {
     RegEditWindowSystem::Handle main = w.findMainWindow();
@@ -75,12 +85,14 @@ RegEditWindowSystem Win32RegEditWindowSystem() {
     RegEditWindowSystem w;
     w.findMainWindow = [] { return static_cast<RegEditWindowSystem::Handle>(FindWindowA(kMainWindowClass, nullptr)); };
     w.startEditor = []() -> RegEditWindowSystem::Handle {
+        const std::string file = RegEditPath();
+        if (file.empty()) return nullptr;
         SHELLEXECUTEINFOA info;
         ZeroMemory(&info, sizeof info);
         info.cbSize = sizeof info;
         info.fMask = SEE_MASK_NOCLOSEPROCESS;
         info.lpVerb = "open";
-        info.lpFile = "regedit.exe";
+        info.lpFile = file.c_str();
         info.nShow = SW_SHOWNORMAL;
         const ShellExecuteExFn shellExecuteEx = g_shellExecuteEx.get();
         if (!shellExecuteEx || !shellExecuteEx(&info)) return nullptr;

@@ -28,6 +28,10 @@ struct RegEditWindowSystem {
     std::function<void(uint32_t ms)> sleep;
 };
 
+// The system's registry editor: regedit.exe in the Windows directory; empty
+// when the Windows directory cannot be read (nothing is started then).
+std::string RegEditPath();
+
 // The Win32 window system.
 RegEditWindowSystem Win32RegEditWindowSystem();
 

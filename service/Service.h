@@ -15,9 +15,10 @@ void ListProcesses(std::vector<std::string>* list);
 // (after the last '\' or ':'), or with fullPath the whole entry.
 bool IsProcessRunning(const std::string& name, bool fullPath);
 // Terminates every process of a Toolhelp32 snapshot whose file-name part or
-// whole entry equals name ignoring ASCII case. Non-zero when at least one
-// matched and every match was terminated; 0 when none matched or any one
-// could not be opened or terminated.
+// whole entry equals name ignoring ASCII case, and waits a few seconds at
+// most for each one to end. Non-zero when at least one matched and every
+// match has ended; 0 when none matched or any one could not be opened,
+// terminated or seen to end.
 int KillProcessByName(const std::string& name);
 
 // Files.

@@ -22,6 +22,22 @@ std::string CurrentSignature::Scan(const std::string& processName) {
     return signature;
 }
 
+bool CurrentSignature::RunHeld(const std::function<void()>& work) {
+    if (held_) return false;
+    SetHeld(true);
+    struct Release {
+        CurrentSignature& signature;
+        ~Release() { signature.SetHeld(false); }
+    } release{*this};
+    work();
+    return true;
+}
+
+void CurrentSignature::SetHeld(bool held) {
+    held_ = held;
+    if (onHeldChanged_) onHeldChanged_(held);
+}
+
 void CurrentSignature::Show(const std::string& signature) const {
     if (show_) show_(signature);
 }

@@ -33,10 +33,27 @@ public:
 
     HostProbe& Probe() const { return probe_; }
 
+    // A removal run holds the signature from its start until it has stored
+    // its result. Its pauses let other handlers run, and a signature they
+    // stored meanwhile would be overwritten from the run's older copy: while
+    // held, nothing else stores one (the manual window's steps and search
+    // do nothing).
+    bool Held() const { return held_; }
+    // Runs work holding the signature; false, running nothing, when it is
+    // held already. What work raises passes through, the hold released.
+    bool RunHeld(const std::function<void()>& work);
+    // Told when the hold begins (true) and ends (false). One listener, which
+    // removes itself (an empty function) before it goes.
+    void SetOnHeldChanged(std::function<void(bool held)> listener) { onHeldChanged_ = std::move(listener); }
+
 private:
+    void SetHeld(bool held);
+
     ui::Control& holder_;
     HostProbe& probe_;
     Presentation show_;
+    bool held_ = false;
+    std::function<void(bool held)> onHeldChanged_;
 };
 
 }  // namespace quellix

@@ -81,6 +81,13 @@ Tfrm_Debug::Tfrm_Debug(CurrentSignature& signature, RegEditWalk openRegEditAt)
     mtd_Signatur->SetAccessibleName(lbl_Signatur->Caption().bytes);
     chk_KillTask->SetAccessibleName(btn_KillTask->Caption().bytes);
     chk_DeleteFile->SetAccessibleName(btn_DeleteFile->Caption().bytes);
+    // Greyed while a removal run holds the signature.
+    signature_.SetOnHeldChanged([this](bool held) { EnableSteps(!held); });
+    EnableSteps(!signature_.Held());
+}
+
+void Tfrm_Debug::EnableSteps(bool enabled) {
+    for (ui::SpeedButton* button : {btn_Refresh, btn_KillTask, btn_DeleteFile}) button->SetEnabled(enabled);
 }
 
 void Tfrm_Debug::CreateRegistryButtons() {
@@ -97,6 +104,7 @@ void Tfrm_Debug::CreateRegistryButtons() {
 }
 
 Tfrm_Debug::~Tfrm_Debug() {
+    signature_.SetOnHeldChanged(nullptr);
     if (frm_Debug == this) frm_Debug = nullptr;
 }
 
@@ -121,7 +129,13 @@ LRESULT Tfrm_Debug::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 // ---------------------------------------------------------------- search and preview
 
-void Tfrm_Debug::btn_RefreshClick() { signature_.Show(signature_.Scan(kWormProcess)); }
+// The search and the steps store a signature: not while a removal run holds
+// it. Its pause lets clicks in, and a program can still send one to a
+// greyed button.
+void Tfrm_Debug::btn_RefreshClick() {
+    if (signature_.Held()) return;
+    signature_.Show(signature_.Scan(kWormProcess));
+}
 
 void Tfrm_Debug::btn_SignaturClick() { signature_.Show(mtd_Signatur->Text()); }
 
@@ -129,6 +143,7 @@ void Tfrm_Debug::btn_SignaturClick() { signature_.Show(mtd_Signatur->Text()); }
 
 // Each step runs whatever its position holds; the kill has no pause here.
 void Tfrm_Debug::btn_KillTaskClick() {
+    if (signature_.Held()) return;
     const bool ok = RemoveTrace(signature_.Probe(), kProcessTrace, std::string(), nullptr) == StepResult::Removed;
     chk_KillTask->SetChecked(ok);
     if (ok) signature_.MarkRemoved(kProcessTrace);
@@ -136,6 +151,7 @@ void Tfrm_Debug::btn_KillTaskClick() {
 }
 
 void Tfrm_Debug::btn_DeleteFileClick() {
+    if (signature_.Held()) return;
     HostProbe& probe = signature_.Probe();
     const StepResult result = RemoveTrace(probe, kFileTrace, WormFilePath(probe.GetWindowsDirectoryPath()), nullptr);
     // Attributes that could not be cleared leave the box, the signature and the display alone.

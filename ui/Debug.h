@@ -4,7 +4,8 @@
 // worm's autostart values. It keeps no signature of its own: it works on the
 // main window's current signature (its scan, its probe and its
 // presentation). Created at the first opening gesture, then only hidden and
-// shown again.
+// shown again. While a removal run holds the signature, its search and steps
+// are greyed and do nothing.
 #include <functional>
 #include <string>
 
@@ -61,6 +62,8 @@ protected:
 
 private:
     void CreateRegistryButtons();
+    // The search and the two steps, which store a signature.
+    void EnableSteps(bool enabled);
     void OpenRegEdit(int position);
 
     CurrentSignature& signature_;

@@ -38,6 +38,7 @@ constexpr const char* kWebSite = "www.example.com";
 constexpr const char* kMailAddress = "info@example.com";
 constexpr const char* kResultFailed =
     "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
+constexpr const char* kAsAdministrator = "от имени администратора";
 
 // The verdict legend.
 constexpr const char* kLegendInfected = "Компьютер заражен";
@@ -102,9 +103,11 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     CreateMainPanel();
     CreateNonVisual();
     // Tab goes in reading order: down the results (each found sentence opens
-    // its help) to the removal button, then down the service column.
+    // its help, the failure sentence's link starts the program again) to the
+    // removal button, then down the service column.
     std::vector<ui::Control*> tabOrder;
     for (const ResultRow& row : rows_) tabOrder.push_back(row.rtf_StatusOn);
+    if (rtf_ResultFailed->HasLinks()) tabOrder.push_back(rtf_ResultFailed);
     tabOrder.insert(tabOrder.end(), {btn_DelCSRCS, btn_Option, lbl_IHelp, lbl_agURL, lbl_agMail});
     SetTabOrder(std::move(tabOrder));
 }
@@ -236,12 +239,19 @@ void Tfrm_Main::CreateMainPanel() {
                    .visible = false},
         ui::RichLabelOptions{.runs = ui::MarkRuns("Вирус удален. Для проверки перезапустите программу!",
                                                   {BoldMark("Вирус удален", kGreen), BoldMark("перезапустите")})});
-    // In the same place when a found trace is left after the run; two lines high.
+    // In the same place when a found trace is left after the run; two lines
+    // high. Without the administrator's rights "от имени администратора" is
+    // a link that starts the program again with them.
+    const bool offerRestart = services_.runsWithoutAdministratorRights && services_.startAsAdministrator &&
+                              services_.runsWithoutAdministratorRights();
     rtf_ResultFailed = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_Main, .name = "rtf_ResultFailed", .left = 8, .top = 340, .width = 329,
                    .height = 32, .visible = false},
-        ui::RichLabelOptions{.runs = ui::MarkRuns(kResultFailed, {BoldMark("Удалены не все следы вируса", kRed),
-                                                                  BoldMark("от имени администратора", kRed)})});
+        ui::RichLabelOptions{
+            .runs = ui::MarkRuns(kResultFailed,
+                                 {BoldMark("Удалены не все следы вируса", kRed),
+                                  offerRestart ? ui::LinkMark(kAsAdministrator, [this] { rtf_ResultFailedLinkClick(); })
+                                               : BoldMark(kAsAdministrator, kRed)})});
     lbl_AutoExit = Add<ui::Label>(CreateArgs{.parent = pnl_Main, .name = "lbl_AutoExit", .left = 8, .top = 334,
                                              .text = "lbl_AutoExit", .visible = false,
                                              .font = ui::Font{"Arial", -12, true, false, false, look::kNavy}});
@@ -381,16 +391,19 @@ void Tfrm_Main::Timer1Timer() { img_Indicator->SetVisible(!img_Indicator->Visibl
 // ---------------------------------------------------------------- removal
 
 void Tfrm_Main::RemoveTraces() {
-    removal_.Run(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); },
-                 [this](const std::string& signature) {
-                     StoreSignature(signature);
-                     ShowSignature(signature);
-                     lbl_AutoExit->Hide();
-                     // "Removed" only when nothing found is left; else say so and how to retry.
-                     const bool left = AnyFound(signature);
-                     rtf_Result->SetVisible(!left);
-                     rtf_ResultFailed->SetVisible(left);
-                 });
+    // Held from the stored signature read to the result stored.
+    signature_->RunHeld([this] {
+        removal_.Run(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); },
+                     [this](const std::string& signature) {
+                         StoreSignature(signature);
+                         ShowSignature(signature);
+                         lbl_AutoExit->Hide();
+                         // "Removed" only when nothing found is left; else say so and how to retry.
+                         const bool left = AnyFound(signature);
+                         rtf_Result->SetVisible(!left);
+                         rtf_ResultFailed->SetVisible(left);
+                     });
+    });
 }
 
 void Tfrm_Main::btn_DelCSRCSClick() { RemoveTraces(); }
@@ -430,6 +443,22 @@ uint32_t AutoExitPeriod(int32_t seconds) {
 void Tfrm_Main::lbl_IHelpClick() { OpenHelpTopic(kTopicVerdict); }
 
 void Tfrm_Main::rtf_StatusOnClick(int row) { OpenHelpTopic(TraceRowOf(row).topic); }
+
+// ---------------------------------------------------------------- restart as administrator
+
+// The new copy must not meet this one's guard: it is let go before the
+// start and taken back when no copy started (the user declined, or the
+// start failed). Once the new copy runs, this one ends. Not during a
+// removal's pause, which the end would cut off halfway.
+void Tfrm_Main::rtf_ResultFailedLinkClick() {
+    if (signature_->Held() || !services_.startAsAdministrator) return;
+    glSingleInstance->Release();
+    if (services_.startAsAdministrator(ui::App().ExeName(), Handle())) {
+        Close();
+        return;
+    }
+    glSingleInstance->Reacquire();
+}
 
 // ---------------------------------------------------------------- manual removal window
 

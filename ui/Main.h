@@ -38,6 +38,12 @@ struct MainServices {
     std::function<void(bool& enabled, int32_t& seconds)> loadAutoExitSettings;
     // Another copy of the program runs (the guard's event name); empty: go on.
     std::function<void(const std::string& eventName)> onSecondCopy;
+    // The program runs without the administrator's rights: the failure
+    // sentence then offers to start it again with them (both needed).
+    std::function<bool()> runsWithoutAdministratorRights;
+    // Starts the program file at path again as administrator, the prompt
+    // owned by ownerWindow; true once the new copy has started.
+    std::function<bool(const std::string& path, HWND ownerWindow)> startAsAdministrator;
 };
 
 class Tfrm_Main : public ui::Form {
@@ -125,6 +131,9 @@ public:
     void lbl_IHelpClick();
     void rtf_StatusOnClick(int row);
     void img_IndicatorMouseUp(const ui::MouseEvent& e);
+    // The words "от имени администратора" of the failure sentence, a link
+    // while the program runs without the administrator's rights.
+    void rtf_ResultFailedLinkClick();
 
 protected:
     void FormCreate() override;

@@ -430,6 +430,31 @@ TEST_F(DebugWindow, NewSearchScansStoresAndShowsLeavingTheWindowAsItIs) {
     EXPECT_FALSE(Checked(form.chk_DeleteFile));
 }
 
+// Opened while a removal run holds the signature (the gesture in the run's
+// pause): the search and the steps are greyed from the start and do
+// nothing; the preview and the registry buttons stay; all is back after it.
+TEST_F(DebugWindow, OpenedDuringARemovalRunTheSearchAndStepsWaitForIt) {
+    host.probe.killResult = 1;
+    Tfrm_Debug* form = nullptr;
+    ASSERT_TRUE(host.signature->RunHeld([&] {
+        form = &Open();
+        for (ui::SpeedButton* b : {form->btn_Refresh, form->btn_KillTask, form->btn_DeleteFile}) {
+            EXPECT_FALSE(b->Enabled()) << b->Name();
+            Click(b->Handle());
+        }
+        EXPECT_TRUE(form->btn_Signatur->Enabled());
+        EXPECT_TRUE(form->btn_RegEdit3->Enabled());
+        EXPECT_TRUE(host.probe.calls.empty());
+        EXPECT_EQ(host.Stored(), "0000000");
+        EXPECT_TRUE(host.shown.empty());
+        EXPECT_FALSE(host.signature->RunHeld([] { ADD_FAILURE() << "a second hold ran"; }));
+    }));
+    for (ui::SpeedButton* b : {form->btn_Refresh, form->btn_KillTask, form->btn_DeleteFile})
+        EXPECT_TRUE(b->Enabled()) << b->Name();
+    Click(form->btn_KillTask->Handle());
+    EXPECT_EQ(host.Stored(), "2000000");
+}
+
 TEST_F(DebugWindow, TypedSignatureIsShownNotStored) {
     Tfrm_Debug& form = Open();
     host.Store("1111111");

@@ -3,6 +3,8 @@
 // main window's rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -227,5 +229,65 @@ TEST_F(DebugOnMainWindow, StepsChangeTheStoredSignatureAndTheRows) {
     EXPECT_FALSE(main->Timer2->Enabled());  // no countdown starts
     EXPECT_TRUE(boxes.empty());
 }
+
+// A removal run and the manual window's steps never overwrite each other's
+// result. While the run pauses (messages flow then), the search and the two
+// steps are greyed and do nothing, even for a click that reaches them; a
+// step after the run keeps the run's result, and a run after a step keeps
+// the step's.
+TEST_F(DebugOnMainWindow, ARemovalAndTheManualStepsNeverOverwriteEachOther) {
+    Infect();
+    probe.killResult = 1;     // the run's kill succeeds, so it pauses
+    probe.wipeResult = false;  // and it leaves the file found
+    Open();
+    Gesture();
+    ASSERT_NE(quellix::frm_Debug, nullptr);
+    quellix::Tfrm_Debug& debug = *quellix::frm_Debug;
+    const std::vector<ui::SpeedButton*> steps{debug.btn_Refresh, debug.btn_KillTask, debug.btn_DeleteFile};
+    auto count = [](const std::vector<std::string>& calls, const char* kind) {
+        return std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(kind, 0) == 0; });
+    };
+
+    // Clicks queued for the search and both steps arrive in the run's pause.
+    for (ui::SpeedButton* button : steps) {
+        PostMessageA(button->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageA(button->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    }
+    std::vector<bool> enabledMidRun;
+    probe.onCall = [&](const std::string& call) {
+        if (call.rfind("clear:", 0) == 0)
+            for (ui::SpeedButton* button : steps) enabledMidRun.push_back(button->Enabled());
+    };
+    const size_t before = probe.calls.size();
+    Click(main->btn_DelCSRCS->Handle());
+    probe.onCall = nullptr;
+    const std::vector<std::string> run(probe.calls.begin() + static_cast<std::ptrdiff_t>(before), probe.calls.end());
+    EXPECT_EQ(count(run, "kill:"), 1) << "a step's kill ran in the pause";
+    EXPECT_EQ(count(run, "clear:"), 1) << "a step's delete ran in the pause";
+    EXPECT_EQ(count(run, "running:") + count(run, "exists:") + count(run, "equals:"), 0) << "a search ran in the pause";
+    EXPECT_EQ(enabledMidRun, std::vector<bool>(steps.size(), false));
+    for (ui::SpeedButton* button : steps) EXPECT_TRUE(button->Enabled()) << button->Name();
+    EXPECT_EQ(main->StoredSignature(), "2122222");
+    EXPECT_FALSE(debug.chk_KillTask->Checked());
+    EXPECT_FALSE(debug.chk_DeleteFile->Checked());
+    EXPECT_TRUE(boxes.empty());
+
+    // A step after the run: the run's result stays, the step's is added.
+    probe.wipeResult = true;
+    Click(debug.btn_DeleteFile->Handle());
+    EXPECT_EQ(main->StoredSignature(), "2222222");
+
+    // A step before a run: the run keeps it and does not try it again.
+    Click(debug.btn_Refresh->Handle());  // the worm is back
+    ASSERT_EQ(main->StoredSignature(), "1111111");
+    Click(debug.btn_KillTask->Handle());
+    ASSERT_EQ(main->StoredSignature(), "2111111");
+    const size_t second = probe.calls.size();
+    Click(main->btn_DelCSRCS->Handle());
+    EXPECT_EQ(count({probe.calls.begin() + static_cast<std::ptrdiff_t>(second), probe.calls.end()}, "kill:"), 0);
+    EXPECT_EQ(main->StoredSignature(), "2222222");
+    EXPECT_EQ(Labels(), "2222222");
+}
+
 
 }  // namespace

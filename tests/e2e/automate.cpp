@@ -3,6 +3,7 @@
 //   automate wait-window CLASS SECONDS       the top-level window appears and is visible
 //   automate dump CLASS                      every named control: name visible enabled image text
 //   automate click CLASS NAME                a left click as mouse messages to the control
+//   automate click-at CLASS NAME X Y         the same at X,Y of the control's client area
 //   automate wait-visible CLASS NAME SECONDS the control becomes visible
 //   automate painted CLASS SECONDS           the window and every control in it are drawn:
 //                                            none has a part left to paint, twice in a row
@@ -28,8 +29,11 @@
 //   automate shown CLASS                     "window W owner O": whether each is visible
 //                                            (1/0), and "iconic" for a minimised owner
 //   automate caption CLASS                   the window's own text
+//   automate windows CLASS                   the process id of each visible top-level
+//                                            window of the class, one line each
 //   automate hold PATH READY                 holds PATH open without delete sharing,
 //                                            writes the file READY, sleeps
+//   automate acp                             the ANSI code page Windows programs get here
 // Texts are printed as UTF-8, one line each; arguments are ASCII (Wine's
 // command line follows the Unix locale). Exit code 0 on success, 1 otherwise.
 #include <windows.h>
@@ -91,6 +95,8 @@ HWND Box(const char* ending) {
 struct ShownSearch {
     std::wstring cls;
     HWND found = nullptr;
+    bool all = false;          // every one into `every`, not the first
+    std::vector<HWND> every;
 };
 
 BOOL CALLBACK MatchShown(HWND hwnd, LPARAM data) {
@@ -98,13 +104,18 @@ BOOL CALLBACK MatchShown(HWND hwnd, LPARAM data) {
     wchar_t cls[256] = {};
     GetClassNameW(hwnd, cls, 256);
     if (search->cls != cls || !IsWindowVisible(hwnd)) return TRUE;
+    if (search->all) {
+        search->every.push_back(hwnd);
+        return TRUE;
+    }
     search->found = hwnd;
     return FALSE;
 }
 
 // The visible top-level window of a class.
 HWND ShownWindow(const std::wstring& cls) {
-    ShownSearch search{cls};
+    ShownSearch search;
+    search.cls = cls;
     EnumWindows(MatchShown, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -144,6 +155,10 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "acp") == 0) {
+        std::printf("%u\n", GetACP());
+        return 0;
+    }
     if (argc < 3) return Fail("usage: automate COMMAND ARGS...");
     const std::string command = argv[1];
     if (command == "box-text" && argc >= 4) {
@@ -178,6 +193,18 @@ int main(int argc, char** argv) {
     if (command == "pointer" && argc >= 4) return SetCursorPos(std::atoi(argv[2]), std::atoi(argv[3])) ? 0 : Fail("no pointer");
 
     const std::wstring cls = Wide(argv[2]);
+    if (command == "windows") {
+        ShownSearch search;
+        search.cls = cls;
+        search.all = true;
+        EnumWindows(MatchShown, reinterpret_cast<LPARAM>(&search));
+        for (HWND hwnd : search.every) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(hwnd, &process);
+            std::printf("%lu\n", process);
+        }
+        return 0;
+    }
     if (command == "close-shown") {
         HWND shown = ShownWindow(cls);
         if (!shown) return Fail("no visible window");
@@ -274,10 +301,11 @@ int main(int argc, char** argv) {
     if (argc < 4) return Fail("missing control name");
     HWND control = Control(window, argv[3]);
     if (!control) return Fail("no such control");
-    if (command == "click") {
+    if (command == "click" || (command == "click-at" && argc >= 6)) {
         RECT r;
         GetClientRect(control, &r);
-        const LPARAM at = MAKELPARAM(r.right / 2, r.bottom / 2);
+        const LPARAM at = command == "click" ? MAKELPARAM(r.right / 2, r.bottom / 2)
+                                             : MAKELPARAM(std::atoi(argv[4]), std::atoi(argv[5]));
         PostMessageW(control, WM_MOUSEMOVE, 0, at);
         PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageW(control, WM_LBUTTONUP, 0, at);

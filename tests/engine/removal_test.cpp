@@ -29,6 +29,40 @@ const std::string kCall[8] = {
 };
 const std::string kWipe = "wipe:" + kPath;
 
+// The scan's own check of each position, as the run repeats it after a failed step.
+const std::vector<std::string> kCheck[8] = {
+    {},
+    {"running:csrcs.exe:name"},
+    {"windir", "exists:" + kPath},
+    {"equals:csrcs@" + kPolicyRun + "=C:\\WINDOWS\\system32\\csrcs.exe"},
+    {"equals:cftm@" + kPolicyRun + "=C:\\WINDOWS\\system32\\cftm.exe"},
+    {"equals:cftm@" + kRun + "=C:\\WINDOWS\\system32\\cftm.exe"},
+    {"equals:cftm@" + kRunServices + "=C:\\WINDOWS\\system32\\cftm.exe"},
+    {"equals:Shell@" + kWinlogon + "=Explorer.exe csrcs.exe"},
+};
+
+// The fake with the scan's checks answered apart from the removal actions:
+// a deletion can be refused while the value is still there.
+class Host : public FakeProbe {
+public:
+    bool valuesThere = false;  // what RegValueEquals answers
+    bool RegValueEquals(const std::string& key, const std::string& name, const std::string& expected) override {
+        FakeProbe::RegValueEquals(key, name, expected);
+        return valuesThere;
+    }
+    // Every trace still found by the scan's checks.
+    void AllThere() {
+        processRunning = true;
+        fileFlag = "1";
+        valuesThere = true;
+    }
+};
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 void AllRegistrySucceed(FakeProbe& probe, bool ok) {
     for (auto key : {"csrcs@" + kPolicyRun, "cftm@" + kPolicyRun, "cftm@" + kRun, "cftm@" + kRunServices,
                      "Shell@" + kWinlogon})
@@ -42,7 +76,7 @@ struct Outcome {
     std::string error;
 };
 
-Outcome RunOn(FakeProbe& probe, const std::string& stored) {
+Outcome RunOn(Host& probe, const std::string& stored) {
     Outcome out;
     RemovalProcedure removal;
     auto wait = [&](int32_t ms) { probe.calls.push_back("wait:" + std::to_string(ms)); };
@@ -79,21 +113,23 @@ TEST(Removal, StoredSignatureTimesOutcomes) {
         {"nothing found", "0000000", 1, 0, true, true, "0000000", {"windir"}},
         {"only 1 positions are tried", "2120212", 1, 0, true, true, "2220222",
          {"windir", kCall[2], kWipe, kCall[6]}},
-        {"failed kill: no pause", "1100000", 0, 0, true, true, "1200000",
-         {"windir", kCall[1], kCall[2], kWipe}},
+        {"refused kill: no pause", "1100000", 0, 0, true, true, "1200000",
+         Join(Join({"windir", kCall[1]}, kCheck[1]), {kCall[2], kWipe})},
         {"attributes not cleared: no wipe", "0100000", 1, 5, true, true, "0100000",
-         {"windir", kCall[2]}},
+         Join({"windir", kCall[2]}, kCheck[2])},
         {"wipe could not delete", "0100000", 1, 0, false, true, "0100000",
-         {"windir", kCall[2], kWipe}},
+         Join({"windir", kCall[2], kWipe}, kCheck[2])},
         {"registry refused", "0011111", 1, 0, true, false, "0011111",
-         {"windir", kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]}},
+         Join(Join(Join(Join(Join({"windir", kCall[3]}, kCheck[3]), Join({kCall[4]}, kCheck[4])),
+                             Join({kCall[5]}, kCheck[5])), Join({kCall[6]}, kCheck[6])), Join({kCall[7]}, kCheck[7]))},
         {"second run after 2200002", "2200002", 1, 0, true, true, "2200002", {"windir"}},
         {"empty stored signature", "", 1, 0, true, true, "", {"windir"}},
         {"short signature", "11", 1, 0, true, true, "22",
          {"windir", kCall[1], "wait:500", kCall[2], kWipe}},
     };
     for (const auto& c : cases) {
-        FakeProbe probe;
+        Host probe;
+        probe.AllThere();
         probe.killResult = c.kill;
         probe.clearResult = c.clear;
         probe.wipeResult = c.wipe;
@@ -116,7 +152,7 @@ TEST(Removal, ARaisedErrorEndsTheRunAndFinishesNothing) {
         {"replace", {"windir", kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]}},
     };
     for (const auto& c : cases) {
-        FakeProbe probe;
+        Host probe;
         probe.killResult = 1;
         AllRegistrySucceed(probe, true);
         probe.throwAt = c.throwAt;
@@ -151,6 +187,47 @@ TEST(Removal, InPlaceKeepsTheMarksMadeBeforeAnError) {
         } catch (const AppError&) {
         }
         EXPECT_EQ(signature, c.left) << c.throwAt;
+    }
+}
+
+// A trace can go between the scan and the button: the worm ends on its own
+// or in Task Manager, its file or a value is deleted or changed by hand. The
+// step then fails, and the scan's check decides: still found stays '1',
+// gone counts as removed.
+TEST(Removal, AFailedStepIsCheckedAgainTheWayTheScanChecks) {
+    struct Case {
+        const char* name;
+        int position;
+        void (*fail)(Host&);            // how the step fails
+        std::vector<std::string> step;  // its calls
+    };
+    const Case cases[] = {
+        {"kill finds no process", 1, [](Host& p) { p.killResult = 0; }, {kCall[1]}},
+        {"attributes cannot be cleared", 2, [](Host& p) { p.clearResult = 2; }, {kCall[2]}},
+        {"deletion fails", 2, [](Host& p) { p.wipeResult = false; }, {kCall[2], kWipe}},
+        {"policy csrcs not deleted", 3, [](Host&) {}, {kCall[3]}},
+        {"policy cftm not deleted", 4, [](Host&) {}, {kCall[4]}},
+        {"run cftm not deleted", 5, [](Host&) {}, {kCall[5]}},
+        {"services cftm not deleted", 6, [](Host&) {}, {kCall[6]}},
+        {"Shell not restored", 7, [](Host&) {}, {kCall[7]}},
+    };
+    for (const Case& c : cases) {
+        for (const bool stillThere : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (stillThere ? ", trace still there" : ", trace gone"));
+            Host probe;
+            AllRegistrySucceed(probe, false);
+            if (stillThere) probe.AllThere();
+            c.fail(probe);
+            std::string stored = "0000000";
+            stored[static_cast<size_t>(c.position - 1)] = '1';
+            std::string result = stored;
+            if (!stillThere) result[static_cast<size_t>(c.position - 1)] = '2';
+            const Outcome out = RunOn(probe, stored);
+            EXPECT_FALSE(out.threw) << out.error;
+            EXPECT_EQ(out.finished, std::vector<std::string>{result});
+            // No pause: nothing was ended by this run.
+            EXPECT_EQ(out.events, Join(Join({"windir"}, c.step), kCheck[c.position]));
+        }
     }
 }
 

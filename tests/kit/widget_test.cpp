@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -13,6 +16,7 @@
 #include "Application.h"
 #include "FontGuard.h"
 #include "HeaderBar.h"
+#include "ImageList.h"
 #include "Label.h"
 #include "MaskEdit.h"
 #include "Panel.h"
@@ -299,6 +303,164 @@ TEST_F(WidgetTest, ARefusedGuardLetsGoOfTheEventBeforeItReports) {
     EXPECT_TRUE(third->guard->HoldsEvent());
 }
 
+// Handing over to a new copy of the program: the guard let go is free for
+// the new copy, and taken back only when no copy took it.
+TEST_F(WidgetTest, AReleasedGuardIsFreeForANewCopyAndTakenBackOnlyWhenNoneTookIt) {
+    auto first = ui::Form::New<GuardForm>(nullptr);
+    ASSERT_TRUE(first->guard->HoldsEvent());
+    int refusals = 0;
+    auto refused = [&](const std::string&) { ++refusals; };
+
+    // No new copy came: the guard is held again and refuses the next start.
+    first->guard->Release();
+    EXPECT_FALSE(first->guard->HoldsEvent());
+    EXPECT_TRUE(first->guard->Reacquire());
+    EXPECT_TRUE(first->guard->HoldsEvent());
+    EXPECT_FALSE(ui::Form::New<GuardForm>(refused)->guard->Acquired());
+    EXPECT_EQ(refusals, 1);
+
+    // A new copy started meanwhile: it runs, and keeps the guard.
+    first->guard->Release();
+    auto next = ui::Form::New<GuardForm>(refused);
+    EXPECT_TRUE(next->guard->Acquired());
+    EXPECT_FALSE(first->guard->Reacquire());
+    EXPECT_FALSE(first->guard->HoldsEvent());
+    EXPECT_EQ(refusals, 1);  // taking it back is no refused start
+    EXPECT_TRUE(next->guard->HoldsEvent());
+}
+
+// A rich label with a link in mid-sentence, narrow enough that the link
+// wraps onto the next line.
+class LinkForm : public ui::Form {
+public:
+    LinkForm() : Form(ui::FormArgs{.className = "TLinkForm", .name = "frm_Link", .caption = "Link",
+                                   .clientWidth = 200, .clientHeight = 100}) {
+        pnl = Add<ui::Panel>(ui::CreateArgs{.name = "pnl_A", .left = 0, .top = 0, .width = 200, .height = 100,
+                                            .color = RGB(255, 255, 255)});
+        rich = Add<ui::RichLabel>(
+            ui::CreateArgs{.parent = pnl, .name = "rtf_Link", .left = 4, .top = 4, .width = 150, .height = 48,
+                           .onClick = [this] { ++labelClicks; }},
+            ui::RichLabelOptions{.runs = ui::MarkRuns("Запустите программу от имени администратора и повторите.",
+                                                      {ui::LinkMark("от имени администратора", [this] { ++opened; })})});
+    }
+    ui::Panel* pnl;
+    ui::RichLabel* rich;
+    int opened = 0, labelClicks = 0;
+};
+
+POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+void Press(HWND hwnd, POINT down, POINT up) {
+    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+    SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+}
+
+TEST_F(WidgetTest, ALinkRunOpensOnItsOwnWordsOnly) {
+    auto form = ui::Form::New<LinkForm>();
+    ui::RichLabel& label = *form->rich;
+    EXPECT_EQ(label.PlainText(), "Запустите программу от имени администратора и повторите.");
+    ASSERT_TRUE(label.HasLinks());
+    const auto& runs = label.Runs();
+    ASSERT_EQ(runs.size(), 3u);
+    const size_t link = 1;
+    EXPECT_TRUE(runs[link].IsLink());
+    EXPECT_EQ(runs[link].color, RGB(0, 0, 255));
+    EXPECT_TRUE(runs[link].underline);
+    EXPECT_FALSE(runs[0].IsLink());
+
+    // The link's words lie on two lines, inside the label.
+    const std::vector<RECT> boxes = label.RunBoxes(link);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_LT(boxes.front().top, boxes.back().top) << "the link does not wrap";
+    RECT client;
+    GetClientRect(label.Handle(), &client);
+    for (const RECT& box : boxes) {
+        EXPECT_GE(box.left, 0);
+        EXPECT_LE(box.right, client.right);
+        EXPECT_LE(box.bottom, client.bottom);
+    }
+    for (const RECT& box : boxes) EXPECT_EQ(label.LinkAt(Centre(box).x, Centre(box).y), link);
+    for (const auto& piece : label.Layout()) {
+        if (piece.run == link) continue;
+        EXPECT_EQ(label.LinkAt(Centre(piece.box).x, Centre(piece.box).y), std::nullopt);
+    }
+    EXPECT_EQ(label.LinkAt(client.right - 1, client.bottom - 1), std::nullopt);
+
+    const POINT onLink = Centre(boxes.back());
+    const POINT onText = Centre(label.RunBoxes(0).front());
+    struct Case {
+        const char* what;
+        POINT down, up;
+        int opens;
+    } cases[] = {
+        {"pressed and released on the link", onLink, onLink, 1},
+        {"on the first line of the link", Centre(boxes.front()), Centre(boxes.front()), 1},
+        {"on plain words", onText, onText, 0},
+        {"pressed on the link, released off it", onLink, onText, 0},
+        {"pressed off the link, released on it", onText, onLink, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->opened = form->labelClicks = 0;
+        Press(label.Handle(), c.down, c.up);
+        EXPECT_EQ(form->opened, c.opens);
+        EXPECT_EQ(form->labelClicks, 1);  // the label's own click stays the whole label's
+    }
+
+    // The hand shows over the link only.
+    for (const auto& [at, hand] : {std::pair{onLink, true}, std::pair{onText, false}}) {
+        POINT screen = at;
+        ClientToScreen(label.Handle(), &screen);
+        ASSERT_TRUE(SetCursorPos(screen.x, screen.y));
+        SetCursor(nullptr);
+        SendMessageA(label.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(label.Handle()),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor() == ui::HandCursor(), hand);
+    }
+
+    // A disabled label's link does not open, even from a message a program sends.
+    label.SetEnabled(false);
+    form->opened = 0;
+    Press(label.Handle(), onLink, onLink);
+    EXPECT_EQ(form->opened, 0);
+}
+
+// The painting and the hit-test lay the text out alike: every pixel painted
+// in the link's blue is over the link, every black one is not.
+TEST_F(WidgetTest, ALinksPaintedWordsAreWhereItIsHitTested) {
+    auto form = ui::Form::New<LinkForm>();
+    ui::RichLabel& label = *form->rich;
+    RECT client;
+    GetClientRect(label.Handle(), &client);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageA(label.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    int blue = 0, black = 0;
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            const uint32_t p = pixels[y * client.right + x] & 0xFFFFFF;  // 0xRRGGBB
+            if (p == 0x0000FF) {
+                ++blue;
+                EXPECT_EQ(label.LinkAt(x, y), size_t{1}) << x << "," << y;
+            } else if (p == 0x000000) {
+                ++black;
+                EXPECT_EQ(label.LinkAt(x, y), std::nullopt) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(blue, 20);
+    EXPECT_GT(black, 20);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 HGLOBAL BlockOf(const std::string& bytes) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     if (!bytes.empty()) {
@@ -446,3 +608,32 @@ TEST_F(WidgetTest, AnObjectOutlivingItsControlAnswersThatItIsGone) {
 }
 
 }  // namespace
+
+// The list as older comctl32 versions keep it (this program has no manifest):
+// colour plus a mask. When the system can make the colour bitmap but not the
+// mask, the picture is refused rather than written through no bitmap.
+TEST_F(WidgetTest, AnImageListWithNoRoomForTheMaskRefusesThePicture) {
+    ASSERT_FALSE(ui::ImageList::KeepsAlpha()) << "this case needs the list with a mask";
+    auto form = ui::Form::New<TestForm>();
+    ui::ImageList list(*form, "iml_A", ui::ImageListOptions{.width = 8, .height = 8});
+    const std::vector<uint32_t> half(64, 0x80FF0000u), clear(64, 0u);
+    ASSERT_EQ(list.Add(half), 0);
+    // Take every GDI handle but one: the colour bitmap gets it, the mask none.
+    std::vector<HBITMAP> taken;
+    void* bits = nullptr;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, 1, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    while (HBITMAP b = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0)) {
+        taken.push_back(b);
+        if (taken.size() > 200000) break;
+    }
+    ASSERT_FALSE(taken.empty());
+    DeleteObject(taken.back());
+    taken.pop_back();
+    const int index = list.Add(clear);
+    for (HBITMAP b : taken) DeleteObject(b);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(list.Count(), 1);
+    // With room again the next picture goes in.
+    EXPECT_EQ(list.Add(clear), 1);
+}

@@ -2,7 +2,7 @@
 // that would keep them from starting, or from working, on Windows 98 Second
 // Edition with no extra runtime installed.
 //
-//   import_check --lists DIR [--allow FILE]... [--dlls FILE] EXE...
+//   import_check --lists DIR [--allow FILE]... [--dlls FILE] [--run-time FILE] EXE...
 //
 // The rule, per imported function (static and delay-loaded imports alike):
 //  1. Its DLL must have an export list DIR/<dll>.txt. A DLL without one is
@@ -23,6 +23,11 @@
 // the DLLs that Windows always takes from the system directory; a DLL outside
 // them would be looked up in the program's folder first, where a planted copy
 // runs before the program does.
+// With --run-time, the functions that FILE lists ("dll!Function reason", one
+// a line) must not be imported at all: the program binds them by name at run
+// time, because some Windows it runs on lacks them (NT 4 has no Toolhelp32);
+// an import would keep it from starting there. Each is printed as
+// "FAIL dll!Function: imported, ...".
 // Besides, the image must be a PE32 for i386 whose subsystem version is at
 // most 4.10: Windows 98 refuses to start anything asking for more.
 //
@@ -188,6 +193,7 @@ struct Rules {
     std::map<std::string, std::string> allowed;            // key -> reason
     bool limitDlls = false;
     std::set<std::string> loadTimeDlls;                    // "kernel32.dll", with --dlls
+    std::map<std::string, std::string> runTime;            // key -> reason, with --run-time
 
     static std::string Key(const std::string& dll, const std::string& name) {
         return dll + "!" + name;
@@ -226,19 +232,25 @@ bool LoadKeyList(const std::string& path, std::set<std::string>* out, std::strin
     return ok;
 }
 
-bool LoadAllowlist(const std::string& allowFile, Rules* rules, std::string* error) {
+// "dll!Function reason" lines into key -> reason.
+bool LoadReasons(const std::string& path, const char* what, std::map<std::string, std::string>* out,
+                 std::string* error) {
     bool ok = false;
-    for (const std::string& line : ReadLines(allowFile, &ok)) {
+    for (const std::string& line : ReadLines(path, &ok)) {
         const auto gap = line.find_first_of(" \t");
         std::string key;
         if (gap == std::string::npos || !Rules::ParseKey(line.substr(0, gap), &key)) {
-            *error = allowFile + ": each entry needs dll!Function and the reason it is safe: " + line;
+            *error = path + ": each entry needs dll!Function and the reason " + what + ": " + line;
             return false;
         }
-        rules->allowed[key] = line.substr(line.find_first_not_of(" \t", gap));
+        (*out)[key] = line.substr(line.find_first_not_of(" \t", gap));
     }
-    if (!ok) *error = "cannot read " + allowFile;
+    if (!ok) *error = "cannot read " + path;
     return ok;
+}
+
+bool LoadAllowlist(const std::string& allowFile, Rules* rules, std::string* error) {
+    return LoadReasons(allowFile, "it is safe", &rules->allowed, error);
 }
 
 bool LoadDllList(const std::string& path, Rules* rules, std::string* error) {
@@ -258,7 +270,7 @@ bool LoadDllList(const std::string& path, Rules* rules, std::string* error) {
 }
 
 bool LoadRules(const std::string& dir, const std::vector<std::string>& allowFiles, const std::string& dllFile,
-               Rules* rules, std::string* error) {
+               const std::string& runTimeFile, Rules* rules, std::string* error) {
     WIN32_FIND_DATAA found;
     const std::string base = WinePath(dir) + "\\";
     HANDLE find = FindFirstFileA((base + "*.txt").c_str(), &found);
@@ -276,6 +288,8 @@ bool LoadRules(const std::string& dir, const std::vector<std::string>& allowFile
         return false;
     for (const std::string& file : allowFiles)
         if (!LoadAllowlist(file, rules, error)) return false;
+    if (!runTimeFile.empty() && !LoadReasons(runTimeFile, "it is bound at run time", &rules->runTime, error))
+        return false;
     return dllFile.empty() || LoadDllList(dllFile, rules, error);
 }
 
@@ -288,6 +302,9 @@ std::string Problem(const Rules& rules, const Import& imp) {
     if (imp.name.empty())
         return "imported by ordinal " + std::to_string(imp.ordinal) + ", which cannot be checked";
     if (!list->second.count(imp.name)) return "Windows 98 SE does not export it";
+    const auto runTime = rules.runTime.find(Rules::Key(imp.dll, imp.name));
+    if (runTime != rules.runTime.end())
+        return "imported, but the program binds it by name at run time: " + runTime->second;
     if (rules.IsStub(imp.dll, imp.name) && !rules.allowed.count(Rules::Key(imp.dll, imp.name)))
         return "exported by Windows 98 SE only as a stub that fails; list it in the allowlist "
                "with the reason it is never called there, or use another function";
@@ -346,22 +363,23 @@ int CheckImage(const Rules& rules, const std::string& path, std::set<std::string
 int main(int argc, char** argv) {
     std::string lists;
     std::vector<std::string> allow;
-    std::string dlls;
+    std::string dlls, runTime;
     std::vector<std::string> images;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--lists" && i + 1 < argc) lists = argv[++i];
         else if (arg == "--allow" && i + 1 < argc) allow.push_back(argv[++i]);
         else if (arg == "--dlls" && i + 1 < argc) dlls = argv[++i];
+        else if (arg == "--run-time" && i + 1 < argc) runTime = argv[++i];
         else images.push_back(arg);
     }
     if (lists.empty() || images.empty()) {
-        std::fprintf(stderr, "usage: import_check --lists DIR [--allow FILE]... [--dlls FILE] EXE...\n");
+        std::fprintf(stderr, "usage: import_check --lists DIR [--allow FILE]... [--dlls FILE] [--run-time FILE] EXE...\n");
         return 2;
     }
     Rules rules;
     std::string error;
-    if (!LoadRules(lists, allow, dlls, &rules, &error)) {
+    if (!LoadRules(lists, allow, dlls, runTime, &rules, &error)) {
         std::printf("ERROR %s\n", error.c_str());
         return 2;
     }

@@ -197,7 +197,9 @@ void Check(const Trace& t, const RegValue& placed, const Outcome& o, const std::
         scan[at] = want;
         EXPECT_EQ(o.scan, scan);
         std::string removal = "0000000";
-        removal[at] = want == '1' ? '2' : '1';
+        // A value that is not the worm's counts as gone, so as removed:
+        // the removal never touches it.
+        removal[at] = '2';
         EXPECT_EQ(o.removal, removal);
         if (want == '1' && t.kind == TraceKind::ShellValue) {
             ASSERT_TRUE(present);

@@ -163,7 +163,7 @@ TEST(WipeStress, AFileHeldWithoutSharingStopsTheRemovalUntouched) {
     std::printf("file held without sharing: %s; the file is as it was\n", outcome.c_str());
 }
 
-TEST(WipeStress, AFileThatVanishesAfterTheScanLeavesPositionTwoFound) {
+TEST(WipeStress, AFileThatVanishesAfterTheScanCountsAsRemoved) {
     ScratchDir windows("wipe-vanish");
     const std::string path = PlantWormFile(windows, Filler(3000));
     FolderProbe probe(windows.path());
@@ -173,7 +173,7 @@ TEST(WipeStress, AFileThatVanishesAfterTheScanLeavesPositionTwoFound) {
     ASSERT_TRUE(DeleteFileA(path.c_str()));
     std::string after;
     EXPECT_NO_THROW(after = RemoveFoundTraces(probe, scanned, [](int32_t) {}));
-    EXPECT_EQ(after, "0100000");
+    EXPECT_EQ(after, "0200000");
     EXPECT_FALSE(PathExists(path));
 }
 

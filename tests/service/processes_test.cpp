@@ -173,6 +173,22 @@ TEST_F(ProcessTest, KillsEveryCopy) {
     EXPECT_EQ(KillProcessByName("csrcs.exe"), 0) << "nothing left to kill";
 }
 
+// The file step follows the kill at once: by the time the kill reports
+// success the process must be gone and its file free.
+TEST_F(ProcessTest, AKillReportsSuccessOnlyOnceTheProcessHasEnded) {
+    // A name of its own, so that no other case's kill meets it.
+    const std::string name = "ended" + std::to_string(GetCurrentProcessId()) + ".exe";
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string folder = "ended" + std::to_string(round);
+        Child& worm = Start(folder, name);
+        ASSERT_NE(KillProcessByName(name), 0);
+        EXPECT_EQ(WaitForSingleObject(worm.process(), 0), static_cast<DWORD>(WAIT_OBJECT_0))
+            << "the kill came back while the process still ran";
+        EXPECT_TRUE(DeleteFileA(PathOf(folder, name).c_str())) << "its file is still in use: " << GetLastError();
+    }
+}
+
 TEST_F(ProcessTest, NamesThatDifferDoNotMatch) {
     std::vector<Child*> bystanders = {&Start("a", "csrcs.exe.bak"), &Start("a", "xcsrcs.exe"),
                                       &Start("a", kCyrillicName)};

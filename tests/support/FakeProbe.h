@@ -1,5 +1,6 @@
 #pragma once
 // A scripted HostProbe: answers from a table, records every call in order.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     std::string throwText = "boom";
 
     std::vector<std::string> calls;
+    // Called with each call's log entry as it is made (to look at the windows mid-run).
+    std::function<void(const std::string& call)> onCall;
 
     bool IsProcessRunning(const std::string& name, bool fullPath) override {
         Log("running:" + name + (fullPath ? ":full" : ":name"));
@@ -66,6 +69,7 @@ public:
 private:
     void Log(const std::string& call) {
         calls.push_back(call);
+        if (onCall) onCall(call);
         const auto kind = call.substr(0, call.find(':'));
         if (!throwAt.empty() && (throwAt == kind || call.rfind(throwAt, 0) == 0)) throw AppError(throwText);
     }

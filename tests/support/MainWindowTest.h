@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "FakeProbe.h"
 #include "Main.h"
@@ -28,8 +29,10 @@ protected:
                     time = exitTime;
                 }};
     }
-    Tfrm_Main& Open() {
-        form = ui::Form::New<Tfrm_Main>(probe, Services());
+    Tfrm_Main& Open() { return Open(Services()); }
+    // With services the case has changed from Services().
+    Tfrm_Main& Open(MainServices services) {
+        form = ui::Form::New<Tfrm_Main>(probe, std::move(services));
         return *form;
     }
 

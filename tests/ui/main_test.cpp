@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Application.h"
@@ -372,6 +374,143 @@ TEST_F(MainWindow, LinksOpenOnThePressAndHelpLinksAskForTheirTopics) {
     EXPECT_EQ(help[1], std::make_pair(int32_t{1}, chm));
 }
 
+// ---------------------------------------------------------------- restart as administrator
+
+const std::string kAsAdministrator = "от имени администратора";
+
+// The run of the failure sentence that holds "от имени администратора".
+size_t AdministratorRun(const ui::RichLabel& label) {
+    for (size_t i = 0; i < label.Runs().size(); ++i)
+        if (label.Runs()[i].text == kAsAdministrator) return i;
+    ADD_FAILURE() << "no run of its own";
+    return 0;
+}
+
+// Pressed and released on the middle of the first word of that run.
+void ClickAdministratorWords(ui::RichLabel& label, bool post = false) {
+    const std::vector<RECT> boxes = label.RunBoxes(AdministratorRun(label));
+    ASSERT_FALSE(boxes.empty());
+    const LPARAM at = MAKELPARAM((boxes[0].left + boxes[0].right) / 2, (boxes[0].top + boxes[0].bottom) / 2);
+    for (const auto& [message, keys] : {std::pair<UINT, WPARAM>{WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}}) {
+        if (post)
+            PostMessageA(label.Handle(), message, keys, at);
+        else
+            SendMessageA(label.Handle(), message, keys, at);
+    }
+}
+
+// A copy started now would pass the guard.
+bool NewCopyWouldRun() {
+    HANDLE event = CreateEventA(nullptr, FALSE, TRUE, ui::SingleInstance::EventName().c_str());
+    const bool runs = event && WaitForSingleObject(event, 10) == WAIT_OBJECT_0;
+    if (event) CloseHandle(event);
+    return runs;
+}
+
+// A link only when the program runs without the administrator's rights and
+// can start itself again with them; otherwise the words stay plain, bold red.
+TEST_F(MainWindow, TheFailureSentenceOffersTheRestartOnlyWithoutAdministratorRights) {
+    const std::string failed =
+        "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
+    struct Case {
+        const char* what;
+        int withoutRights;  // -1: no answer given
+        bool canStart;
+        bool link;
+    } cases[] = {
+        {"no answer", -1, true, false},
+        {"with the rights (elevated; a member of Administrators; the 9x family)", 0, true, false},
+        {"without the rights", 1, true, true},
+        {"without the rights, but no way to start", 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quellix::MainServices services = Services();
+        if (c.withoutRights >= 0) services.runsWithoutAdministratorRights = [&c] { return c.withoutRights == 1; };
+        if (c.canStart) services.startAsAdministrator = [](const std::string&, HWND) { return false; };
+        Open(std::move(services));
+        const ui::RichLabel& label = *form->rtf_ResultFailed;
+        EXPECT_EQ(label.PlainText(), failed);
+        const ui::Run& words = label.Runs()[AdministratorRun(label)];
+        EXPECT_EQ(words.IsLink(), c.link);
+        EXPECT_EQ(words.color, c.link ? RGB(0, 0, 255) : RGB(255, 0, 0));
+        EXPECT_EQ(words.underline, c.link);
+        EXPECT_EQ(words.bold, !c.link);
+        EXPECT_TRUE(label.Runs()[0].bold);
+        EXPECT_EQ(label.Runs()[0].color, RGB(255, 0, 0));
+        EXPECT_EQ(label.HasLinks(), c.link);
+        form.reset();
+    }
+}
+
+// The link starts the program's own file as administrator with the guard
+// let go, so the new copy is not refused; started, this copy closes; not
+// started (declined, or failed), the window stays and the guard is held again.
+TEST_F(MainWindow, TheLinkHandsTheGuardToTheCopyStartedAsAdministrator) {
+    for (const bool started : {true, false}) {
+        SCOPED_TRACE(started ? "started" : "declined");
+        probe = FakeProbe{};
+        Infect();
+        probe.wipeResult = false;  // the file stays: the failure sentence shows
+        std::vector<std::string> starts;
+        HWND owner = nullptr;
+        bool newCopyRuns = false;
+        quellix::MainServices services = Services();
+        services.runsWithoutAdministratorRights = [] { return true; };
+        services.startAsAdministrator = [&](const std::string& path, HWND ownerWindow) {
+            starts.push_back(path);
+            owner = ownerWindow;
+            newCopyRuns = NewCopyWouldRun();
+            return started;
+        };
+        Open(std::move(services));
+        form->ShowForm();
+        EXPECT_FALSE(NewCopyWouldRun()) << "the guard is not held at start";
+        Click(form->btn_DelCSRCS->Handle());
+        ASSERT_TRUE(form->rtf_ResultFailed->Visible());
+        ClickAdministratorWords(*form->rtf_ResultFailed);
+        ui::App().ProcessMessages();
+        EXPECT_EQ(starts, std::vector<std::string>{ui::App().ExeName()});
+        EXPECT_EQ(owner, form->Handle());
+        EXPECT_TRUE(newCopyRuns) << "the new copy met the guard";
+        EXPECT_EQ(form->Visible(), !started);
+        EXPECT_EQ(form->glSingleInstance->HoldsEvent(), !started);
+        if (!started) {
+            EXPECT_TRUE(form->rtf_ResultFailed->Visible());
+            EXPECT_EQ(form->StoredSignature(), "2122222");
+            EXPECT_FALSE(NewCopyWouldRun()) << "the guard was not taken back";
+        }
+        form.reset();
+    }
+}
+
+// During a removal's pause the link does nothing: ending the program then
+// would cut the run off halfway.
+TEST_F(MainWindow, TheLinkWaitsOutARemovalRun) {
+    Infect();
+    probe.killResult = 0;
+    probe.wipeResult = false;
+    int starts = 0;
+    quellix::MainServices services = Services();
+    services.runsWithoutAdministratorRights = [] { return true; };
+    services.startAsAdministrator = [&](const std::string&, HWND) {
+        ++starts;
+        return false;
+    };
+    Open(std::move(services));
+    Click(form->btn_DelCSRCS->Handle());
+    ASSERT_TRUE(form->rtf_ResultFailed->Visible());
+    // A second run whose kill succeeds pauses, and handles the queued click then.
+    probe.killResult = 1;
+    ClickAdministratorWords(*form->rtf_ResultFailed, true);
+    Click(form->btn_DelCSRCS->Handle());
+    EXPECT_EQ(starts, 0);
+    EXPECT_EQ(form->StoredSignature(), "2122222");
+    ClickAdministratorWords(*form->rtf_ResultFailed);
+    EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(form->glSingleInstance->HoldsEvent());
+}
+
 // ---------------------------------------------------------------- keyboard
 
 std::string NameProperty(HWND hwnd) {
@@ -484,6 +623,35 @@ TEST_F(MainWindow, EnterOrSpaceOpensTheFocusedLinkOncePerPress) {
     SetFocus(form->btn_DelCSRCS->Handle());
     PostKey(VK_RETURN);
     EXPECT_EQ(form->StoredSignature(), "1111111");
+}
+
+// The failure sentence's link is a link to a reader and to the keyboard:
+// Tab reaches it after the found rows, Enter starts the program again.
+TEST_F(MainWindow, TheFailureSentencesLinkIsReachedByTabAndOpensWithEnter) {
+    Infect();
+    probe.wipeResult = false;  // the file stays: its row stays found, the failure sentence shows
+    int starts = 0;
+    quellix::MainServices services = Services();
+    services.runsWithoutAdministratorRights = [] { return true; };
+    services.startAsAdministrator = [&](const std::string&, HWND) {
+        ++starts;
+        return false;
+    };
+    Open(std::move(services));
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    SetFocus(form->btn_DelCSRCS->Handle());
+    PostKey(VK_SPACE);
+    ASSERT_TRUE(form->rtf_ResultFailed->Visible());
+    EXPECT_EQ(form->rtf_ResultFailed->AccessibleRole(), ui::Role::Link);
+    EXPECT_EQ(form->rtf_ResultFailed->DefaultAction(), ui::Action::Open);
+    SetFocus(form->Row(2).rtf_StatusOn->Handle());
+    PostKey(VK_TAB);
+    EXPECT_EQ(NameProperty(GetFocus()), "rtf_ResultFailed");
+    PostKey(VK_RETURN);
+    EXPECT_EQ(starts, 1);
+    PostKey(VK_TAB);
+    EXPECT_EQ(NameProperty(GetFocus()), "btn_DelCSRCS");
 }
 
 TEST_F(MainWindow, ActivatedAgainTheFocusReturnsToTheControlThatHadIt) {

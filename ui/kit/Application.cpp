@@ -106,7 +106,7 @@ HWND Application::Handle() {
         RegisterWindowClass(kApplicationClass, ApplicationProc, 0, LoadIconA(GetModuleHandleA(nullptr), "MAINICON"),
                             nullptr);
         // No size, in the middle of the screen, as such frameworks make it.
-        handle_ = CreateWindowT(0, kApplicationClass, Text{Title(), kSystemCodePage},
+        handle_ = CreateWindowT(0, kApplicationClass, TitleText(),
                                 WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                                 GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
                                 nullptr, nullptr);
@@ -171,26 +171,59 @@ void Application::ProcessMessages() {
 
 std::string Application::ExeName() const { return ModuleFilePath(); }
 
-std::string Application::Title() const {
-    std::string name = ExeName();
-    const size_t slash = name.find_last_of("\\:/");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos) name.erase(dot);
+namespace {
+// The file-name part of a path, without its extension unless asked.
+std::string FileNameOf(std::string path, bool withExtension) {
+    const size_t slash = path.find_last_of("\\:/");
+    if (slash != std::string::npos) path.erase(0, slash + 1);
+    const size_t dot = path.rfind('.');
+    if (!withExtension && dot != std::string::npos) path.erase(dot);
+    return path;
+}
+
+// The program file's wide path; empty when the system gives none or only a
+// cut-off one. The NT family only.
+std::wstring WideModulePath() {
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD size = static_cast<DWORD>(buffer.size());
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), size);
+        if (n == 0) return std::wstring();
+        if (n < size - 1) return std::wstring(buffer.data(), n);
+        if (buffer.size() >= 65536) return std::wstring();
+        buffer.resize(buffer.size() * 2);
+    }
+}
+}  // namespace
+
+std::string Application::Title() const { return FileNameOf(ExeName(), false); }
+
+// The ANSI name cannot hold what the code page lacks (a Cyrillic name under
+// code page 1252 reads "???????"), and its bytes are in that code page, not
+// in the program's 1251.
+Text Application::FileNameText(bool withExtension) const {
+    if (!IsNtFamily()) return Text{FileNameOf(ExeName(), withExtension), kSystemCodePage};
+    // UTF-8 keeps the separators and the dot as single bytes.
+    Text name = WideText(WideModulePath());
+    name.bytes = FileNameOf(name.bytes, withExtension);
     return name;
 }
 
 int Application::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
-    if (messageBox_) return messageBox_(text, caption, flags);
+    return MessageBox(Text{text, kProgramCodePage}, Text{caption, kProgramCodePage}, flags);
+}
+
+int Application::MessageBox(const Text& text, const Text& caption, UINT flags) {
+    if (messageBox_) return messageBox_(text.bytes, caption.bytes, flags);
     HWND owner = GetActiveWindow();
     if (!owner && mainForm_ && IsWindowVisible(mainForm_->Handle())) owner = mainForm_->Handle();
-    return MessageBoxT(owner, Text{text, kProgramCodePage}, Text{caption, kProgramCodePage}, flags);
+    return MessageBoxT(owner, text, caption, flags);
 }
 
 void Application::ShowException(const std::string& text) {
     std::string message = text;
     if (message.empty() || message.back() != '.') message += '.';
-    MessageBox(message, Title(), MB_ICONSTOP | MB_OK);
+    MessageBox(Text{message, kProgramCodePage}, TitleText(), MB_ICONSTOP | MB_OK);
 }
 
 void Application::ShowException(const std::exception& error) { ShowException(std::string(error.what())); }

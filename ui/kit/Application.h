@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Form.h"
+#include "Text.h"
 
 namespace quellix::ui {
 
@@ -59,14 +60,23 @@ public:
     // One message from the queue (waits for it); false once the loop should end.
     bool HandleMessage() override;
 
-    // The program file's name without its extension.
+    // The program file's name without its extension, in the ANSI code page.
     std::string Title() const;
+    // The program file's name as it reads (without its extension unless
+    // asked): on the NT family the system's wide name, so it shows right
+    // whatever the ANSI code page; on the 9x family the ANSI name.
+    Text FileNameText(bool withExtension) const;
+    // The title as it reads: the taskbar button, the error report's caption.
+    Text TitleText() const { return FileNameText(false); }
     // The full path of the program file.
     std::string ExeName() const;
 
     // A message box owned by the active window; texts are program text (1251).
     int MessageBox(const std::string& text, const std::string& caption, UINT flags);
-    // Tests see the boxes instead of the user: an empty function restores the real box.
+    // The same with texts in any code page (a caption with a file name).
+    int MessageBox(const Text& text, const Text& caption, UINT flags);
+    // Tests see the boxes instead of the user (the texts' bytes as given):
+    // an empty function restores the real box.
     using MessageBoxFunction = std::function<int(const std::string& text, const std::string& caption, UINT flags)>;
     void SetMessageBoxFunction(MessageBoxFunction function) { messageBox_ = std::move(function); }
 

@@ -75,6 +75,12 @@ Font Bold(Font font) {
     return font;
 }
 
+HCURSOR HandCursor() {
+    // IDC_HAND is missing before Windows 98/2000: fall back to the arrow.
+    HCURSOR hand = LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
+    return hand ? hand : LoadCursorA(nullptr, IDC_ARROW);
+}
+
 HWND FirstTabStop(HWND parent) {
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const LONG style = GetWindowLongA(child, GWL_STYLE);
@@ -331,9 +337,7 @@ LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_SETCURSOR:
         if (cursor_ == Cursor::Hand && LOWORD(lp) == HTCLIENT) {
-            // IDC_HAND is missing before Windows 98/2000: fall back to the arrow.
-            HCURSOR hand = LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));
-            SetCursor(hand ? hand : LoadCursorA(nullptr, IDC_ARROW));
+            SetCursor(HandCursor());
             return TRUE;
         }
         break;

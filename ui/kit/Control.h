@@ -56,6 +56,8 @@ HFONT SharedFont(const LOGFONTA& font);
 Font Bold(Font font = {});
 
 enum class Cursor { Default, Hand };
+// The pointing hand of links (the arrow where the system has none).
+HCURSOR HandCursor();
 
 // What a control is to a screen reader (its accessible object, Accessible.h).
 // Standard: the system's own object answers for it.

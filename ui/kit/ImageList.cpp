@@ -54,7 +54,10 @@ int ImageList::Add(const std::vector<uint32_t>& argb) {
     if (!list_ || argb.size() < count) return -1;
     void* bits = nullptr;
     HBITMAP color = MakeDib(width_, height_, 32, &bits);
-    if (!color) return -1;
+    if (!color || !bits) {
+        if (color) DeleteObject(color);
+        return -1;
+    }
     auto* px = static_cast<uint32_t*>(bits);
     int index;
     if (KeepsAlpha()) {
@@ -64,6 +67,12 @@ int ImageList::Add(const std::vector<uint32_t>& argb) {
         // Mask rows are 32-bit aligned; a set bit is transparent.
         void* maskBits = nullptr;
         HBITMAP mask = MakeDib(width_, height_, 1, &maskBits);
+        // Out of GDI resources: no picture rather than a write through null.
+        if (!mask || !maskBits) {
+            if (mask) DeleteObject(mask);
+            DeleteObject(color);
+            return -1;
+        }
         const int stride = ((width_ + 31) / 32) * 4;
         auto* m = static_cast<uint8_t*>(maskBits);
         for (int y = 0; y < height_; ++y) {

@@ -5,6 +5,7 @@
 #include "LinkKeys.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quellix::ui {
 
@@ -24,11 +25,16 @@ std::vector<Run> MarkRuns(const std::string& text, const std::vector<Mark>& mark
     for (const Span& span : spans) {
         if (span.at < pos) continue;  // overlapping marks: the first wins
         if (span.at > pos) runs.push_back({text.substr(pos, span.at - pos)});
-        runs.push_back({text.substr(span.at, span.length), span.mark->bold, span.mark->underline, span.mark->color});
+        runs.push_back({text.substr(span.at, span.length), span.mark->bold, span.mark->underline, span.mark->color,
+                        span.mark->onClick});
         pos = span.at + span.length;
     }
     if (pos < text.size()) runs.push_back({text.substr(pos)});
     return runs;
+}
+
+Mark LinkMark(const char* piece, std::function<void()> onClick) {
+    return {piece, false, true, RGB(0, 0, 255), std::move(onClick)};
 }
 
 namespace {
@@ -98,28 +104,13 @@ HFONT RichLabel::RunFont(const Run& run) {
     return font;
 }
 
-LRESULT RichLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    LRESULT result = 0;
-    if (HandleLinkKey(*this, msg, wp, lp, result)) return result;
-    return Control::WndProc(msg, wp, lp);
-}
-
-namespace {
-// A run's colour, or in high contrast the window text (a link's hot-light).
-COLORREF RunColor(const Run& run) {
-    return ContrastColor(ResolveColor(run.color), run.underline ? Paint::HotLight : Paint::WindowText);
-}
-}  // namespace
-
-void RichLabel::OnPaint(HDC dc, const RECT& client) {
-    FillBackground(dc, client);
-    SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ old = SelectObject(dc, RunFont(Run{}));
-    // Lay the words out line by line; blanks at a line break are dropped.
+// Lay the words out line by line; blanks at a line break are dropped.
+std::vector<RichLabel::Piece> RichLabel::LayOut(HDC dc, const RECT& client) {
+    std::vector<Piece> pieces;
+    HGDIOBJ old = SelectObject(dc, RunFont(Run{"", true}));
     const std::vector<Word> words = Split(runs_);
     const int width = client.right - client.left;
     TEXTMETRICA tm;
-    SelectObject(dc, RunFont(Run{"", true}));
     GetTextMetricsA(dc, &tm);
     const int lineHeight = tm.tmHeight;
     auto extent = [&](const Segment& segment) {
@@ -144,15 +135,128 @@ void RichLabel::OnPaint(HDC dc, const RECT& client) {
         if (word.blank && x == 0) continue;
         for (size_t i = 0; i < word.segments.size(); ++i) {
             const Segment& segment = word.segments[i];
-            const Run& run = runs_[segment.run];
-            SelectObject(dc, RunFont(run));
-            SetTextColor(dc, Enabled() ? RunColor(run) : GetSysColor(COLOR_GRAYTEXT));
-            if (!word.blank || run.underline) TextOutAtExtent(dc, x, y, Text{segment.text, kProgramCodePage});
+            const bool drawn = !word.blank || runs_[segment.run].underline;
+            pieces.push_back({segment.run, segment.text,
+                              RECT{client.left + x, client.top + y, client.left + x + widths[i],
+                                   client.top + y + lineHeight},
+                              drawn});
             x += widths[i];
         }
     }
     SelectObject(dc, old);
-    DrawLinkFocus(*this, dc, client);
+    return pieces;
+}
+
+std::vector<RichLabel::Piece> RichLabel::Layout() {
+    if (!Handle()) return {};
+    RECT client;
+    GetClientRect(Handle(), &client);
+    HDC dc = GetDC(Handle());
+    std::vector<Piece> pieces = LayOut(dc, client);
+    ReleaseDC(Handle(), dc);
+    return pieces;
+}
+
+namespace {
+// A run's colour, or in high contrast the window text (a link's hot-light).
+COLORREF RunColor(const Run& run) {
+    return ContrastColor(ResolveColor(run.color), run.underline ? Paint::HotLight : Paint::WindowText);
+}
+}  // namespace
+
+void RichLabel::OnPaint(HDC dc, const RECT& client) {
+    FillBackground(dc, client);
+    SetBkMode(dc, TRANSPARENT);
+    HGDIOBJ old = SelectObject(dc, RunFont(Run{}));
+    const std::vector<Piece> pieces = LayOut(dc, client);
+    for (const Piece& piece : pieces) {
+        if (!piece.drawn) continue;
+        const Run& run = runs_[piece.run];
+        SelectObject(dc, RunFont(run));
+        SetTextColor(dc, Enabled() ? RunColor(run) : GetSysColor(COLOR_GRAYTEXT));
+        TextOutAtExtent(dc, piece.box.left, piece.box.top, Text{piece.text, kProgramCodePage});
+    }
+    SelectObject(dc, old);
+    // Round the words of the link when it is a run of the label, else round the label.
+    RECT focus = client;
+    if (const std::optional<size_t> link = onClick ? std::nullopt : FirstLink()) {
+        bool first = true;
+        for (const Piece& piece : pieces) {
+            if (piece.run != *link || !piece.drawn) continue;
+            if (first) focus = piece.box;
+            else UnionRect(&focus, &focus, &piece.box);
+            first = false;
+        }
+    }
+    DrawLinkFocus(*this, dc, focus);
+}
+
+// ---------------------------------------------------------------- links
+
+bool RichLabel::HasLinks() const { return FirstLink().has_value(); }
+
+std::optional<size_t> RichLabel::FirstLink() const {
+    for (size_t i = 0; i < runs_.size(); ++i)
+        if (runs_[i].IsLink()) return i;
+    return std::nullopt;
+}
+
+// A click action of the whole label opens it; else its first link run does.
+void RichLabel::DoDefaultAction() {
+    if (onClick) {
+        OnClick();
+    } else if (const std::optional<size_t> link = FirstLink()) {
+        ActivateLink(*link);
+    }
+}
+
+std::optional<size_t> RichLabel::LinkAt(int x, int y) {
+    if (!HasLinks()) return std::nullopt;
+    const POINT at{x, y};
+    for (const Piece& piece : Layout())
+        if (piece.drawn && runs_[piece.run].IsLink() && PtInRect(&piece.box, at)) return piece.run;
+    return std::nullopt;
+}
+
+std::vector<RECT> RichLabel::RunBoxes(size_t run) {
+    std::vector<RECT> boxes;
+    for (const Piece& piece : Layout())
+        if (piece.run == run && piece.drawn) boxes.push_back(piece.box);
+    return boxes;
+}
+
+void RichLabel::ActivateLink(size_t run) {
+    if (run >= runs_.size() || !runs_[run].IsLink() || !Enabled()) return;
+    // A copy: the handler may change the runs.
+    const std::function<void()> handler = runs_[run].onClick;
+    Fire(handler);
+}
+
+LRESULT RichLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT result = 0;
+    if (HandleLinkKey(*this, msg, wp, lp, result)) return result;
+    // With links, the hand shows over their words only.
+    if (msg == WM_SETCURSOR && LOWORD(lp) == HTCLIENT && HasLinks()) {
+        POINT at;
+        GetCursorPos(&at);
+        ScreenToClient(Handle(), &at);
+        SetCursor(LinkAt(at.x, at.y) ? HandCursor() : LoadCursorA(nullptr, IDC_ARROW));
+        return TRUE;
+    }
+    return Control::WndProc(msg, wp, lp);
+}
+
+// A link opens when the left button goes down and comes up on its words.
+void RichLabel::OnMouseDown(const MouseEvent& e) {
+    if (e.button == MouseButton::Left) pressedLink_ = LinkAt(e.x, e.y).value_or(kNoLink);
+    Control::OnMouseDown(e);
+}
+
+void RichLabel::OnMouseUp(const MouseEvent& e) {
+    size_t pressed = kNoLink;
+    if (e.button == MouseButton::Left) std::swap(pressed, pressedLink_);
+    Control::OnMouseUp(e);
+    if (pressed != kNoLink && Handle() && LinkAt(e.x, e.y).value_or(kNoLink) == pressed) ActivateLink(pressed);
 }
 
 }  // namespace quellix::ui

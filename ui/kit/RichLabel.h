@@ -1,7 +1,13 @@
 #pragma once
 // A rich-text label: runs of bold, coloured or underlined text, word-wrapped
 // within its box on a transparent face. Its window text is the plain text.
-// With a click action it is a link (LinkKeys.h).
+// A run may be a link: its words show the hand cursor, and a click on them
+// runs the link's own handler; the rest of the label stays plain text. With
+// a click action of its own or a link run, the label is a link to a screen
+// reader and takes the keyboard (LinkKeys.h): its default action, Enter and
+// Space run the click action, else the first link run.
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "Control.h"
@@ -13,6 +19,10 @@ struct Run {
     bool bold = false;
     bool underline = false;
     COLORREF color = SysColor(COLOR_WINDOWTEXT);
+    // Set: the run is a link, and a click on its words runs this.
+    std::function<void()> onClick;
+
+    bool IsLink() const { return static_cast<bool>(onClick); }
 };
 
 // Marks within a whole text: the first occurrence of each piece gets its look.
@@ -21,12 +31,15 @@ struct Mark {
     bool bold = false;
     bool underline = false;
     COLORREF color = SysColor(COLOR_WINDOWTEXT);
+    std::function<void()> onClick;  // set: the piece is a link
 };
 std::vector<Run> MarkRuns(const std::string& text, const std::vector<Mark>& marks);
 // A bold piece, in a colour of its own or the default text colour.
 inline Mark BoldMark(const char* piece, COLORREF color = SysColor(COLOR_WINDOWTEXT)) {
     return {piece, true, false, color};
 }
+// A link piece: blue and underlined; a click on its words runs onClick.
+Mark LinkMark(const char* piece, std::function<void()> onClick);
 
 struct RichLabelOptions {
     std::vector<Run> runs;
@@ -44,19 +57,47 @@ public:
     void SetRuns(std::vector<Run> runs);
     std::string PlainText() const;
 
-    Role AccessibleRole() const override { return onClick ? Role::Link : Role::StaticText; }
-    Action DefaultAction() const override { return onClick ? Action::Open : Action::None; }
+    Role AccessibleRole() const override { return onClick || HasLinks() ? Role::Link : Role::StaticText; }
+    Action DefaultAction() const override { return onClick || HasLinks() ? Action::Open : Action::None; }
+    void DoDefaultAction() override;
+
+    // Where the painting puts the text: one box per word, blank or piece of
+    // a word in another run, in client coordinates; blanks dropped at a
+    // line break have none. Painting, hit-testing and LinkBoxes share it.
+    struct Piece {
+        size_t run;        // index into Runs()
+        std::string text;  // program text
+        RECT box;          // left, top of the line, its advance, the line's height
+        bool drawn;        // blanks are drawn only when underlined
+    };
+    std::vector<Piece> Layout();
+
+    bool HasLinks() const;
+    // The link run whose drawn words hold the point (client coordinates).
+    std::optional<size_t> LinkAt(int x, int y);
+    // The boxes of a run's drawn words, in reading order.
+    std::vector<RECT> RunBoxes(size_t run);
+    // Runs the handler of link run `run`, as a click on its words does,
+    // under the error report; nothing while the label is disabled.
+    void ActivateLink(size_t run);
+    // The first link run, if any.
+    std::optional<size_t> FirstLink() const;
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void OnPaint(HDC dc, const RECT& client) override;
+    void OnMouseDown(const MouseEvent& e) override;
+    void OnMouseUp(const MouseEvent& e) override;
 
 private:
     HFONT RunFont(const Run& run);
+    std::vector<Piece> LayOut(HDC dc, const RECT& client);
 
     std::vector<Run> runs_;
     RichLabelOptions look_;
     HFONT fonts_[2][2] = {};  // [bold][underline]
+    static constexpr size_t kNoLink = static_cast<size_t>(-1);
+    size_t pressedLink_ = kNoLink;  // the link the left button went down on
 };
 
 }  // namespace quellix::ui

@@ -20,6 +20,22 @@ std::wstring Widen(const std::string& bytes, UINT codePage) {
     return wide;
 }
 
+Text WideText(const std::wstring& wide) {
+    Text text{std::string(), CP_UTF8};
+    if (wide.empty()) return text;
+    const int length = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return text;
+    text.bytes.resize(static_cast<size_t>(n));
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), length, text.bytes.data(), n, nullptr, nullptr);
+    return text;
+}
+
+Text Joined(const Text& a, const Text& b) {
+    if (a.codePage == b.codePage || !IsNtFamily()) return Text{a.bytes + b.bytes, a.codePage};
+    return WideText(Widen(a.bytes, a.codePage) + Widen(b.bytes, b.codePage));
+}
+
 ATOM RegisterWindowClass(const char* className, WNDPROC proc, UINT style, HICON icon, HBRUSH background) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     if (IsNtFamily()) {

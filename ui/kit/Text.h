@@ -26,6 +26,15 @@ bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b);
 
 std::wstring Widen(const std::string& bytes, UINT codePage);
 
+// Wide text of the system's (file names on the NT family, whatever the ANSI
+// code page can hold) as a Text: UTF-8 bytes, code page CP_UTF8.
+Text WideText(const std::wstring& wide);
+
+// a followed by b. Pieces in different code pages (a program text and a
+// file name) meet in UTF-8 on the NT family; the 9x family shows bytes in
+// its one code page anyway.
+Text Joined(const Text& a, const Text& b);
+
 // The window functions of the family in use (IsNtFamily, system/).
 ATOM RegisterWindowClass(const char* className, WNDPROC proc, UINT style, HICON icon, HBRUSH background);
 HWND CreateWindowT(DWORD exStyle, const char* className, const Text& text, DWORD style, int x, int y,

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# End to end: traces that go away between the scan and the button. The worm
+# is ended from outside (as Task Manager would) and one value is deleted by
+# hand while the window shows them found; the removal then counts them as
+# removed, like the traces it removes itself: every row removed, the closing
+# message, no failure sentence, the button disabled, the green ball.
+source "$(dirname "$0")/common.sh"
+
+REMOVED='Вирус удален. Для проверки перезапустите программу!'
+POLICY_RUN='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run'
+
+new_prefix "$E2E_WORK/prefix" null
+"$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+install_program
+start_program "$E2E_WORK/gone.rc"
+automate wait-window Tfrm_Main 60 || fail "the main window did not open"
+automate dump Tfrm_Main >"$E2E_WORK/found.txt"
+for n in 1 2 3 4 5 6 7; do
+  grep -q "^rtf_StatusOn$n 1 " "$E2E_WORK/found.txt" || fail "row $n is not found after the scan"
+done
+
+wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
+for _ in $(seq 50); do worm_running || break; sleep 0.1; done
+worm_running && fail "the stand-in did not end"
+wine reg delete "$POLICY_RUN" /v csrcs /f >/dev/null 2>&1 || fail "the value could not be deleted"
+
+automate click Tfrm_Main btn_DelCSRCS
+automate wait-visible Tfrm_Main rtf_Result 60 || fail "no closing message after the removal"
+automate dump Tfrm_Main >"$E2E_WORK/after.txt"
+for n in 1 2 3 4 5 6 7; do
+  grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/after.txt" || fail "row $n does not show the removal sentence: $(grep "^rtf_Status...$n 1 " "$E2E_WORK/after.txt")"
+done
+grep -q "^rtf_Result 1 1 -2 $REMOVED\$" "$E2E_WORK/after.txt" || fail "rtf_Result: $(grep '^rtf_Result ' "$E2E_WORK/after.txt")"
+grep -q '^rtf_ResultFailed 0 ' "$E2E_WORK/after.txt" || fail "the failure sentence shows"
+grep -q '^btn_DelCSRCS 1 0 ' "$E2E_WORK/after.txt" || fail "the removal button is still enabled"
+grep -q '^img_Indicator 1 1 5 ' "$E2E_WORK/after.txt" || fail "the verdict is not the green ball: $(grep '^img_Indicator ' "$E2E_WORK/after.txt")"
+[ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "the worm's file is still there"
+
+automate close Tfrm_Main
+[ "$(wait_rc "$E2E_WORK/gone.rc" 30)" = 0 ] || fail "the program did not end with code 0"
+wineserver -k 2>/dev/null || true
+rm -rf "$WINEPREFIX"
+echo "traces gone before the button: ok"
