@@ -1,10 +1,9 @@
 #include "RegEdit.h"
 
 #include <windows.h>
-#include <shellapi.h>  // the start request's type only: the call comes from g_shellExecuteEx
 
 #include "Service.h"
-#include "SystemLibrary.h"
+#include "ShellStart.h"
 
 namespace quellix {
 
@@ -26,14 +25,6 @@ const int kAppearPolls = 40;
 const intptr_t kCharKeyData = 1;
 
 HWND AsWindow(RegEditWindowSystem::Handle h) { return static_cast<HWND>(h); }
-
-// shell32 is used only when the editor is started, so it is loaded then
-// rather than with the program: that keeps its share of the working set out
-// of every run that never opens the editor. ShellExecuteExA is in shell32 of
-// Windows 95 on and of NT 4.
-using ShellExecuteExFn = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
-
-const SystemFunction<ShellExecuteExFn> g_shellExecuteEx{"shell32.dll", "ShellExecuteExA"};
 }  // namespace
 
 // A bare "regedit.exe" would be looked for beside the program and in the
@@ -94,8 +85,7 @@ RegEditWindowSystem Win32RegEditWindowSystem() {
         info.lpVerb = "open";
         info.lpFile = file.c_str();
         info.nShow = SW_SHOWNORMAL;
-        const ShellExecuteExFn shellExecuteEx = g_shellExecuteEx.get();
-        if (!shellExecuteEx || !shellExecuteEx(&info)) return nullptr;
+        if (!ShellStart(info)) return nullptr;
         return info.hProcess;
     };
     w.waitForInputIdle = [](RegEditWindowSystem::Handle process, uint32_t ms) {

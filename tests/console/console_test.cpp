@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 #include "ConsoleRun.h"
 #include "FakeProbe.h"
+#include "TraceKeys.h"
 #include "RemovalLock.h"
 #include "Report.h"
 
@@ -17,13 +18,13 @@ using quellix::console::ExitStatus;
 using quellix::console::ParseCommandLine;
 using quellix::console::RunConsole;
 using quellix::testing::FakeProbe;
+using quellix::testing::kPolicyRun;
+using quellix::testing::kRun;
+using quellix::testing::kRunServices;
+using quellix::testing::kWinlogon;
 
 namespace {
 
-const std::string kPolicyRun = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run";
-const std::string kRun = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-const std::string kRunServices = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices";
-const std::string kWinlogon = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
 
 TEST(ConsoleCommandLine, OptionsInAnyCaseWithEitherPrefix) {
     struct Case {

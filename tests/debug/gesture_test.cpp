@@ -264,10 +264,9 @@ TEST_F(DebugOnMainWindow, ARemovalAndTheManualStepsNeverOverwriteEachOther) {
     const std::vector<std::string> run(probe.calls.begin() + static_cast<std::ptrdiff_t>(before), probe.calls.end());
     EXPECT_EQ(count(run, "kill:"), 1) << "a step's kill ran in the pause";
     EXPECT_EQ(count(run, "clear:"), 1) << "a step's delete ran in the pause";
-    // A search starts by asking for the process; the run itself looks at a
-    // trace again only after a step that failed (here the file's), never at
-    // the process whose kill succeeded.
-    EXPECT_EQ(count(run, "running:"), 0) << "a search ran in the pause";
+    // The one check is the run's own, of the file it failed to delete.
+    EXPECT_EQ(count(run, "exists:"), 1) << "a search ran in the pause";
+    EXPECT_EQ(count(run, "running:") + count(run, "equals:"), 0) << "a search ran in the pause";
     EXPECT_EQ(enabledMidRun, std::vector<bool>(steps.size(), false));
     for (ui::SpeedButton* button : steps) EXPECT_TRUE(button->Enabled()) << button->Name();
     EXPECT_EQ(main->StoredSignature(), "2122222");

@@ -4,17 +4,18 @@
 
 #include "Error.h"
 #include "FakeProbe.h"
+#include "TraceKeys.h"
 #include "Removal.h"
 
 using quellix::AppError;
 using quellix::RemovalProcedure;
 using quellix::testing::FakeProbe;
+using quellix::testing::kPolicyRun;
+using quellix::testing::kRun;
+using quellix::testing::kRunServices;
+using quellix::testing::kWinlogon;
 
 namespace {
-const std::string kPolicyRun = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run";
-const std::string kRun = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-const std::string kRunServices = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices";
-const std::string kWinlogon = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
 const std::string kPath = "C:\\windows\\system32\\csrcs.exe";
 
 const std::string kCall[8] = {

@@ -2,17 +2,18 @@
 
 #include "Error.h"
 #include "FakeProbe.h"
+#include "TraceKeys.h"
 #include "Scan.h"
 
 using quellix::AppError;
 using quellix::ScanTraces;
 using quellix::testing::FakeProbe;
+using quellix::testing::kPolicyRun;
+using quellix::testing::kRun;
+using quellix::testing::kRunServices;
+using quellix::testing::kWinlogon;
 
 namespace {
-const std::string kPolicyRun = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run";
-const std::string kRun = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-const std::string kRunServices = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices";
-const std::string kWinlogon = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
 
 // The exact calls of a full scan, in order, with the texts the table fixes.
 std::vector<std::string> FullScanCalls(const std::string& process, const std::string& windir) {
