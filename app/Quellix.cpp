@@ -2,6 +2,7 @@
 // Windows services, the message loop. No command line is read.
 #include <windows.h>
 
+#include "Accessible.h"
 #include "Application.h"
 #include "conHTMLHelp.h"
 #include "Elevation.h"
@@ -21,6 +22,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         return help->HandleHelp(command, data, callHelp);
     });
     ui::App().Initialize();
+    // What a screen reader calls the controls' default actions.
+    ui::SetActionNames({.press = "Нажать", .open = "Открыть", .check = "Установить", .uncheck = "Снять"});
     // The removal's pause runs the application's own loop step, with its
     // keyboard handling, rather than a bare peek-and-dispatch.
     SetMessagePump([] { ui::App().ProcessMessages(); });

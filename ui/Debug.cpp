@@ -77,6 +77,10 @@ Tfrm_Debug::Tfrm_Debug(CurrentSignature& signature, RegEditWalk openRegEditAt)
     chk_DeleteFile = Add<ui::CheckBox>(CreateArgs{.name = "chk_DeleteFile", .left = 168, .top = 128, .width = 16,
                                                     .height = 17, .enabled = false});
     CreateRegistryButtons();
+    // The field and the two boxes without a caption are named by what they belong to.
+    mtd_Signatur->SetAccessibleName(lbl_Signatur->Caption().bytes);
+    chk_KillTask->SetAccessibleName(btn_KillTask->Caption().bytes);
+    chk_DeleteFile->SetAccessibleName(btn_DeleteFile->Caption().bytes);
     // Greyed while a removal run holds the signature.
     signature_.SetOnHeldChanged([this](bool held) { EnableSteps(!held); });
     EnableSteps(!signature_.Held());

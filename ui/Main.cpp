@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <iterator>
 #include <string>
 
 #include "Application.h"
@@ -39,6 +40,19 @@ constexpr const char* kMailAddress = "info@example.ru";
 constexpr const char* kResultFailed =
     "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
 constexpr const char* kAsAdministrator = "от имени администратора";
+
+// The verdict legend.
+constexpr const char* kLegendInfected = "Компьютер заражен";
+constexpr const char* kLegendRemnants = "Не до конца удаленный вирус";
+constexpr const char* kLegendClean = "Вирус не найден";
+
+// What each picture of iml_Status says to a screen reader: the trace state
+// of a row, then the verdicts by their legend texts.
+const char* const kPictureNames[] = {"Не найден", "Найден", "Удален", kLegendInfected, kLegendRemnants, kLegendClean};
+
+std::string PictureName(int index) {
+    return index >= 0 && index < static_cast<int>(std::size(kPictureNames)) ? kPictureNames[index] : std::string();
+}
 
 constexpr int kRowTop = 48;
 constexpr int kRowStep = 40;
@@ -89,6 +103,14 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     CreateServicePanel();
     CreateMainPanel();
     CreateNonVisual();
+    // Tab goes in reading order: down the results (each found sentence opens
+    // its help, the failure sentence's link starts the program again) to the
+    // removal button, then down the service column.
+    std::vector<ui::Control*> tabOrder;
+    for (const ResultRow& row : rows_) tabOrder.push_back(row.rtf_StatusOn);
+    if (rtf_ResultFailed->HasLinks()) tabOrder.push_back(rtf_ResultFailed);
+    tabOrder.insert(tabOrder.end(), {btn_DelCSRCS, btn_Option, lbl_IHelp, lbl_agURL, lbl_agMail});
+    SetTabOrder(std::move(tabOrder));
 }
 
 Tfrm_Main::~Tfrm_Main() {
@@ -101,6 +123,7 @@ void Tfrm_Main::CreateToolBar() {
     img_About = Add<ui::Picture>(CreateArgs{.parent = pnl_ToolBar, .name = "img_About", .left = 8, .top = 6,
                                             .width = 32, .height = 32, .showHint = true});
     img_About->LoadIconResource("MAINICON", 32);
+    img_About->SetAccessibleName(Caption().bytes);
     signature_.emplace(*img_About, probe_, [this](const std::string& signature) { ShowSignature(signature); });
     rtf_Name = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_ToolBar, .name = "rtf_Name", .left = 48, .top = 10, .width = 433, .height = 24},
@@ -114,6 +137,7 @@ void Tfrm_Main::CreateToolBar() {
                                                 }});
     const int clean = VerdictPicture(Verdict::Clean);
     if (img_Indicator->LoadBitmapResource(IDB_STATUS0 + clean)) img_Indicator->SetImageTag(clean);
+    img_Indicator->SetAccessibleName(PictureName(clean));
 }
 
 void Tfrm_Main::CreateServicePanel() {
@@ -259,9 +283,12 @@ void Tfrm_Main::FormCreate() {
     AutoExitCountdown = AutoExitTime;
     lbl_AutoExit->SetText("");
 
-    lbl_ITitle1->SetText("Компьютер заражен");
-    lbl_ITitle2->SetText("Не до конца удаленный вирус");
-    lbl_ITitle3->SetText("Вирус не найден");
+    lbl_ITitle1->SetText(kLegendInfected);
+    lbl_ITitle2->SetText(kLegendRemnants);
+    lbl_ITitle3->SetText(kLegendClean);
+    img_ITitle1->SetAccessibleName(kLegendInfected);
+    img_ITitle2->SetAccessibleName(kLegendRemnants);
+    img_ITitle3->SetAccessibleName(kLegendClean);
 
     lbl_U1->SetSystemText(Call(services_.computerName));
     lbl_U2->SetSystemText(Call(services_.userName));
@@ -287,19 +314,29 @@ std::string Tfrm_Main::ScanSignature(const std::string& processName) { return si
 // ---------------------------------------------------------------- presentation
 
 namespace {
-// Picture index of imageList onto the cleared image. The list has one
-// first-overlay slot for every picture it draws: set it to this picture
-// before each draw, or the last one drawn would be laid on top.
+// Picture index of imageList onto the cleared image, and its name for a
+// screen reader. The list has one first-overlay slot for every picture it
+// draws: set it to this picture before each draw, or the last one drawn
+// would be laid on top.
 void DrawListPicture(ui::ImageList& imageList, ui::Picture& image, int index) {
     imageList.SetOverlayImage(index, 1);
     imageList.Draw(image, 0, 0, index, 1);
+    image.SetAccessibleName(PictureName(index));
 }
 }  // namespace
 
-// Cleared before the conversion: a text that is no number leaves it empty.
+// Cleared before the conversion: a text that is no number leaves it empty,
+// and nameless.
 void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, const std::string& indexText) {
     image.Clear();
-    DrawListPicture(imageList, image, StrToInt(indexText));
+    int index = 0;
+    try {
+        index = StrToInt(indexText);
+    } catch (...) {
+        image.SetAccessibleName({});
+        throw;
+    }
+    DrawListPicture(imageList, image, index);
 }
 
 void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, int index) {
@@ -348,19 +385,6 @@ void Tfrm_Main::ShowSignature(const std::string& signature) {
         Timer1->SetEnabled(found);
         btn_DelCSRCS->SetEnabled(found);
     }
-}
-
-// Keyboard: the focus goes to the first enabled button each time the window
-// becomes active; Tab, Shift+Tab and Space are the application's dialog keys.
-LRESULT Tfrm_Main::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_ACTIVATE && LOWORD(wp) != WA_INACTIVE) {
-        const LRESULT result = Form::WndProc(msg, wp, lp);
-        if (!HIWORD(wp)) {  // not minimised
-            if (HWND first = ui::FirstTabStop(Handle())) SetFocus(first);
-        }
-        return result;
-    }
-    return Form::WndProc(msg, wp, lp);
 }
 
 void Tfrm_Main::Timer1Timer() { img_Indicator->SetVisible(!img_Indicator->Visible()); }

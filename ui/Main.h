@@ -137,7 +137,6 @@ public:
 
 protected:
     void FormCreate() override;
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     void CreateToolBar();

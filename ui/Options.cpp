@@ -58,6 +58,8 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
                                           .text = "Подробнее о настройках...", .font = kLinkFont,
                                           .cursor = ui::Cursor::Hand, .onClick = [this] { lbl_OHelpClick(); }},
                                ui::LabelOptions{.autoSize = false});
+    // The field is named by its label.
+    ted_TimeExit->SetAccessibleName(lbl_TimeExit->Caption().bytes);
     // As on the main window: no coarse bitmap face away from 96 dpi.
     Add<ui::FontGuard>("glSmallFontsDefence");
 }
@@ -101,26 +103,5 @@ void Tfrm_Options::btn_OkClick() {
 void Tfrm_Options::btn_CancelClick() { Close(); }
 
 void Tfrm_Options::lbl_OHelpClick() { OpenHelpTopic(kTopicSettings); }
-
-// The focus goes to the first control in tab order when the dialog first
-// becomes active, and back where it was when it becomes active again.
-LRESULT Tfrm_Options::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_ACTIVATE) {
-        if (LOWORD(wp) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
-            return Form::WndProc(msg, wp, lp);
-        }
-        const LRESULT result = Form::WndProc(msg, wp, lp);
-        HWND focus = GetFocus();
-        if (!focus || !IsChild(Handle(), focus)) {
-            HWND target = lastFocus_ && IsWindow(lastFocus_) && IsWindowEnabled(lastFocus_) ? lastFocus_
-                                                                                             : ui::FirstTabStop(Handle());
-            if (target) SetFocus(target);
-        }
-        return result;
-    }
-    return Form::WndProc(msg, wp, lp);
-}
 
 }  // namespace quellix

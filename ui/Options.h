@@ -47,13 +47,11 @@ public:
 
 protected:
     void FormCreate() override;
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     SettingsPlace Place() const;
 
     std::optional<SettingsPlace> place_;
-    HWND lastFocus_ = nullptr;
 };
 
 }  // namespace quellix

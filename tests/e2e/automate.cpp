@@ -19,7 +19,7 @@
 //   automate focus CLASS                     the name of the control that has the focus
 //   automate keys CLASS KEY...               brings the window to the front and types
 //                                            through the system's input (SendInput):
-//                                            tab, shift+tab, space
+//                                            tab, shift+tab, space, enter
 //   automate taskbar CLASS                   the text of every window of the program
 //                                            that gets a taskbar button (visible, no
 //                                            owner, no tool window), one line each
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
             const std::string key = argv[i];
             const bool shift = key.rfind("shift+", 0) == 0;
             const std::string base = shift ? key.substr(6) : key;
-            const WORD vk = base == "tab" ? VK_TAB : base == "space" ? VK_SPACE : 0;
+            const WORD vk = base == "tab" ? VK_TAB : base == "space" ? VK_SPACE : base == "enter" ? VK_RETURN : 0;
             if (!vk) return Fail("unknown key");
             if (shift) Key(VK_SHIFT, false);
             Key(vk, false);

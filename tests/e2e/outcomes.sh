@@ -5,8 +5,10 @@
 #  - A file held open without delete sharing: its row stays found, the failure
 #    sentence takes the closing message's place, the button stays enabled; a
 #    second press once the file is let go removes it.
-#  - Keys through the system's input: the focus starts on the first button,
-#    Tab and Shift+Tab move it, Space presses the focused button.
+#  - Keys through the system's input: the focus starts on the first found
+#    sentence, Tab and Shift+Tab go through the buttons and the shown links in
+#    reading order, Enter opens a focused link, the focus comes back where it
+#    was, Space presses the focused button.
 #  - A renamed copy: its taskbar button shows its own file name, the window
 #    caption stays "Quellix".
 source "$(dirname "$0")/common.sh"
@@ -104,10 +106,13 @@ expect_line "$E2E_WORK/held-again.txt" '^btn_DelCSRCS 1 0 ' "held: the removal b
 finish "$E2E_WORK/held.rc"
 echo "held file: ok"
 
-# ---- keys through the system's input
+# ---- keys through the system's input, on a partial infection (rows 3 to 6
+# absent, so their links are hidden and Tab passes them by)
 new_prefix "$E2E_WORK/keys" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+for kv in "${RUN_VALUES[@]}"; do wine reg delete "${kv%|*}" /v "${kv#*|}" /f >/dev/null 2>&1; done
 install_program
+cp "$E2E_DIST/Quellix.chm" "$PROGRAM_DIR/"
 start_program "$E2E_WORK/keys.rc"
 automate wait-window Tfrm_Main 60 || fail "keys: the main window did not open"
 focus_is() {
@@ -115,16 +120,28 @@ focus_is() {
   for _ in $(seq 100); do seen=$(automate focus Tfrm_Main); [ "$seen" = "$1" ] && return 0; sleep 0.1; done
   fail "keys: $2: the focus is on $seen, not $1"
 }
-focus_is btn_Option "at start"
-automate keys Tfrm_Main tab;        focus_is btn_DelCSRCS "after Tab"
-automate keys Tfrm_Main shift+tab;  focus_is btn_Option "after Shift+Tab"
-automate keys Tfrm_Main tab tab;    focus_is btn_Option "after Tab Tab"
-automate keys Tfrm_Main tab space
+# Reading order: down the results to the removal button, then down the service column.
+ORDER=(rtf_StatusOn1 rtf_StatusOn2 rtf_StatusOn7 btn_DelCSRCS btn_Option lbl_IHelp lbl_agURL lbl_agMail)
+focus_is rtf_StatusOn1 "at start"
+for n in "${ORDER[@]:1}" rtf_StatusOn1; do automate keys Tfrm_Main tab; focus_is "$n" "after Tab"; done
+for (( i = ${#ORDER[@]} - 1; i >= 0; i-- )); do
+  automate keys Tfrm_Main shift+tab; focus_is "${ORDER[$i]}" "after Shift+Tab"
+done
+# Enter on the focused found sentence opens its help; back from the viewer,
+# the focus is where it was.
+automate keys Tfrm_Main enter
+automate wait-window 'HH Parent' 30 || fail "keys: Enter on rtf_StatusOn1 opened no help viewer"
+automate close 'HH Parent'
+for _ in $(seq 50); do automate wait-window 'HH Parent' 0 2>/dev/null || break; sleep 0.1; done
+focus_is rtf_StatusOn1 "back from the help viewer"
+automate keys Tfrm_Main tab tab tab; focus_is btn_DelCSRCS "before Space"
+automate keys Tfrm_Main space
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "keys: Space on btn_DelCSRCS did not remove"
 automate dump Tfrm_Main >"$E2E_WORK/keys-after.txt"
 expect_line "$E2E_WORK/keys-after.txt" '^btn_DelCSRCS 1 0 ' "keys: the removal button is still enabled"
 focus_is btn_Option "after the removal disabled its button"
-automate keys Tfrm_Main tab;        focus_is btn_Option "after Tab with one button enabled"
+automate keys Tfrm_Main shift+tab;  focus_is lbl_agMail "after Shift+Tab with no found sentence left"
+automate keys Tfrm_Main tab;        focus_is btn_Option "after Tab round the service column"
 automate keys Tfrm_Main space
 automate wait-window Tfrm_Options 30 || fail "keys: Space on btn_Option did not open the options dialog"
 automate click Tfrm_Options btn_Cancel

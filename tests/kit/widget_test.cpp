@@ -1,6 +1,7 @@
 // The widget layer on its own: names, window texts, states, the error report,
 // timers and the help request.
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Accessible.h"
 #include "Application.h"
 #include "FontGuard.h"
 #include "HeaderBar.h"
@@ -531,6 +533,78 @@ TEST_F(WidgetTest, HelpContextGoesToTheEventFirst) {
     EXPECT_EQ(seen.data, 8);
     EXPECT_TRUE(seen.callHelpIn);
     ui::App().SetOnHelp(nullptr);
+}
+
+// ---------------------------------------------------------------- accessibility
+
+// The object a reader gets for a window (in this process: the control's own).
+IAccessible* ObjectOf(HWND hwnd) {
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))))
+        return nullptr;
+    return object;
+}
+
+VARIANT Self() {
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return self;
+}
+
+// A reader's request runs the click from the message loop, never inside the
+// reader's call (which waits for its answer), and only where a click would.
+TEST_F(WidgetTest, AReadersDefaultActionRunsTheClickFromTheLoop) {
+    CoInitialize(nullptr);
+    auto form = ui::Form::New<TestForm>();
+    form->ShowForm();
+    IAccessible* button = ObjectOf(form->btn->Handle());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->accDoDefaultAction(Self()), S_OK);
+    EXPECT_EQ(form->clicks, 0);
+    ui::App().ProcessMessages();
+    EXPECT_EQ(form->clicks, 1);
+    form->btn->SetEnabled(false);
+    EXPECT_EQ(button->accDoDefaultAction(Self()), E_FAIL);
+    form->btn->SetEnabled(true);
+    form->btn->Hide();
+    EXPECT_EQ(button->accDoDefaultAction(Self()), E_FAIL);
+    form->btn->Show();
+    form->btn->SetEnabled(false);
+    // Posted by another hand, the request does nothing for a disabled control either.
+    PostMessageA(form->btn->Handle(), ui::DefaultActionMessage(), 0, 0);
+    ui::App().ProcessMessages();
+    EXPECT_EQ(form->clicks, 1);
+    button->Release();
+
+    IAccessible* label = ObjectOf(form->lbl->Handle());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->accDoDefaultAction(Self()), DISP_E_MEMBERNOTFOUND);  // a label without a click
+    label->Release();
+}
+
+// A reader may keep an object after its control is gone: it then answers
+// that it is cut off, and never reaches the freed control.
+TEST_F(WidgetTest, AnObjectOutlivingItsControlAnswersThatItIsGone) {
+    CoInitialize(nullptr);
+    auto form = ui::Form::New<TestForm>();
+    IAccessible* object = ObjectOf(form->rich->Handle());
+    ASSERT_NE(object, nullptr);
+    BSTR name = nullptr;
+    ASSERT_EQ(object->get_accName(Self(), &name), S_OK);
+    EXPECT_EQ(std::wstring(name), L"Вирус удален. Для проверки");
+    SysFreeString(name);
+    form.reset();
+    name = nullptr;
+    EXPECT_EQ(object->get_accName(Self(), &name), RPC_E_DISCONNECTED);
+    EXPECT_EQ(name, nullptr);
+    VARIANT state;
+    VariantInit(&state);
+    EXPECT_EQ(object->get_accState(Self(), &state), RPC_E_DISCONNECTED);
+    EXPECT_EQ(object->accDoDefaultAction(Self()), RPC_E_DISCONNECTED);
+    object->Release();
 }
 
 }  // namespace

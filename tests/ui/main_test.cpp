@@ -12,6 +12,7 @@
 #include "FakeProbe.h"
 #include "Main.h"
 #include "MainWindowTest.h"
+#include "TraceRows.h"
 #include "Traces.h"
 
 namespace ui = quellix::ui;
@@ -527,28 +528,161 @@ void PostKey(UINT vk) {
     ui::App().ProcessMessages();
 }
 
-TEST_F(MainWindow, TabMovesBetweenTheEnabledButtonsAndSpacePressesTheFocusedOne) {
+// A modifier held down or let go, as the key state the loop reads sees it.
+void HoldKey(UINT vk, bool held) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[vk] = held ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+TEST_F(MainWindow, TabGoesInReadingOrderThroughTheButtonsAndTheShownLinks) {
+    Infect();
+    Open();
+    form->ShowSignature("1100001");  // rows 3 to 6 absent: their links are hidden
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    // Active: the focus is on the first in tab order.
+    EXPECT_EQ(NameProperty(GetFocus()), "rtf_StatusOn1");
+    const std::vector<std::string> order = {"rtf_StatusOn2", "rtf_StatusOn7", "btn_DelCSRCS", "btn_Option",
+                                            "lbl_IHelp",     "lbl_agURL",     "lbl_agMail",   "rtf_StatusOn1"};
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < order.size(); ++i) {
+        PostKey(VK_TAB);
+        seen.push_back(NameProperty(GetFocus()));
+    }
+    EXPECT_EQ(seen, order);
+    // Shift+Tab goes back the same way.
+    seen.clear();
+    HoldKey(VK_SHIFT, true);
+    for (size_t i = 0; i < order.size(); ++i) {
+        PostKey(VK_TAB);
+        seen.push_back(NameProperty(GetFocus()));
+    }
+    HoldKey(VK_SHIFT, false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"lbl_agMail", "lbl_agURL", "lbl_IHelp", "btn_Option", "btn_DelCSRCS",
+                                              "rtf_StatusOn7", "rtf_StatusOn2", "rtf_StatusOn1"}));
+}
+
+TEST_F(MainWindow, SpacePressesTheFocusedButtonAndTheFocusMovesOnFromWhatHides) {
     Infect();
     Open();
     form->ShowForm();
     ui::App().ProcessMessages();
-    // Active: the focus is on the first enabled button.
-    EXPECT_EQ(NameProperty(GetFocus()), "btn_Option");
-    std::vector<std::string> seen;
-    for (int i = 0; i < 3; ++i) {
-        PostKey(VK_TAB);
-        seen.push_back(NameProperty(GetFocus()));
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"btn_DelCSRCS", "btn_Option", "btn_DelCSRCS"}));
+    SetFocus(form->btn_DelCSRCS->Handle());
     PostKey(VK_SPACE);
     EXPECT_EQ(form->StoredSignature(), "2222222");
     EXPECT_TRUE(form->rtf_Result->Visible());
-    // The pressed button is disabled now; the focus went on to the other one,
-    // and Tab stays there, the only enabled button.
+    // The pressed button is disabled now and the found sentences are hidden:
+    // the focus went on to the next in order, and Tab goes round the service column.
     EXPECT_FALSE(form->btn_DelCSRCS->Enabled());
     EXPECT_EQ(NameProperty(GetFocus()), "btn_Option");
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        PostKey(VK_TAB);
+        seen.push_back(NameProperty(GetFocus()));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"lbl_IHelp", "lbl_agURL", "lbl_agMail", "btn_Option"}));
+
+    // A focused link hidden by a new display hands the focus on as well.
+    form->ShowSignature("1111111");
+    SetFocus(form->Row(7).rtf_StatusOn->Handle());
+    form->ShowSignature("1111110");
+    EXPECT_EQ(NameProperty(GetFocus()), "btn_DelCSRCS");
+}
+
+TEST_F(MainWindow, EnterOrSpaceOpensTheFocusedLinkOncePerPress) {
+    std::vector<std::string> opened;
+    ui::LinkLabel::SetOpener([&](const std::string& target) { opened.push_back(target); });
+    std::vector<int32_t> topics;
+    ui::App().SetOnHelp([&](uint16_t, int32_t data, bool& callHelp) {
+        topics.push_back(data);
+        callHelp = false;
+        return true;
+    });
+    Infect();
+    Open();
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    struct Case {
+        ui::Control* link;
+        UINT key;
+    } cases[] = {{form->lbl_agURL, VK_RETURN},       {form->lbl_agMail, VK_SPACE}, {form->Row(3).rtf_StatusOn, VK_RETURN},
+                 {form->Row(1).rtf_StatusOn, VK_SPACE}, {form->lbl_IHelp, VK_RETURN}};
+    for (const Case& c : cases) {
+        SetFocus(c.link->Handle());
+        PostKey(c.key);
+        // A key held down repeats: that opens nothing more.
+        PostMessageW(c.link->Handle(), WM_KEYDOWN, c.key, 1 | (1u << 30));
+        ui::App().ProcessMessages();
+    }
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://" + form->lbl_agURL->Caption().bytes,
+                                                 "mailto:" + form->lbl_agMail->Caption().bytes}));
+    EXPECT_EQ(topics, (std::vector<int32_t>{quellix::TraceRowOf(3).topic, quellix::TraceRowOf(1).topic, 1}));
+    // Enter on a button does nothing: neither button is the default one.
+    SetFocus(form->btn_DelCSRCS->Handle());
+    PostKey(VK_RETURN);
+    EXPECT_EQ(form->StoredSignature(), "1111111");
+}
+
+// The failure sentence's link is a link to a reader and to the keyboard:
+// Tab reaches it after the found rows, Enter starts the program again.
+TEST_F(MainWindow, TheFailureSentencesLinkIsReachedByTabAndOpensWithEnter) {
+    Infect();
+    probe.wipeResult = false;  // the file stays: its row stays found, the failure sentence shows
+    int starts = 0;
+    quellix::MainServices services = Services();
+    services.runsWithoutAdministratorRights = [] { return true; };
+    services.startAsAdministrator = [&](const std::string&, HWND) {
+        ++starts;
+        return false;
+    };
+    Open(std::move(services));
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    SetFocus(form->btn_DelCSRCS->Handle());
+    PostKey(VK_SPACE);
+    ASSERT_TRUE(form->rtf_ResultFailed->Visible());
+    EXPECT_EQ(form->rtf_ResultFailed->AccessibleRole(), ui::Role::Link);
+    EXPECT_EQ(form->rtf_ResultFailed->DefaultAction(), ui::Action::Open);
+    SetFocus(form->Row(2).rtf_StatusOn->Handle());
     PostKey(VK_TAB);
-    EXPECT_EQ(NameProperty(GetFocus()), "btn_Option");
+    EXPECT_EQ(NameProperty(GetFocus()), "rtf_ResultFailed");
+    PostKey(VK_RETURN);
+    EXPECT_EQ(starts, 1);
+    PostKey(VK_TAB);
+    EXPECT_EQ(NameProperty(GetFocus()), "btn_DelCSRCS");
+}
+
+TEST_F(MainWindow, ActivatedAgainTheFocusReturnsToTheControlThatHadIt) {
+    Infect();
+    Open();
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+    auto away_and_back = [&] {
+        SetActiveWindow(other);
+        ui::App().ProcessMessages();
+        EXPECT_NE(GetActiveWindow(), form->Handle());
+        SetActiveWindow(form->Handle());
+        ui::App().ProcessMessages();
+    };
+    SetFocus(form->lbl_agURL->Handle());
+    away_and_back();
+    EXPECT_EQ(NameProperty(GetFocus()), "lbl_agURL");
+    SetFocus(form->Row(4).rtf_StatusOn->Handle());
+    away_and_back();
+    EXPECT_EQ(NameProperty(GetFocus()), "rtf_StatusOn4");
+    // Gone while the window was inactive: the first in tab order instead.
+    SetFocus(form->Row(4).rtf_StatusOn->Handle());
+    SetActiveWindow(other);
+    ui::App().ProcessMessages();
+    form->ShowSignature("1110111");
+    SetActiveWindow(form->Handle());
+    ui::App().ProcessMessages();
+    EXPECT_EQ(NameProperty(GetFocus()), "rtf_StatusOn1");
+    DestroyWindow(other);
 }
 
 TEST_F(MainWindow, BothButtonsTakeTheFocusAndDrawIt) {
@@ -584,6 +718,63 @@ TEST_F(MainWindow, BothButtonsTakeTheFocusAndDrawIt) {
         EXPECT_EQ(GetFocus(), button->Handle());
         EXPECT_NE(column(), unfocused);
     }
+}
+
+// The left column of a control as it paints itself.
+std::vector<COLORREF> LeftColumn(ui::Control& control) {
+    const int w = control.Width(), h = control.Height();
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(control.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < h; ++y) pixels.push_back(GetPixel(dc, 0, y));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST_F(MainWindow, LinksDrawTheFocus) {
+    Infect();
+    Open();
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    for (ui::Control* link : {static_cast<ui::Control*>(form->lbl_IHelp), static_cast<ui::Control*>(form->lbl_agURL),
+                              static_cast<ui::Control*>(form->Row(2).rtf_StatusOn)}) {
+        SCOPED_TRACE(link->Name());
+        SetFocus(form->btn_Option->Handle());
+        const std::vector<COLORREF> unfocused = LeftColumn(*link);
+        SetFocus(link->Handle());
+        EXPECT_NE(LeftColumn(*link), unfocused);
+    }
+}
+
+// What a screen reader hears of the pictures: the verdict by its legend text,
+// each row by its state; an emptied picture says nothing.
+TEST_F(MainWindow, PicturesAreNamedByWhatTheyShow) {
+    Open();
+    auto names = [&] {
+        std::vector<std::string> s;
+        for (int n = 1; n <= 7; ++n) s.push_back(form->Row(n).img_Status->AccessibleName().bytes);
+        s.push_back(form->img_Indicator->AccessibleName().bytes);
+        return s;
+    };
+    using Names = std::vector<std::string>;
+    const std::string off = "Не найден", on = "Найден", del = "Удален";
+    form->ShowSignature("1100001");
+    EXPECT_EQ(names(), (Names{on, on, off, off, off, off, on, "Компьютер заражен"}));
+    form->ShowSignature("0010000");
+    EXPECT_EQ(names(), (Names{off, off, on, off, off, off, off, "Не до конца удаленный вирус"}));
+    form->ShowSignature("2220002");
+    EXPECT_EQ(names(), (Names{del, del, del, off, off, off, del, "Вирус не найден"}));
+    form->ShowSignature("1111111");
+    EXPECT_ANY_THROW(form->ShowSignature("0 00000"));  // fails at row 2: its picture is empty, the rest as before
+    EXPECT_EQ(names(), (Names{off, "", on, on, on, on, on, "Компьютер заражен"}));
+    EXPECT_EQ(form->img_About->AccessibleName().bytes, "Quellix");
+    EXPECT_EQ(form->img_ITitle2->AccessibleName().bytes, form->lbl_ITitle2->Caption().bytes);
 }
 
 // The taskbar button belongs to the application's own window: its text is

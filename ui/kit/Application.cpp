@@ -145,7 +145,9 @@ namespace {
 bool DialogKeys(MSG& msg) {
     if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
     HWND active = GetActiveWindow();
-    if (!active || !Control::FromHandle(active)) return false;
+    Control* form = active ? Control::FromHandle(active) : nullptr;
+    if (!form) return false;
+    if (auto* own = dynamic_cast<Form*>(form); own && own->HandleTabKey(msg)) return true;
     return IsDialogMessageT(active, &msg) != 0;
 }
 }  // namespace

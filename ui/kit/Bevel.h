@@ -8,6 +8,7 @@ namespace quellix::ui {
 class Bevel : public Control {
 public:
     Bevel(Form& owner, const CreateArgs& args);
+    Role AccessibleRole() const override { return Role::Separator; }
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -38,11 +38,13 @@ bool CheckBox::Checked() const { return SendMessageT(Handle(), BM_GETCHECK, 0, 0
 void CheckBox::SetChecked(bool checked) {
     if (checked == Checked()) return;
     SendMessageT(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    NotifyAccessible(EVENT_OBJECT_STATECHANGE);
     OnClick();
 }
 
 bool CheckBox::OnCommand(WORD code) {
     if (code != BN_CLICKED) return false;
+    NotifyAccessible(EVENT_OBJECT_STATECHANGE);
     OnClick();
     return true;
 }

@@ -8,6 +8,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "Accessible.h"
+#include "Contrast.h"
 #include "Report.h"
 
 namespace quellix::ui {
@@ -155,6 +157,7 @@ void Control::Attach(HWND hwnd) {
 
 void Control::Detach() {
     if (!hwnd_) return;
+    DisconnectAccessible(accessible_);
     WindowControls().erase(hwnd_);
     if (nameAtom_) {
         RemovePropA(hwnd_, kNameProp);
@@ -220,7 +223,20 @@ MouseEvent Control::MakeMouseEvent(MouseButton button, WPARAM wp, LPARAM lp, boo
 }
 
 LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == DefaultActionMessage()) {
+        if (Enabled()) DoDefaultAction();
+        return 0;
+    }
     switch (msg) {
+    case WM_GETOBJECT:
+        if (AccessibleRole() != Role::Standard)
+            if (const LRESULT object = AnswerGetObject(*this, accessible_, wp, lp)) return object;
+        break;
+    case WM_SETFOCUS:
+        // The system itself tells readers of the focus (EVENT_OBJECT_FOCUS
+        // for the client area); a second event of ours would be heard twice.
+        if (&Owner() != this) Owner().FocusArrived(hwnd_);
+        break;
     case WM_PAINT:
         if (systemProc_) break;
         {
@@ -431,24 +447,30 @@ bool Control::Visible() const { return hwnd_ && (GetWindowLongA(hwnd_, GWL_STYLE
 
 void Control::SetVisible(bool visible) {
     if (visible == Visible()) return;
+    if (!visible && GetFocus() == hwnd_) PassFocusOn();
     ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+    NotifyAccessible(visible ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE);
 }
 
 bool Control::Enabled() const { return hwnd_ && !(GetWindowLongA(hwnd_, GWL_STYLE) & WS_DISABLED); }
 
 void Control::SetEnabled(bool enabled) {
     if (enabled == Enabled()) return;
-    // A disabled control loses the focus to nowhere: hand it on to the next
-    // control that takes it, so the keyboard keeps working.
-    const bool hadFocus = !enabled && GetFocus() == hwnd_;
+    if (!enabled && GetFocus() == hwnd_) PassFocusOn();
     EnableWindow(hwnd_, enabled);
-    if (hadFocus && &Owner() != this) {
-        HWND form = Owner().Handle();
-        HWND next = GetNextDlgTabItem(form, hwnd_, FALSE);
-        if (!next || next == hwnd_ || !IsWindowEnabled(next)) next = FirstTabStop(form);
-        SetFocus(next ? next : form);
-    }
+    NotifyAccessible(EVENT_OBJECT_STATECHANGE);
     Invalidate();
+}
+
+// A control disabled or hidden would lose the focus to nowhere (or to its
+// parent): it hands it on first to the next control that takes it, so the
+// keyboard keeps working and a reader hears one move.
+void Control::PassFocusOn() {
+    if (&Owner() == this) return;
+    auto usable = [this](HWND w) { return w && w != hwnd_ && IsWindowEnabled(w) && IsWindowVisible(w); };
+    HWND next = Owner().NextTabStop(hwnd_, false);
+    if (!usable(next)) next = Owner().FirstTabStop();
+    SetFocus(usable(next) ? next : Owner().Handle());
 }
 
 void Control::SetCaption(const Text& text) {
@@ -456,6 +478,27 @@ void Control::SetCaption(const Text& text) {
     SetWindowTextT(hwnd_, text_);
     OnCaptionChanged();
     FitText();
+    // An edit's text is its value; anything else's is its name, unless one was set.
+    if (AccessibleValue())
+        NotifyAccessible(EVENT_OBJECT_VALUECHANGE);
+    else if (!accessibleName_)
+        NotifyAccessible(EVENT_OBJECT_NAMECHANGE);
+}
+
+Text Control::AccessibleName() const {
+    if (accessibleName_) return *accessibleName_;
+    if (!text_.bytes.empty()) return text_;
+    return {showHint_ ? hint_ : std::string(), kProgramCodePage};
+}
+
+void Control::SetAccessibleName(const std::string& programText) {
+    if (accessibleName_ && accessibleName_->bytes == programText) return;
+    accessibleName_ = Text{programText, kProgramCodePage};
+    NotifyAccessible(EVENT_OBJECT_NAMECHANGE);
+}
+
+void Control::NotifyAccessible(DWORD event) const {
+    if (hwnd_) NotifyWinEvent(event, hwnd_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 const Font& Control::GetFont() const {
@@ -507,13 +550,15 @@ HFONT FontAt(const Font& font, int dpi, int fit) {
 
 COLORREF Control::TextColor() const {
     if (!Enabled()) return GetSysColor(COLOR_GRAYTEXT);
-    return ResolveColor(GetFont().color);
+    const Font& font = GetFont();
+    // Underlined text is a link's.
+    return ContrastColor(ResolveColor(font.color), font.underline ? Paint::HotLight : Paint::WindowText);
 }
 
 COLORREF Control::BackgroundColor() const {
-    if (color_ != kParentColor) return ResolveColor(color_);
+    if (color_ != kParentColor) return ContrastColor(ResolveColor(color_), Paint::Window);
     if (parent_ && parent_ != this) return parent_->BackgroundColor();
-    return GetSysColor(COLOR_BTNFACE);
+    return ContrastColor(GetSysColor(COLOR_BTNFACE), Paint::Window);
 }
 
 void Control::SetColor(COLORREF color) {

@@ -58,6 +58,14 @@ Font Bold(Font font = {});
 enum class Cursor { Default, Hand };
 // The pointing hand of links (the arrow where the system has none).
 HCURSOR HandCursor();
+
+// What a control is to a screen reader (its accessible object, Accessible.h).
+// Standard: the system's own object answers for it.
+enum class Role { Standard, PushButton, CheckButton, Link, StaticText, Graphic, EditableText, Grouping, SpinButton,
+                  Separator };
+// What the control's default action does, as a reader names it.
+enum class Action { None, Press, Open, Check, Uncheck };
+
 enum class MouseButton { Left, Right, Middle };
 
 struct MouseEvent {
@@ -71,6 +79,7 @@ struct MouseEvent {
 
 class Form;
 class Control;
+class Accessible;
 
 // The first visible, enabled control that Tab would reach inside parent,
 // depth first through containers (WS_EX_CONTROLPARENT); null when none.
@@ -208,6 +217,26 @@ public:
     // The control a window belongs to (null for foreign windows).
     static Control* FromHandle(HWND hwnd);
 
+    // What a screen reader is told. The name is the one set for the
+    // control, else its caption, else its hint.
+    virtual Role AccessibleRole() const { return Role::Standard; }
+    virtual Text AccessibleName() const;
+    void SetAccessibleName(const std::string& programText);
+    virtual std::optional<Text> AccessibleValue() const { return std::nullopt; }
+    virtual bool AccessibleChecked() const { return false; }
+    virtual Action DefaultAction() const { return Action::None; }
+    // What a click does; a reader's request for it runs from the message loop.
+    virtual void DoDefaultAction() { OnClick(); }
+    // Tells screen readers of a change (NotifyWinEvent, EVENT_OBJECT_*).
+    void NotifyAccessible(DWORD event) const;
+
+    // Keyboard focus, as the top-level control (the form) rules it for its
+    // controls: by default the dialog manager's order (Form has its own).
+    virtual HWND FirstTabStop() const { return ui::FirstTabStop(Handle()); }
+    virtual HWND NextTabStop(HWND from, bool previous) const { return GetNextDlgTabItem(Handle(), from, previous); }
+    // A control of this top-level control got the focus.
+    virtual void FocusArrived(HWND /*control*/) {}
+
 protected:
     // For Form: a top-level window, its own owner.
     struct TopLevel {};
@@ -231,6 +260,11 @@ protected:
     // WM_COMMAND / WM_CTLCOLOR* that this control's system window sent its parent.
     virtual bool OnCommand(WORD /*code*/) { return false; }
     virtual HBRUSH OnControlColor(HDC /*dc*/) { return nullptr; }
+    // The system colours or the high-contrast mode changed (the form repaints).
+    virtual void OnSystemColorsChanged() {}
+
+    // The name set by SetAccessibleName, if any.
+    const std::optional<Text>& AssignedName() const { return accessibleName_; }
 
     // The size a control takes from its content rather than its stated
     // place (auto-size), in pixels; false: the stated size scaled.
@@ -261,6 +295,7 @@ private:
     void Attach(HWND hwnd);
     void Detach();
     void FontChangedDeep();
+    void PassFocusOn();
     MouseEvent MakeMouseEvent(MouseButton button, WPARAM wp, LPARAM lp, bool doubleClick) const;
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
 
@@ -286,6 +321,8 @@ private:
     bool fitting_ = false;
     HWND tooltips_ = nullptr;  // a top-level control's only
     int dpi_ = kBaseDpi;       // a top-level control's only: its resolution
+    std::optional<Text> accessibleName_;
+    Accessible* accessible_ = nullptr;  // made at a reader's first request
 };
 
 }  // namespace quellix::ui

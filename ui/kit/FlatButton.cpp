@@ -1,5 +1,6 @@
 #include "FlatButton.h"
 
+#include "Contrast.h"
 #include "Form.h"
 
 namespace quellix::ui {
@@ -64,13 +65,14 @@ void FlatButton::OnMouseDown(const MouseEvent& e) {
 void FlatButton::OnPaint(HDC dc, const RECT& client) {
     const bool down = (pressed_ && hot_) || spaceDown_;
     const bool enabled = Enabled();
-    COLORREF face = options_.face;
+    COLORREF face = ContrastColor(options_.face, Paint::ButtonFace);
     if (enabled && down) face = RGB(GetRValue(face) * 85 / 100, GetGValue(face) * 85 / 100, GetBValue(face) * 85 / 100);
-    else if (enabled && hot_) face = RGB(246, 244, 236);
+    else if (enabled && hot_ && !HighContrast()) face = RGB(246, 244, 236);
     HBRUSH brush = CreateSolidBrush(face);
     FillRect(dc, &client, brush);
     DeleteObject(brush);
-    HBRUSH border = CreateSolidBrush(enabled ? options_.border : GetSysColor(COLOR_GRAYTEXT));
+    HBRUSH border =
+        CreateSolidBrush(enabled ? ContrastColor(options_.border, Paint::ButtonText) : GetSysColor(COLOR_GRAYTEXT));
     FrameRect(dc, &client, border);
     DeleteObject(border);
 
@@ -79,7 +81,7 @@ void FlatButton::OnPaint(HDC dc, const RECT& client) {
     HGDIOBJ old = SelectObject(dc, FontHandle());
     SetBkMode(dc, TRANSPARENT);
     if (enabled) {
-        SetTextColor(dc, ResolveColor(GetFont().color));
+        SetTextColor(dc, ContrastColor(ResolveColor(GetFont().color), Paint::ButtonText));
         DrawTextT(dc, Caption(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     } else {
         // Engraved, as disabled controls of the system look.

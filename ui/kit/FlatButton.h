@@ -19,6 +19,9 @@ public:
     // The click, as the user's press and release would give it.
     void Click() { OnClick(); }
 
+    Role AccessibleRole() const override { return Role::PushButton; }
+    Action DefaultAction() const override { return Action::Press; }
+
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void OnPaint(HDC dc, const RECT& client) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Contrast.h"
 #include "Report.h"
 
 namespace quellix::ui {
@@ -50,7 +51,8 @@ Form::Form(const FormArgs& args)
     : Control(FormCreateArgs(args), TopLevel{}, args.className, FormStyle(args), 0, OwnerWindowOfNewForm()),
       position_(args.position),
       clientWidth_(args.clientWidth),
-      clientHeight_(args.clientHeight) {
+      clientHeight_(args.clientHeight),
+      drawnInContrast_(HighContrast()) {
     dpi_ = WindowDpi(Handle());
     // A form's frame does not report its client size before it is shown: fix it now.
     FitClient();
@@ -131,6 +133,68 @@ void Form::ShowForm() {
     SetForegroundWindow(Handle());
 }
 
+void Form::SetTabOrder(std::vector<Control*> order) {
+    tabOrder_ = std::move(order);
+    for (Control* control : tabOrder_)
+        SetWindowLongA(control->Handle(), GWL_STYLE, GetWindowLongA(control->Handle(), GWL_STYLE) | WS_TABSTOP);
+}
+
+// Shown (with every parent) and enabled, and still the form's.
+bool Form::Usable(HWND control) const {
+    return control && IsWindow(control) && IsChild(Handle(), control) && IsWindowVisible(control) &&
+           IsWindowEnabled(control);
+}
+
+HWND Form::FirstTabStop() const {
+    if (tabOrder_.empty()) return ui::FirstTabStop(Handle());
+    for (Control* control : tabOrder_)
+        if (Usable(control->Handle())) return control->Handle();
+    return nullptr;
+}
+
+HWND Form::NextTabStop(HWND from, bool previous) const {
+    if (tabOrder_.empty()) return GetNextDlgTabItem(Handle(), from, previous);
+    const int count = static_cast<int>(tabOrder_.size());
+    int at = -1;
+    for (int i = 0; i < count; ++i)
+        if (tabOrder_[i]->Handle() == from) at = i;
+    // From outside the order, Tab starts at its beginning and Shift+Tab at its end.
+    if (at < 0) at = previous ? count : -1;
+    for (int step = 1; step <= count; ++step) {
+        const int i = ((at + (previous ? -step : step)) % count + count) % count;
+        if (Usable(tabOrder_[i]->Handle())) return tabOrder_[i]->Handle();
+    }
+    return nullptr;
+}
+
+bool Form::HandleTabKey(const MSG& msg) {
+    if (tabOrder_.empty() || msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    HWND focus = GetFocus();
+    if (focus && (SendMessageT(focus, WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&msg)) &
+                  (DLGC_WANTTAB | DLGC_WANTALLKEYS)))
+        return false;
+    if (HWND next = NextTabStop(focus, GetKeyState(VK_SHIFT) < 0)) SetFocus(next);
+    return true;
+}
+
+// Activated again: the focus goes back to the control that had it, or to
+// the first in tab order when that one is gone, hidden or disabled.
+void Form::RestoreFocus() {
+    HWND focus = GetFocus();
+    if (focus && focus != Handle() && IsChild(Handle(), focus)) return;
+    HWND target = Usable(lastFocus_) ? lastFocus_ : FirstTabStop();
+    if (target) SetFocus(target);
+}
+
+// The colours to draw with changed: everything is drawn again with them.
+void Form::SystemColorsChanged() {
+    drawnInContrast_ = HighContrast();
+    for (auto& component : components_)
+        if (auto* control = dynamic_cast<Control*>(component.get())) control->OnSystemColorsChanged();
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
 void Form::Close() { PostMessageT(Handle(), WM_CLOSE, 0, 0); }
 
 namespace {
@@ -175,6 +239,23 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
         OnClose();
         return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {
+            const LRESULT result = Control::WndProc(msg, wp, lp);
+            RestoreFocus();
+            return result;
+        }
+        break;
+    case WM_SETTINGCHANGE:
+        // Any setting may have changed: draw again only when high contrast
+        // switched since this form last drew.
+        ReadHighContrast();
+        if (HighContrast() != drawnInContrast_) SystemColorsChanged();
+        break;
+    case WM_SYSCOLORCHANGE:
+        ReadHighContrast();
+        SystemColorsChanged();
+        break;
     case WM_SYSCOMMAND:
         // The main form goes down with the application's window, which
         // carries the taskbar button; on its own it would sink to the desktop.

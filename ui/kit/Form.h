@@ -95,6 +95,19 @@ public:
     // does this with the resolution the message brings.
     void ApplyDpi(int dpi);
 
+    // Keyboard focus. Without a tab order of its own, Tab follows the window
+    // order (the dialog manager's rules); with one, Tab and Shift+Tab go
+    // through these controls in this order, skipping those hidden or disabled,
+    // and each of them takes the focus.
+    void SetTabOrder(std::vector<Control*> order);
+    HWND FirstTabStop() const override;
+    HWND NextTabStop(HWND from, bool previous) const override;
+    // Tab or Shift+Tab for a form with a tab order of its own; true when taken.
+    bool HandleTabKey(const MSG& msg);
+    // A control of the form got the focus: it gets it back when the form is
+    // activated again.
+    void FocusArrived(HWND control) override { lastFocus_ = control; }
+
 protected:
     // The creation handler; runs last, under the standard error report.
     virtual void FormCreate() {}
@@ -108,6 +121,9 @@ private:
     // The client area at its stated size at the form's resolution, the
     // window's top left corner kept.
     void FitClient();
+    bool Usable(HWND control) const;
+    void RestoreFocus();
+    void SystemColorsChanged();
 
     std::vector<std::unique_ptr<Component>> components_;
     FormPosition position_;
@@ -116,6 +132,9 @@ private:
     bool modal_ = false;
     bool modalDone_ = false;
     int modalResult_ = 0;
+    std::vector<Control*> tabOrder_;
+    HWND lastFocus_ = nullptr;
+    bool drawnInContrast_;
 };
 
 }  // namespace quellix::ui

@@ -9,6 +9,7 @@ namespace quellix::ui {
 class GroupBox : public Control {
 public:
     GroupBox(Form& owner, const CreateArgs& args);
+    Role AccessibleRole() const override { return Role::Grouping; }
 
 protected:
     void OnPaint(HDC dc, const RECT& client) override;

@@ -1,5 +1,6 @@
 #include "HeaderBar.h"
 
+#include "Contrast.h"
 #include "Form.h"
 
 #include <utility>
@@ -93,12 +94,12 @@ void HeaderBar::OnPaint(HDC dc, const RECT& client) {
     FillBackground(dc, client);
     SetBkMode(dc, TRANSPARENT);
     HGDIOBJ old = SelectObject(dc, captionFont_);
-    SetTextColor(dc, ResolveColor(options_.captionFont.color));
+    SetTextColor(dc, ContrastColor(ResolveColor(options_.captionFont.color), Paint::WindowText));
     TextOutT(dc, Scaled(kCaptionLeft), Scaled(kCaptionTop), Caption());
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, commentFont_);
-    SetTextColor(dc, ResolveColor(options_.commentFont.color));
+    SetTextColor(dc, ContrastColor(ResolveColor(options_.commentFont.color), Paint::WindowText));
     TextOutT(dc, Scaled(kCaptionLeft), Scaled(kCaptionTop) + tm.tmHeight, Text{options_.comment, kProgramCodePage});
     SelectObject(dc, old);
 
@@ -107,7 +108,8 @@ void HeaderBar::OnPaint(HDC dc, const RECT& client) {
     const int bandTop = client.bottom - band;
     RECT etched{client.left, bandTop - 2, client.right, bandTop};
     DrawEdge(dc, &etched, EDGE_ETCHED, BF_TOP);
-    const COLORREF from = ResolveColor(options_.gradientFrom), to = ResolveColor(options_.gradientTo);
+    const COLORREF from = ContrastColor(ResolveColor(options_.gradientFrom), Paint::WindowText);
+    const COLORREF to = ContrastColor(ResolveColor(options_.gradientTo), Paint::Window);
     for (int i = 0; i < band; ++i) {
         auto mix = [i, band](int a, int b) { return a + (b - a) * i / (band > 1 ? band - 1 : 1); };
         HBRUSH brush = CreateSolidBrush(RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),

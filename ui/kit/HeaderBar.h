@@ -23,6 +23,7 @@ public:
     const Font& CommentFont() const { return options_.commentFont; }
     HFONT CaptionFontHandle() const { return captionFont_; }
     int ChangeOtherFonts(const std::function<bool(Font&)>& change) override;
+    Role AccessibleRole() const override { return Role::StaticText; }
     void DpiChanged() override;
 
     // Where the caption starts, and the height of the band, at 96 dpi.

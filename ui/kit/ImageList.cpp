@@ -37,8 +37,15 @@ void ImageList::DpiChanged() {
     width_ = width;
     height_ = height;
     ImageList_SetIconSize(list_, width_, height_);
-    for (int id : resources_)
-        if (AddDrawing(id) < 0) Add(std::vector<uint32_t>(static_cast<size_t>(width_) * height_, 0));
+    for (const Entry& entry : entries_) {
+        int index = -1;
+        if (entry.resource)
+            index = AddDrawing(entry.resource);
+        else if (entry.width == width_ && entry.height == height_)
+            index = AddPixels(entry.argb);
+        // A blank keeps the numbers of the pictures after it.
+        if (index < 0) AddPixels(std::vector<uint32_t>(static_cast<size_t>(width_) * height_, 0));
+    }
     for (int overlay = 1; overlay <= 4; ++overlay)
         if (overlays_[overlay] >= 0) ImageList_SetOverlayImage(list_, overlays_[overlay], overlay);
 }
@@ -73,6 +80,12 @@ HBITMAP MakeDib(int width, int height, int bpp, void** bits) {
 }  // namespace
 
 int ImageList::Add(const std::vector<uint32_t>& argb) {
+    const int index = AddPixels(argb);
+    if (index >= 0) entries_.push_back({0, argb, width_, height_});
+    return index;
+}
+
+int ImageList::AddPixels(const std::vector<uint32_t>& argb) {
     const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
     if (!list_ || argb.size() < count) return -1;
     void* bits = nullptr;
@@ -118,12 +131,12 @@ int ImageList::AddDrawing(int id) {
     std::vector<uint32_t> argb;
     if (!ReadBitmapResource(DrawnResourceId(id, Owner().Dpi()), w, h, argb) || w != width_ || h != height_)
         return -1;
-    return Add(argb);
+    return AddPixels(argb);
 }
 
 int ImageList::AddBitmapResource(int id) {
     const int index = AddDrawing(id);
-    if (index >= 0) resources_.push_back(id);
+    if (index >= 0) entries_.push_back({id, {}, 0, 0});
     return index;
 }
 

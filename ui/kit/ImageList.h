@@ -29,6 +29,10 @@ public:
     // The size of its pictures in pixels.
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Adds one picture of the list's size in pixels (top row first,
+    // 0xAARRGGBB straight alpha); its index or -1. At another resolution it
+    // stays as it is where the size still matches, else it is left blank.
+    int Add(const std::vector<uint32_t>& argb);
     // Adds a 32-bit bitmap resource in its drawing for the resolution; its index or -1.
     int AddBitmapResource(int id);
     // Makes picture image the one drawn as overlay number overlay (1 to 4).
@@ -43,14 +47,19 @@ public:
     static bool KeepsAlpha();
 
 private:
-    // One picture, top row first, 0xAARRGGBB straight alpha.
-    int Add(const std::vector<uint32_t>& argb);
+    int AddPixels(const std::vector<uint32_t>& argb);
     int AddDrawing(int id);
 
     HIMAGELIST list_ = nullptr;
     int statedWidth_, statedHeight_;
     int width_, height_;
-    std::vector<int> resources_;
+    // What each picture was made from: a resource, or pixels given as such.
+    struct Entry {
+        int resource;  // 0: pixels
+        std::vector<uint32_t> argb;
+        int width, height;
+    };
+    std::vector<Entry> entries_;
     int overlays_[5] = {-1, -1, -1, -1, -1};
 };
 

@@ -1,6 +1,8 @@
 #include "Label.h"
 
+#include "Contrast.h"
 #include "Form.h"
+#include "LinkKeys.h"
 #include "SystemLibrary.h"
 
 namespace quellix::ui {
@@ -76,6 +78,12 @@ void Label::OnFontChanged() {
     Invalidate();
 }
 
+LRESULT Label::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT result = 0;
+    if (HandleLinkKey(*this, msg, wp, lp, result)) return result;
+    return Control::WndProc(msg, wp, lp);
+}
+
 void Label::OnPaint(HDC dc, const RECT& client) {
     FillBackground(dc, client);
     HGDIOBJ old = SelectObject(dc, FontHandle());
@@ -84,6 +92,7 @@ void Label::OnPaint(HDC dc, const RECT& client) {
     RECT r = client;
     DrawTextT(dc, Caption(), &r, DT_NOPREFIX | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
     SelectObject(dc, old);
+    DrawLinkFocus(*this, dc, client);
 }
 
 // ---------------------------------------------------------------- LinkLabel
@@ -116,7 +125,10 @@ std::string LinkLabel::Target() const {
 
 void LinkLabel::OnMouseDown(const MouseEvent& e) {
     Label::OnMouseDown(e);
-    if (e.button != MouseButton::Left || !Enabled()) return;
+    if (e.button == MouseButton::Left && Enabled()) Open();
+}
+
+void LinkLabel::Open() {
     const std::string target = Target();
     if (Opener()) {
         Opener()(target);
@@ -126,6 +138,8 @@ void LinkLabel::OnMouseDown(const MouseEvent& e) {
     }
 }
 
-COLORREF LinkLabel::CurrentTextColor() const { return hot_ ? RGB(255, 0, 0) : TextColor(); }
+COLORREF LinkLabel::CurrentTextColor() const {
+    return hot_ && Enabled() ? ContrastColor(RGB(255, 0, 0), Paint::HotLight) : TextColor();
+}
 
 }  // namespace quellix::ui

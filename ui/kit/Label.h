@@ -1,6 +1,7 @@
 #pragma once
 // Labels: one line that sizes itself to its text, or a fixed box with word
-// wrap. A link label opens its caption as a web or mail address on the press.
+// wrap. A label with a click action is a link (LinkKeys.h). A link label
+// opens its caption as a web or mail address on the press.
 #include "Control.h"
 
 namespace quellix::ui {
@@ -15,7 +16,11 @@ public:
     Label(Form& owner, const CreateArgs& args, const LabelOptions& options = {});
     bool WordWrap() const { return options_.wordWrap; }
 
+    Role AccessibleRole() const override { return onClick ? Role::Link : Role::StaticText; }
+    Action DefaultAction() const override { return onClick ? Action::Open : Action::None; }
+
 protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void OnPaint(HDC dc, const RECT& client) override;
     void OnCaptionChanged() override;
     void OnFontChanged() override;
@@ -38,6 +43,12 @@ public:
 
     // What a press opens (the text given to ShellExecuteA).
     std::string Target() const;
+    // Opens it, as a press does.
+    void Open();
+
+    Role AccessibleRole() const override { return Role::Link; }
+    Action DefaultAction() const override { return Action::Open; }
+    void DoDefaultAction() override { Open(); }
 
     // Replaceable for tests; by default ShellExecuteA with SW_SHOWMAXIMIZED.
     static void SetOpener(std::function<void(const std::string& target)> opener);

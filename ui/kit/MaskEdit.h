@@ -31,6 +31,11 @@ public:
     // The position of the cursor (0 before the first).
     int CursorPosition() const;
 
+    // Its text is its value, what it shows; a name only when one is set.
+    Role AccessibleRole() const override { return Role::EditableText; }
+    ui::Text AccessibleName() const override { return AssignedName().value_or(ui::Text{}); }
+    std::optional<ui::Text> AccessibleValue() const override { return Caption(); }
+
     // The text of a CF_TEXT memory block: up to its first NUL, and never past
     // the block's end when it has none.
     static std::string ClipboardText(HANDLE block);

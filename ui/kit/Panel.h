@@ -12,6 +12,7 @@ class Panel : public Control {
 public:
     Panel(Form& owner, const CreateArgs& args, const PanelOptions& options = {});
     bool HasBevel() const { return bevel_; }
+    Role AccessibleRole() const override { return Role::Grouping; }
 
 protected:
     void OnPaint(HDC dc, const RECT& client) override;

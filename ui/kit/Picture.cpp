@@ -57,7 +57,9 @@ void Picture::Clear() {
     if (bitmap_) DeleteObject(bitmap_);
     bitmap_ = nullptr;
     bits_ = nullptr;
-    source_ = nullptr;
+    argb_.clear();
+    iconName_.clear();
+    redraw_ = nullptr;
     SetImageTag(-2);
     if (Handle() && GetPropA(Handle(), kImageProp)) RemovePropA(Handle(), kImageProp);
     Invalidate();
@@ -81,6 +83,7 @@ void Picture::MakeBitmap(int width, int height) {
     canvas_ = CreateCompatibleDC(nullptr);
     oldBitmap_ = SelectObject(canvas_, bitmap_);
     RECT all{0, 0, width, height};
+    background_ = BackgroundColor();
     FillBackground(canvas_, all);
     SetImageTag(-1);
     if (options_.autoSize) ApplyPlace();
@@ -97,7 +100,7 @@ bool Picture::OwnSize(SIZE& size) const {
 HDC Picture::Canvas() {
     if (!bitmap_) {
         MakeBitmap(Width(), Height());
-        source_ = [](Picture& p) { p.Canvas(); };
+        redraw_ = [](Picture& p) { p.Canvas(); };
     }
     Invalidate();
     return canvas_;
@@ -106,12 +109,13 @@ HDC Picture::Canvas() {
 void Picture::SetPixels(int width, int height, const std::vector<uint32_t>& argb) {
     Fill(width, height, argb);
     // Kept as given at any resolution.
-    source_ = [width, height, argb](Picture& p) { p.Fill(width, height, argb); };
+    redraw_ = [width, height, argb](Picture& p) { p.Fill(width, height, argb); };
 }
 
 void Picture::Fill(int width, int height, const std::vector<uint32_t>& argb) {
     MakeBitmap(width, height);
     if (!bits_) return;
+    argb_ = argb;
     GdiFlush();
     const COLORREF background = BackgroundColor();
     for (size_t i = 0; i < argb.size() && i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i)
@@ -125,7 +129,7 @@ bool Picture::LoadBitmapResource(int id) {
     if (!ReadBitmapResource(DrawnResourceId(id, Dpi()), w, h, argb) && !ReadBitmapResource(id, w, h, argb))
         return false;
     Fill(w, h, argb);
-    source_ = [id](Picture& p) { p.LoadBitmapResource(id); };
+    redraw_ = [id](Picture& p) { p.LoadBitmapResource(id); };
     return true;
 }
 
@@ -136,22 +140,52 @@ bool Picture::LoadIconResource(const char* name, int size) {
     MakeBitmap(pixels, pixels);
     DrawIconEx(canvas_, 0, 0, icon, pixels, pixels, 0, nullptr, DI_NORMAL);
     DestroyIcon(icon);
+    iconName_ = IS_INTRESOURCE(name) ? std::string() : std::string(name);
+    iconSize_ = size;
     SetImageTag(-1);
-    const std::string resource = name;
-    source_ = [resource, size](Picture& p) { p.LoadIconResource(resource.c_str(), size); };
+    if (!iconName_.empty()) {
+        const std::string resource = iconName_;
+        redraw_ = [resource, size](Picture& p) { p.LoadIconResource(resource.c_str(), size); };
+    }
     Invalidate();
     return true;
 }
 
 void Picture::DpiChanged() {
-    const std::function<void(Picture&)> source = source_;
+    const std::function<void(Picture&)> redraw = redraw_;
     const int tag = tag_;
     Clear();
     Control::DpiChanged();
-    if (source) {
-        source(*this);
+    if (redraw) {
+        redraw(*this);
         SetImageTag(tag);
     }
+}
+
+void Picture::OnSystemColorsChanged() {
+    const int tag = tag_;
+    const std::function<void(Picture&)> redraw = redraw_;
+    if (!argb_.empty()) {
+        const std::vector<uint32_t> argb = argb_;
+        Fill(bitmapWidth_, bitmapHeight_, argb);
+    } else if (!iconName_.empty()) {
+        const std::string name = iconName_;
+        LoadIconResource(name.c_str(), iconSize_);
+    } else if (bits_) {
+        const COLORREF now = BackgroundColor();
+        const uint32_t from = (GetRValue(background_) << 16) | (GetGValue(background_) << 8) | GetBValue(background_);
+        const uint32_t to = (GetRValue(now) << 16) | (GetGValue(now) << 8) | GetBValue(now);
+        GdiFlush();
+        for (int i = 0; i < bitmapWidth_ * bitmapHeight_; ++i)
+            if ((bits_[i] & 0xFFFFFF) == from) bits_[i] = to;
+        background_ = now;
+        Invalidate();
+        return;
+    } else {
+        return;
+    }
+    redraw_ = redraw;
+    SetImageTag(tag);
 }
 
 void Picture::OnPaint(HDC dc, const RECT& client) {

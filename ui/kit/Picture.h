@@ -38,7 +38,7 @@ public:
     bool LoadIconResource(const char* name, int size);
     // What makes the graphic again after a change of resolution (set by
     // the loads above and by an image list's draw).
-    void SetSource(std::function<void(Picture&)> source) { source_ = std::move(source); }
+    void SetSource(std::function<void(Picture&)> redraw) { redraw_ = std::move(redraw); }
 
     // -2 no graphic, -1 blank, k picture k.
     int ImageTag() const { return tag_; }
@@ -46,9 +46,15 @@ public:
 
     void DpiChanged() override;
 
+    // Named by what it shows: the form sets the name (SetAccessibleName).
+    Role AccessibleRole() const override { return Role::Graphic; }
+
 protected:
     void OnPaint(HDC dc, const RECT& client) override;
     bool OwnSize(SIZE& size) const override;
+    // A bitmap or icon of its own is laid on the new background again; on
+    // what was drawn on the canvas the old background gives way to the new.
+    void OnSystemColorsChanged() override;
 
 private:
     void MakeBitmap(int width, int height);
@@ -60,8 +66,13 @@ private:
     HGDIOBJ oldBitmap_ = nullptr;
     uint32_t* bits_ = nullptr;
     int bitmapWidth_ = 0, bitmapHeight_ = 0;
+    COLORREF background_ = 0;  // what the bitmap was laid on
+    // What SetPixels or LoadIconResource was given, to lay it again.
+    std::vector<uint32_t> argb_;
+    std::string iconName_;
+    int iconSize_ = 0;  // stated, at 96 dpi
     int tag_ = -2;
-    std::function<void(Picture&)> source_;
+    std::function<void(Picture&)> redraw_;
 };
 
 // The pixels of a 32-bit bitmap resource, top row first (0xAARRGGBB).

@@ -1,6 +1,8 @@
 #include "RichLabel.h"
 
+#include "Contrast.h"
 #include "Form.h"
+#include "LinkKeys.h"
 
 #include <algorithm>
 #include <utility>
@@ -207,27 +209,58 @@ std::vector<RichLabel::Piece> RichLabel::Layout() {
     return pieces;
 }
 
+namespace {
+// A run's colour, or in high contrast the window text (a link's hot-light).
+COLORREF RunColor(const Run& run) {
+    return ContrastColor(ResolveColor(run.color), run.underline ? Paint::HotLight : Paint::WindowText);
+}
+}  // namespace
+
 void RichLabel::OnPaint(HDC dc, const RECT& client) {
     FillBackground(dc, client);
     SetBkMode(dc, TRANSPARENT);
     FitLayout(dc, client);
     HGDIOBJ old = SelectObject(dc, RunFont(Run{}));
-    for (const Piece& piece : LayOut(dc, client)) {
+    const std::vector<Piece> pieces = LayOut(dc, client);
+    for (const Piece& piece : pieces) {
         if (!piece.drawn) continue;
         const Run& run = runs_[piece.run];
         SelectObject(dc, RunFont(run));
-        SetTextColor(dc, Enabled() ? ResolveColor(run.color) : GetSysColor(COLOR_GRAYTEXT));
+        SetTextColor(dc, Enabled() ? RunColor(run) : GetSysColor(COLOR_GRAYTEXT));
         TextOutAtExtent(dc, piece.box.left, piece.box.top, Text{piece.text, kProgramCodePage});
     }
     SelectObject(dc, old);
+    // Round the words of the link when it is a run of the label, else round the label.
+    RECT focus = client;
+    if (const std::optional<size_t> link = onClick ? std::nullopt : FirstLink()) {
+        bool first = true;
+        for (const Piece& piece : pieces) {
+            if (piece.run != *link || !piece.drawn) continue;
+            if (first) focus = piece.box;
+            else UnionRect(&focus, &focus, &piece.box);
+            first = false;
+        }
+    }
+    DrawLinkFocus(*this, dc, focus);
 }
 
 // ---------------------------------------------------------------- links
 
-bool RichLabel::HasLinks() const {
-    for (const Run& run : runs_)
-        if (run.IsLink()) return true;
-    return false;
+bool RichLabel::HasLinks() const { return FirstLink().has_value(); }
+
+std::optional<size_t> RichLabel::FirstLink() const {
+    for (size_t i = 0; i < runs_.size(); ++i)
+        if (runs_[i].IsLink()) return i;
+    return std::nullopt;
+}
+
+// A click action of the whole label opens it; else its first link run does.
+void RichLabel::DoDefaultAction() {
+    if (onClick) {
+        OnClick();
+    } else if (const std::optional<size_t> link = FirstLink()) {
+        ActivateLink(*link);
+    }
 }
 
 std::optional<size_t> RichLabel::LinkAt(int x, int y) {
@@ -253,6 +286,8 @@ void RichLabel::ActivateLink(size_t run) {
 }
 
 LRESULT RichLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT result = 0;
+    if (HandleLinkKey(*this, msg, wp, lp, result)) return result;
     // With links, the hand shows over their words only.
     if (msg == WM_SETCURSOR && LOWORD(lp) == HTCLIENT && HasLinks()) {
         POINT at;

@@ -2,7 +2,10 @@
 // A rich-text label: runs of bold, coloured or underlined text, word-wrapped
 // within its box on a transparent face. Its window text is the plain text.
 // A run may be a link: its words show the hand cursor, and a click on them
-// runs the link's own handler; the rest of the label stays plain text.
+// runs the link's own handler; the rest of the label stays plain text. With
+// a click action of its own or a link run, the label is a link to a screen
+// reader and takes the keyboard (LinkKeys.h): its default action, Enter and
+// Space run the click action, else the first link run.
 #include <functional>
 #include <optional>
 #include <vector>
@@ -58,6 +61,10 @@ public:
     SIZE NeededSize();
     void DpiChanged() override;
 
+    Role AccessibleRole() const override { return onClick || HasLinks() ? Role::Link : Role::StaticText; }
+    Action DefaultAction() const override { return onClick || HasLinks() ? Action::Open : Action::None; }
+    void DoDefaultAction() override;
+
     // Where the painting puts the text: one box per word, blank or piece of
     // a word in another run, in client coordinates; blanks dropped at a
     // line break have none. Painting, hit-testing and LinkBoxes share it.
@@ -77,6 +84,8 @@ public:
     // Runs the handler of link run `run`, as a click on its words does,
     // under the error report; nothing while the label is disabled.
     void ActivateLink(size_t run);
+    // The first link run, if any.
+    std::optional<size_t> FirstLink() const;
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -34,6 +34,9 @@ public:
 
     static constexpr int kSpacing = 4;  // at 96 dpi
 
+    Role AccessibleRole() const override { return Role::PushButton; }
+    Action DefaultAction() const override { return Action::Press; }
+
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void OnPaint(HDC dc, const RECT& client) override;

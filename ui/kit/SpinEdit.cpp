@@ -1,5 +1,6 @@
 #include "SpinEdit.h"
 
+#include "Contrast.h"
 #include "Form.h"
 
 #include <climits>
@@ -60,6 +61,8 @@ class SpinButtons : public Control {
 public:
     SpinButtons(Form& owner, SpinEdit& field, const CreateArgs& args) : Control(owner, args), field_(field) {}
 
+    Role AccessibleRole() const override { return Role::SpinButton; }
+
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override {
         switch (msg) {
@@ -98,17 +101,19 @@ protected:
         for (int i = 0; i < 2; ++i) {
             const int direction = i == 0 ? 1 : -1;
             const RECT& r = halves[i];
-            const COLORREF face = held_ == direction ? RGB(200, 198, 184) : RGB(236, 233, 216);
+            const COLORREF face =
+                ContrastColor(held_ == direction ? RGB(200, 198, 184) : RGB(236, 233, 216), Paint::ButtonFace);
             HBRUSH brush = CreateSolidBrush(face);
             FillRect(dc, &r, brush);
             DeleteObject(brush);
-            HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
+            const COLORREF ink = ContrastColor(RGB(0, 0, 0), Paint::ButtonText);
+            HBRUSH frame = CreateSolidBrush(ink);
             FrameRect(dc, &r, frame);
             DeleteObject(frame);
             // A small triangle, pointing up or down.
             const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
             const int rows = Scaled(3);
-            HPEN pen = CreatePen(PS_SOLID, 1, enabled ? RGB(0, 0, 0) : GetSysColor(COLOR_GRAYTEXT));
+            HPEN pen = CreatePen(PS_SOLID, 1, enabled ? ink : GetSysColor(COLOR_GRAYTEXT));
             HGDIOBJ old = SelectObject(dc, pen);
             for (int row = 0; row < rows; ++row) {
                 const int y = direction > 0 ? cy - rows / 2 + row : cy + rows / 2 - row;
@@ -155,7 +160,6 @@ SpinEdit::SpinEdit(Form& owner, const CreateArgs& args, const SpinEditOptions& o
     char separator[4] = {};
     if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) > 1)
         decimalSeparator_ = static_cast<wchar_t>(static_cast<unsigned char>(separator[0]));
-    fieldBrush_ = CreateSolidBrush(options_.fieldColor);
     CreateArgs buttons;
     buttons.parent = this;
     buttons.visible = true;
@@ -269,7 +273,7 @@ LRESULT SpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             HDC dc = GetDC(Handle());
             RECT r;
             GetClientRect(Handle(), &r);
-            HBRUSH brush = CreateSolidBrush(options_.border);
+            HBRUSH brush = CreateSolidBrush(BorderColor());
             FrameRect(dc, &r, brush);
             DeleteObject(brush);
             ReleaseDC(Handle(), dc);
@@ -282,7 +286,7 @@ LRESULT SpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         RECT r;
         GetWindowRect(Handle(), &r);
         OffsetRect(&r, -r.left, -r.top);
-        HBRUSH brush = CreateSolidBrush(options_.border);
+        HBRUSH brush = CreateSolidBrush(BorderColor());
         FrameRect(dc, &r, brush);
         DeleteObject(brush);
         ReleaseDC(Handle(), dc);
@@ -294,8 +298,16 @@ LRESULT SpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return Control::WndProc(msg, wp, lp);
 }
 
+COLORREF SpinEdit::BorderColor() const { return ContrastColor(options_.border, Paint::WindowText); }
+
 HBRUSH SpinEdit::OnControlColor(HDC dc) {
-    SetBkColor(dc, options_.fieldColor);
+    const COLORREF field = ContrastColor(options_.fieldColor, Paint::Window);
+    if (!fieldBrush_ || fieldBrushColor_ != field) {
+        if (fieldBrush_) DeleteObject(fieldBrush_);
+        fieldBrush_ = CreateSolidBrush(field);
+        fieldBrushColor_ = field;
+    }
+    SetBkColor(dc, field);
     SetTextColor(dc, TextColor());
     return fieldBrush_;
 }

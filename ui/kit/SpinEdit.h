@@ -44,6 +44,11 @@ public:
     // The window of the spin buttons (a child of the field).
     HWND ButtonsHandle() const;
 
+    // Its text is its value; a name only when one is set.
+    Role AccessibleRole() const override { return Role::EditableText; }
+    ui::Text AccessibleName() const override { return AssignedName().value_or(ui::Text{}); }
+    std::optional<ui::Text> AccessibleValue() const override { return ui::Text{Text(), kProgramCodePage}; }
+
     // Replaceable for tests; by default MessageBeep(0).
     static void SetBeeper(std::function<void()> beeper);
 
@@ -54,11 +59,13 @@ protected:
 private:
     bool AcceptsChar(WPARAM ch) const;
     void PlaceButtons();
+    COLORREF BorderColor() const;
 
     SpinEditOptions options_;
     wchar_t decimalSeparator_ = L'.';
     std::unique_ptr<SpinButtons> buttons_;
     HBRUSH fieldBrush_ = nullptr;
+    COLORREF fieldBrushColor_ = 0;
 };
 
 }  // namespace quellix::ui
