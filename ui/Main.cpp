@@ -36,7 +36,7 @@ using ui::BoldMark;
 constexpr const char* kCopyright = "© Quellix authors";
 constexpr const char* kWebSite = "www.example.com";
 // Short enough for its place beside the web site, 93 pixels to the panel's edge.
-constexpr const char* kMailAddress = "info@example.ru";
+constexpr const char* kMailAddress = "info@example.net";
 constexpr const char* kResultFailed =
     "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
 constexpr const char* kAsAdministrator = "от имени администратора";

@@ -88,7 +88,7 @@ lbl_A1|statictext|Quellix|||
 lbl_A2|statictext|*|||
 lbl_A3|statictext|© Quellix authors|||
 lbl_agURL|link|www.example.com|focusable linked|Открыть|
-lbl_agMail|link|info@example.ru|focusable linked|Открыть|
+lbl_agMail|link|info@example.net|focusable linked|Открыть|
 EOF
 }
 
