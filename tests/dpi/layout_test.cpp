@@ -187,6 +187,18 @@ void ExpectFontHeight(HFONT handle, int stated, int dpi) {
 
 using Pair = std::pair<std::string, std::string>;
 
+// The face a device context reports for a font selected into it: the
+// stated one, not a handle made before the font guard or of another face.
+std::string DrawnFace(const ui::Control& c, HFONT font) {
+    HDC dc = GetDC(c.Handle());
+    HGDIOBJ old = SelectObject(dc, font);
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(dc, sizeof face, face);
+    SelectObject(dc, old);
+    ReleaseDC(c.Handle(), dc);
+    return face;
+}
+
 // Everything at one resolution; returns the pairs of shown siblings that overlap.
 std::set<Pair> CheckLayout(ui::Form& form, const std::vector<Stated>& places, SIZE client, int dpi) {
     SCOPED_TRACE(testing::Message() << form.Name() << " at " << dpi << " dpi");
@@ -207,9 +219,13 @@ std::set<Pair> CheckLayout(ui::Form& form, const std::vector<Stated>& places, SI
             << parent.bottom;
 
         ExpectFontHeight(c->FontHandle(), c->GetFont().height, dpi);
+        EXPECT_TRUE(ui::EqualIgnoringAsciiCase(DrawnFace(*c, c->FontHandle()), c->GetFont().face))
+            << "drawn in " << DrawnFace(*c, c->FontHandle()) << ", stated " << c->GetFont().face;
         std::vector<ui::Font> faces{c->GetFont()};
         if (auto* bar = dynamic_cast<ui::HeaderBar*>(c)) {
             ExpectFontHeight(bar->CaptionFontHandle(), bar->CaptionFont().height, dpi);
+            EXPECT_TRUE(ui::EqualIgnoringAsciiCase(DrawnFace(*c, bar->CaptionFontHandle()), bar->CaptionFont().face))
+                << "caption drawn in " << DrawnFace(*c, bar->CaptionFontHandle());
             faces.push_back(bar->CaptionFont());
         }
         // Away from 96 dpi no text is drawn in the bitmap face, scaled.
