@@ -9,6 +9,9 @@ namespace quellix {
 // text when the system gives none or only a cut-off one: a truncated path
 // would name another file.
 std::string ModuleFilePath();
+// The same as wide text, which holds what the ANSI code page cannot. The NT
+// family only.
+std::wstring WideModuleFilePath();
 
 // The folder of path with its last backslash; empty when it has none.
 std::string DirectoryOf(const std::string& path);

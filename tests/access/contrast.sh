@@ -35,15 +35,7 @@ colours)
     fail "the high-contrast window tests failed"
   ;;
 shots)
-  # An Xvfb of its own on a display it picks itself; it writes the number
-  # once it accepts clients.
-  exec 3>"$E2E_WORK/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
-  XVFB=$!
-  exec 3>&-
-  for _ in $(seq 200); do [ -s "$E2E_WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.05; done
-  [ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
-  export DISPLAY=:$(tr -d '\n' <"$E2E_WORK/display")
+  start_xvfb
   new_prefix "$E2E_WORK/shots"
   trap 'wineserver -k 2>/dev/null || true; kill "$XVFB" 2>/dev/null || true' EXIT
   scheme
@@ -57,10 +49,10 @@ shots)
     wine "$E2E_CONTRAST_SHOW" "$mode" </dev/null >/dev/null 2>&1 &
     automate wait-window Tfrm_Debug 60 || fail "$mode: the windows did not open"
     automate pointer 1020 760
-    sleep 2
-    shot=$E2E_SHOTS/screenshot-contrast-$mode.png
-    /usr/bin/import -display "$DISPLAY" -window root "$shot" || fail "$mode: import failed"
-    echo "$mode: $shot"
+    for window in Tfrm_Main Tfrm_Options Tfrm_Debug; do
+      automate painted $window 10 || fail "$mode: $window is not drawn"
+    done
+    SHOT_TAG=contrast snap "$mode"
     case $mode in
       on)  want_panel=000000 want_button=404040 ;;
       off) want_panel=FFFFFF want_button=ECE9D8 ;;

@@ -17,11 +17,14 @@
 #include <string>
 
 #include "Automation.h"
+#include "ReaderObjects.h"
 
 namespace {
 
 using quellix::testing::Descendants;
 using quellix::testing::NameOf;
+using quellix::testing::ObjectOf;
+using quellix::testing::Self;
 using quellix::testing::Utf8;
 using quellix::testing::Wide;
 
@@ -64,14 +67,6 @@ std::string StateWords(long state) {
     return text;
 }
 
-VARIANT Self() {
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    return self;
-}
-
 // A string property; empty when there is none.
 template <class Get>
 std::string Read(Get get) {
@@ -80,14 +75,6 @@ std::string Read(Get get) {
     std::string result = Utf8(std::wstring(text, SysStringLen(text)));
     SysFreeString(text);
     return result;
-}
-
-IAccessible* ObjectOf(HWND hwnd) {
-    IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&object))))
-        return nullptr;
-    return object;
 }
 
 std::string Line(HWND hwnd) {

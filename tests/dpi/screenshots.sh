@@ -11,36 +11,12 @@
 source "$E2E_COMMON"
 
 DPI=$E2E_MODE
+SHOT_TAG=$DPI
 scale() { echo $(( ($1 * DPI * 2 + 96) / (96 * 2) )); }  # MulDiv, for the positive values here
 
-exec 3>"$E2E_WORK/display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
-XVFB=$!
-exec 3>&-
+start_xvfb 1920x1200
 stop_all() { wineserver -k 2>/dev/null || true; kill "$XVFB" 2>/dev/null || true; }
 trap stop_all EXIT
-for _ in $(seq 200); do [ -s "$E2E_WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.05; done
-[ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
-export DISPLAY=:$(tr -d '\n' <"$E2E_WORK/display")
-
-snap() {
-  local shot=$E2E_SHOTS/screenshot-$DPI-$1.png spread
-  /usr/bin/import -display "$DISPLAY" -window root "$shot" || fail "$1: import failed"
-  spread=$(/usr/bin/convert "$shot" -format '%[fx:standard_deviation]' info:)
-  awk -v s="$spread" 'BEGIN { exit !(s > 0.01) }' || fail "$1: the screenshot is flat"
-  echo "$1: $shot"
-}
-
-# The blinking verdict picture caught in its shown phase.
-snap_shown() {
-  for _ in $(seq 40); do
-    automate dump Tfrm_Main | grep -q '^img_Indicator 0 ' && break
-    sleep 0.05
-  done
-  automate wait-visible Tfrm_Main img_Indicator 5 || fail "$1: the verdict picture never shows"
-  automate painted Tfrm_Main 5 || fail "$1: the window is not drawn"
-  snap "$1"
-}
 
 # size_is CLASS CONTROL LEFT TOP WIDTH HEIGHT: the control's size, its place
 # stated at 96 dpi scaled edge by edge.

@@ -72,3 +72,38 @@ worm_running() {
   done
   return 1
 }
+
+# start_xvfb [SIZE]: an Xvfb of its own on a display it picks itself (other
+# cases and other checkouts may be running theirs); it writes the number once
+# it accepts clients. Sets DISPLAY, and XVFB for the caller's EXIT trap.
+start_xvfb() {
+  exec 3>"$E2E_WORK/display"
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
+  XVFB=$!
+  exec 3>&-
+  for _ in $(seq 200); do [ -s "$E2E_WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.05; done
+  [ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
+  export DISPLAY=:$(tr -d '\n' <"$E2E_WORK/display")
+}
+
+# snap NAME: the screen as build/screenshot-[SHOT_TAG-]NAME.png; a window was
+# drawn, so the picture is not one flat colour.
+snap() {
+  local shot=$E2E_SHOTS/screenshot-${SHOT_TAG:+$SHOT_TAG-}$1.png spread
+  /usr/bin/import -display "$DISPLAY" -window root "$shot" || fail "$1: import failed"
+  spread=$(/usr/bin/convert "$shot" -format '%[fx:standard_deviation]' info:)
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.01) }' || fail "$1: the screenshot is flat"
+  echo "$1: $shot"
+}
+
+# snap_shown NAME: the blinking verdict picture caught in its shown phase:
+# wait for it to turn hidden, then visible again, and shoot right after.
+snap_shown() {
+  for _ in $(seq 40); do
+    automate dump Tfrm_Main | grep -q '^img_Indicator 0 ' && break
+    sleep 0.05
+  done
+  automate wait-visible Tfrm_Main img_Indicator 5 || fail "$1: the verdict picture never shows"
+  automate painted Tfrm_Main 5 || fail "$1: the window is not drawn"
+  snap "$1"
+}

@@ -12,11 +12,7 @@
 #    guard did not refuse and which now holds it (a further start is refused).
 source "$(dirname "$0")/common.sh"
 
-# An Xvfb of its own on a display it picks itself.
-exec 3>"$E2E_WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
-XVFB=$!
-exec 3>&-
+start_xvfb
 HOLDER=
 stop_all() {
   if [ -n "$HOLDER" ]; then kill "$HOLDER" 2>/dev/null || true; fi
@@ -24,9 +20,6 @@ stop_all() {
   kill "$XVFB" 2>/dev/null || true
 }
 trap stop_all EXIT
-for _ in $(seq 200); do [ -s "$E2E_WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.05; done
-[ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
-export DISPLAY=:$(tr -d '\n' <"$E2E_WORK/display")
 
 new_prefix "$E2E_WORK/restart"
 trap stop_all EXIT
@@ -53,9 +46,8 @@ automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "no failure sentence"
 automate painted Tfrm_Main 5 || fail "the window is not drawn"
 
+snap removal-failed-link
 shot=$E2E_SHOTS/screenshot-removal-failed-link.png
-/usr/bin/import -display "$DISPLAY" -window root "$shot" || fail "import failed"
-echo "screenshot: $shot"
 read -r x y w h < <(automate rect Tfrm_Main rtf_ResultFailed) || fail "no rtf_ResultFailed"
 # The label's pixels, "x y r g b" in its client coordinates.
 /usr/bin/convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -depth 8 txt:- |

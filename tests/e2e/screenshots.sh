@@ -14,38 +14,10 @@
 # checkouts may be running theirs), prefixes with the X11 driver.
 source "$(dirname "$0")/common.sh"
 
-exec 3>"$E2E_WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$E2E_WORK/xvfb.log" 2>&1 &
-XVFB=$!
-exec 3>&-
+start_xvfb
 stop_all() { wineserver -k 2>/dev/null || true; kill "$XVFB" 2>/dev/null || true; }
 trap stop_all EXIT
-# It writes the display's number once it accepts clients.
-for _ in $(seq 200); do [ -s "$E2E_WORK/display" ] && break; kill -0 "$XVFB" 2>/dev/null || break; sleep 0.05; done
-[ -s "$E2E_WORK/display" ] || fail "Xvfb did not start: $(cat "$E2E_WORK/xvfb.log")"
-export DISPLAY=:$(tr -d '\n' <"$E2E_WORK/display")
 
-# snap NAME: the screen as build/screenshot-NAME.png; a window was drawn, so
-# the picture is not one flat colour.
-snap() {
-  local shot=$E2E_SHOTS/screenshot-$1.png spread
-  /usr/bin/import -display "$DISPLAY" -window root "$shot" || fail "$1: import failed"
-  spread=$(/usr/bin/convert "$shot" -format '%[fx:standard_deviation]' info:)
-  awk -v s="$spread" 'BEGIN { exit !(s > 0.01) }' || fail "$1: the screenshot is flat"
-  echo "$1: $shot"
-}
-
-# snap_shown NAME: the blinking verdict picture caught in its shown phase:
-# wait for it to turn hidden, then visible again, and shoot right after.
-snap_shown() {
-  for _ in $(seq 40); do
-    automate dump Tfrm_Main | grep -q '^img_Indicator 0 ' && break
-    sleep 0.05
-  done
-  automate wait-visible Tfrm_Main img_Indicator 5 || fail "$1: the verdict picture never shows"
-  automate painted Tfrm_Main 5 || fail "$1: the window is not drawn"
-  snap "$1"
-}
 
 # widest_gap NAME CLASS CONTROL: the widest run of blank columns between the
 # first and the last ink of a one-line text control in screenshot NAME.

@@ -20,6 +20,7 @@
 #include "Label.h"
 #include "MaskEdit.h"
 #include "Panel.h"
+#include "ReaderObjects.h"
 #include "RichLabel.h"
 #include "SingleInstance.h"
 #include "Timer.h"
@@ -28,6 +29,8 @@
 
 namespace ui = quellix::ui;
 using quellix::testing::NameProperty;
+using quellix::testing::ObjectOf;
+using quellix::testing::Self;
 using quellix::testing::WindowTextW;
 
 namespace {
@@ -536,23 +539,6 @@ TEST_F(WidgetTest, HelpContextGoesToTheEventFirst) {
 }
 
 // ---------------------------------------------------------------- accessibility
-
-// The object a reader gets for a window (in this process: the control's own).
-IAccessible* ObjectOf(HWND hwnd) {
-    IAccessible* object = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                          reinterpret_cast<void**>(&object))))
-        return nullptr;
-    return object;
-}
-
-VARIANT Self() {
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    return self;
-}
 
 // A reader's request runs the click from the message loop, never inside the
 // reader's call (which waits for its answer), and only where a click would.

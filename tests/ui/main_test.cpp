@@ -55,6 +55,17 @@ protected:
         }
         return s;
     }
+    // Opens the window as a process without the administrator's rights,
+    // whose start of a new copy is only counted and always fails.
+    void OpenWithoutRightsCountingStarts(int& starts) {
+        quellix::MainServices services = Services();
+        services.runsWithoutAdministratorRights = [] { return true; };
+        services.startAsAdministrator = [&starts](const std::string&, HWND) {
+            ++starts;
+            return false;
+        };
+        Open(std::move(services));
+    }
 };
 
 TEST_F(MainWindow, AsCreatedBeforeTheCreationHandler) {
@@ -491,13 +502,7 @@ TEST_F(MainWindow, TheLinkWaitsOutARemovalRun) {
     probe.killResult = 0;
     probe.wipeResult = false;
     int starts = 0;
-    quellix::MainServices services = Services();
-    services.runsWithoutAdministratorRights = [] { return true; };
-    services.startAsAdministrator = [&](const std::string&, HWND) {
-        ++starts;
-        return false;
-    };
-    Open(std::move(services));
+    OpenWithoutRightsCountingStarts(starts);
     Click(form->btn_DelCSRCS->Handle());
     ASSERT_TRUE(form->rtf_ResultFailed->Visible());
     // A second run whose kill succeeds pauses, and handles the queued click then.
@@ -631,13 +636,7 @@ TEST_F(MainWindow, TheFailureSentencesLinkIsReachedByTabAndOpensWithEnter) {
     Infect();
     probe.wipeResult = false;  // the file stays: its row stays found, the failure sentence shows
     int starts = 0;
-    quellix::MainServices services = Services();
-    services.runsWithoutAdministratorRights = [] { return true; };
-    services.startAsAdministrator = [&](const std::string&, HWND) {
-        ++starts;
-        return false;
-    };
-    Open(std::move(services));
+    OpenWithoutRightsCountingStarts(starts);
     form->ShowForm();
     ui::App().ProcessMessages();
     SetFocus(form->btn_DelCSRCS->Handle());

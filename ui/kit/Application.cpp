@@ -180,20 +180,6 @@ std::string FileNameOf(std::string path, bool withExtension) {
     if (!withExtension && dot != std::string::npos) path.erase(dot);
     return path;
 }
-
-// The program file's wide path; empty when the system gives none or only a
-// cut-off one. The NT family only.
-std::wstring WideModulePath() {
-    std::vector<wchar_t> buffer(MAX_PATH + 1);
-    for (;;) {
-        const DWORD size = static_cast<DWORD>(buffer.size());
-        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), size);
-        if (n == 0) return std::wstring();
-        if (n < size - 1) return std::wstring(buffer.data(), n);
-        if (buffer.size() >= 65536) return std::wstring();
-        buffer.resize(buffer.size() * 2);
-    }
-}
 }  // namespace
 
 std::string Application::Title() const { return FileNameOf(ExeName(), false); }
@@ -204,7 +190,7 @@ std::string Application::Title() const { return FileNameOf(ExeName(), false); }
 Text Application::FileNameText(bool withExtension) const {
     if (!IsNtFamily()) return Text{FileNameOf(ExeName(), withExtension), kSystemCodePage};
     // UTF-8 keeps the separators and the dot as single bytes.
-    Text name = WideText(WideModulePath());
+    Text name = WideText(WideModuleFilePath());
     name.bytes = FileNameOf(name.bytes, withExtension);
     return name;
 }

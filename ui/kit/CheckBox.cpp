@@ -19,13 +19,8 @@ CheckBox::CheckBox(Form& owner, const CreateArgs& args, const CheckBoxOptions& o
 }
 
 // The text after the box and its gap, 16 pixels at 96 dpi.
-bool CheckBox::TextFits(HDC dc) const {
-    if (Caption().bytes.empty()) return true;
-    RECT client;
-    GetClientRect(Handle(), &client);
-    HGDIOBJ old = SelectObject(dc, FontHandle());
+bool CheckBox::TextFits(HDC dc, const RECT& client) const {
     const SIZE text = TextExtent(dc, Caption());
-    SelectObject(dc, old);
     return Scaled(kBoxRoom) + text.cx <= client.right && text.cy <= client.bottom;
 }
 

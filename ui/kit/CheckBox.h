@@ -30,7 +30,7 @@ protected:
     bool OnCommand(WORD code) override;
     HBRUSH OnControlColor(HDC dc) override;
     bool HasTextBox() const override { return true; }
-    bool TextFits(HDC dc) const override;
+    bool TextFits(HDC dc, const RECT& client) const override;
 
 private:
     HBRUSH brush_ = nullptr;

@@ -432,7 +432,14 @@ void Control::FitText() {
     const int before = fontFit_;
     const int most = MostFit(Scale(GetFont().height, Dpi()));
     HDC dc = GetDC(hwnd_);
-    for (fontFit_ = 0; fontFit_ < most && !TextFits(dc); ++fontFit_) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const bool empty = Caption().bytes.empty();
+    for (fontFit_ = 0; fontFit_ < most && !empty; ++fontFit_) {
+        HGDIOBJ old = SelectObject(dc, FontHandle());
+        const bool fits = TextFits(dc, client);
+        SelectObject(dc, old);
+        if (fits) break;
     }
     ReleaseDC(hwnd_, dc);
     if (fontFit_ != before) {

@@ -273,11 +273,12 @@ protected:
     void ApplyPlace();
     // A new stated size (at 96 dpi), applied.
     void SetStatedSize(int width, int height);
-    // A control whose text has a box to fit in says so, and whether the
-    // text fits it when drawn with FontHandle() (dc: the control's, no
-    // font selected). FitText then takes the font down as far as needed.
+    // A control whose text has a box to fit in says so, and whether its
+    // caption fits the client area when drawn in dc, the control's own with
+    // FontHandle() selected (an empty caption always fits). FitText then
+    // takes the font down as far as needed.
     virtual bool HasTextBox() const { return false; }
-    virtual bool TextFits(HDC /*dc*/) const { return true; }
+    virtual bool TextFits(HDC /*dc*/, const RECT& /*client*/) const { return true; }
     void FitText();
     COLORREF TextColor() const;
     void FillBackground(HDC dc, const RECT& rect) const;

@@ -18,14 +18,9 @@ FlatButton::FlatButton(Form& owner, const CreateArgs& args, const FlatButtonOpti
 }
 
 // The caption on one line inside the border.
-bool FlatButton::TextFits(HDC dc) const {
-    if (Caption().bytes.empty()) return true;
-    RECT client;
-    GetClientRect(Handle(), &client);
-    HGDIOBJ old = SelectObject(dc, FontHandle());
+bool FlatButton::TextFits(HDC dc, const RECT& client) const {
     RECT need{0, 0, 0, 0};
     DrawTextT(dc, Caption(), &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
     return need.right + 2 <= client.right && need.bottom + 2 <= client.bottom;
 }
 

@@ -29,7 +29,7 @@ protected:
     void OnHotChanged() override { Invalidate(); }
     void OnPressedChanged() override { Invalidate(); }
     bool HasTextBox() const override { return true; }
-    bool TextFits(HDC dc) const override;
+    bool TextFits(HDC dc, const RECT& client) const override;
 
 private:
     FlatButtonOptions options_;

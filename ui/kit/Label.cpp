@@ -57,14 +57,9 @@ bool Label::OwnSize(SIZE& size) const {
 // At 96 dpi an auto-sized label fits its text by its making.
 bool Label::HasTextBox() const { return !options_.autoSize || Dpi() != kBaseDpi; }
 
-bool Label::TextFits(HDC dc) const {
-    if (Caption().bytes.empty()) return true;
-    RECT client;
-    GetClientRect(Handle(), &client);
-    HGDIOBJ old = SelectObject(dc, FontHandle());
+bool Label::TextFits(HDC dc, const RECT& client) const {
     RECT need{0, 0, client.right, 0};
     DrawTextT(dc, Caption(), &need, DT_CALCRECT | DT_NOPREFIX | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
-    SelectObject(dc, old);
     return need.right <= client.right && (options_.autoSize || need.bottom <= client.bottom);
 }
 

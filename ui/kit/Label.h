@@ -27,7 +27,7 @@ protected:
     virtual COLORREF CurrentTextColor() const { return TextColor(); }
     bool OwnSize(SIZE& size) const override;
     bool HasTextBox() const override;
-    bool TextFits(HDC dc) const override;
+    bool TextFits(HDC dc, const RECT& client) const override;
 
 private:
     void AdjustSize();

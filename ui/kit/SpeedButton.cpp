@@ -30,13 +30,8 @@ SpeedButton::SpeedButton(Form& owner, const CreateArgs& args, const SpeedButtonO
 }
 
 // The picture and the caption side by side, within the button.
-bool SpeedButton::TextFits(HDC dc) const {
-    if (Caption().bytes.empty()) return true;
-    RECT client;
-    GetClientRect(Handle(), &client);
-    HGDIOBJ old = SelectObject(dc, FontHandle());
+bool SpeedButton::TextFits(HDC dc, const RECT& client) const {
     const SIZE text = TextExtent(dc, Caption());
-    SelectObject(dc, old);
     const SIZE glyph = GlyphSize();
     return glyph.cx + (glyph.cx ? Spacing() : 0) + text.cx <= client.right && text.cy <= client.bottom;
 }
