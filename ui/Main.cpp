@@ -34,8 +34,9 @@ using look::kWhite;
 using ui::BoldMark;
 
 constexpr const char* kCopyright = "© Quellix authors";
-constexpr const char* kWebSite = "www.example.com";
-// Short enough for its place beside the web site, 93 pixels to the panel's edge.
+// The maker's placeholders, short enough for their places: the site's ends
+// before the mail address starts at 105, which runs 93 pixels to the panel's edge.
+constexpr const char* kWebSite = "example.com";
 constexpr const char* kMailAddress = "info@example.net";
 constexpr const char* kResultFailed =
     "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";

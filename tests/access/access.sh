@@ -87,7 +87,7 @@ gwh_Title4|statictext|О программе|||
 lbl_A1|statictext|Quellix|||
 lbl_A2|statictext|*|||
 lbl_A3|statictext|© Quellix authors|||
-lbl_agURL|link|www.example.com|focusable linked|Открыть|
+lbl_agURL|link|example.com|focusable linked|Открыть|
 lbl_agMail|link|info@example.net|focusable linked|Открыть|
 EOF
 }
