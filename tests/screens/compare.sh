@@ -11,8 +11,9 @@
 #
 # What legitimately varies is held still instead of masked: the blinking
 # verdict picture is shot only in its shown phase (and shot again when it
-# turned during the shot), the pointer is off the windows, the automatic
-# exit is off (the default), so no seconds count down. Nothing is masked.
+# turned during the shot), the caret does not blink (a blink rate of -1), the
+# pointer is off the windows, the automatic exit is off (the default), so no
+# seconds count down, and no window shows a clock. Nothing is masked.
 #
 # A change on purpose: make the pictures anew from the changed program,
 # look at them, and commit them with the change:
