@@ -18,7 +18,6 @@
 
 namespace quellix {
 
-Tfrm_Main* frm_Main = nullptr;
 
 namespace {
 
@@ -99,7 +98,6 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
                         .font = kFormFont}),
       probe_(probe),
       services_(std::move(services)) {
-    frm_Main = this;
     CreateToolBar();
     CreateServicePanel();
     CreateMainPanel();
@@ -114,9 +112,7 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     SetTabOrder(std::move(tabOrder));
 }
 
-Tfrm_Main::~Tfrm_Main() {
-    if (frm_Main == this) frm_Main = nullptr;
-}
+Tfrm_Main::~Tfrm_Main() = default;
 
 void Tfrm_Main::CreateToolBar() {
     pnl_ToolBar = Add<ui::Panel>(CreateArgs{.name = "pnl_ToolBar", .left = 0, .top = 0, .width = 663, .height = 44,
