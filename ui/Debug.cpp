@@ -167,7 +167,7 @@ void Tfrm_Debug::btn_DeleteFileClick() {
 // ---------------------------------------------------------------- registry editor
 
 std::string Tfrm_Debug::RegistryKeyOf(int position) {
-    return std::string(kLocalMachineHive) + "\\" + TraceAt(position).key;
+    return FullKeyPath(TraceAt(position));
 }
 
 void Tfrm_Debug::OpenRegEdit(int position) {

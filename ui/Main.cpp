@@ -389,18 +389,18 @@ void Tfrm_Main::Timer1Timer() { img_Indicator->SetVisible(!img_Indicator->Visibl
 // ---------------------------------------------------------------- removal
 
 void Tfrm_Main::RemoveTraces() {
-    // Held from the stored signature read to the result stored.
+    // Held from the stored signature read to the result stored: a click
+    // that arrives during the pause after a kill starts no second run.
     signature_->RunHeld([this] {
-        removal_.Run(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); },
-                     [this](const std::string& signature) {
-                         StoreSignature(signature);
-                         ShowSignature(signature);
-                         lbl_AutoExit->Hide();
-                         // "Removed" only when nothing found is left; else say so and how to retry.
-                         const bool left = AnyFound(signature);
-                         rtf_Result->SetVisible(!left);
-                         rtf_ResultFailed->SetVisible(left);
-                     });
+        const std::string signature =
+            RemoveFoundTraces(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); });
+        StoreSignature(signature);
+        ShowSignature(signature);
+        lbl_AutoExit->Hide();
+        // "Removed" only when nothing found is left; else say so and how to retry.
+        const bool left = AnyFound(signature);
+        rtf_Result->SetVisible(!left);
+        rtf_ResultFailed->SetVisible(left);
     });
 }
 

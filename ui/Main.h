@@ -147,7 +147,6 @@ private:
 
     HostProbe& probe_;
     MainServices services_;
-    RemovalProcedure removal_;
     std::vector<ResultRow> rows_;
     std::optional<CurrentSignature> signature_;  // made with img_About
 };
