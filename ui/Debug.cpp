@@ -23,15 +23,17 @@ struct RegistryButton {
     ui::SpeedButton* Tfrm_Debug::*component;
     int position;
     const char* lead;  // the caption before the value name
+    size_t accessAt;   // where in the caption the access key's "&" goes
     void (Tfrm_Debug::*onClick)();
 };
 
+// Access keys that clash with no other of the window: c, f, R, S, W.
 constexpr RegistryButton kRegistryButtons[] = {
-    {&Tfrm_Debug::btn_RegEdit3, kPolicyRunCsrcsTrace, "... Explorer\\Run = ", &Tfrm_Debug::btn_RegEdit3Click},
-    {&Tfrm_Debug::btn_RegEdit4, kPolicyRunCftmTrace, "... Explorer\\Run = ", &Tfrm_Debug::btn_RegEdit3Click},
-    {&Tfrm_Debug::btn_RegEdit5, kRunCftmTrace, "... Run = ", &Tfrm_Debug::btn_RegEdit5Click},
-    {&Tfrm_Debug::btn_RegEdit6, kRunServicesCftmTrace, "... RunServices= ", &Tfrm_Debug::btn_RegEdit6Click},
-    {&Tfrm_Debug::btn_RegEdit7, kShellTrace, "... Winlogon = ", &Tfrm_Debug::btn_RegEdit7Click},
+    {&Tfrm_Debug::btn_RegEdit3, kPolicyRunCsrcsTrace, "... Explorer\\Run = ", 19, &Tfrm_Debug::btn_RegEdit3Click},
+    {&Tfrm_Debug::btn_RegEdit4, kPolicyRunCftmTrace, "... Explorer\\Run = ", 20, &Tfrm_Debug::btn_RegEdit3Click},
+    {&Tfrm_Debug::btn_RegEdit5, kRunCftmTrace, "... Run = ", 4, &Tfrm_Debug::btn_RegEdit5Click},
+    {&Tfrm_Debug::btn_RegEdit6, kRunServicesCftmTrace, "... RunServices= ", 7, &Tfrm_Debug::btn_RegEdit6Click},
+    {&Tfrm_Debug::btn_RegEdit7, kShellTrace, "... Winlogon = ", 4, &Tfrm_Debug::btn_RegEdit7Click},
 };
 
 }  // namespace
@@ -47,40 +49,50 @@ Tfrm_Debug::Tfrm_Debug(CurrentSignature& signature, RegEditWalk openRegEditAt)
                         .font = kFormFont}),
       signature_(signature),
       openRegEditAt_(std::move(openRegEditAt)) {
-    const ui::SpeedButtonOptions link{.link = true};
+    const ui::SpeedButtonOptions link{.link = true, .takesFocus = true};
 
     btn_Refresh = Add<ui::SpeedButton>(CreateArgs{.name = "btn_Refresh", .left = 8, .top = 8, .width = 175,
-                                                  .height = 22, .text = "Ручной запуск поиска CSRCS",
+                                                  .height = 22, .text = "&Ручной запуск поиска CSRCS",
                                                   .hint = "Ручной поиск", .showHint = true,
                                                   .onClick = [this] { btn_RefreshClick(); }},
-                                       ui::SpeedButtonOptions{.glyph = IDB_BTN_REFRESH});
+                                       ui::SpeedButtonOptions{.glyph = IDB_BTN_REFRESH, .takesFocus = true});
     lbl_Signatur = Add<ui::Label>(CreateArgs{.name = "lbl_Signatur", .left = 8, .top = 40,
-                                             .text = "Проверка вирусных маяков"});
+                                             .text = "&Проверка вирусных маяков"},
+                                  ui::LabelOptions{.accessKey = true});
     mtd_Signatur = Add<ui::MaskEdit>(CreateArgs{.name = "mtd_Signatur", .left = 8, .top = 56, .width = 145,
                                                 .height = 21, .text = "0000000"},
                                      ui::MaskEditOptions{.editMask = "9999999;1;_"});
     btn_Signatur = Add<ui::SpeedButton>(CreateArgs{.name = "btn_Signatur", .left = 159, .top = 56, .width = 23,
                                                    .height = 22, .hint = "Выполнить", .showHint = true,
                                                    .onClick = [this] { btn_SignaturClick(); }},
-                                        ui::SpeedButtonOptions{.glyph = IDB_BTN_RUN});
+                                        ui::SpeedButtonOptions{.glyph = IDB_BTN_RUN, .takesFocus = true});
     Bevel1 = Add<ui::Bevel>(CreateArgs{.name = "Bevel1", .left = 8, .top = 88, .width = 175, .height = 2});
     btn_KillTask = Add<ui::SpeedButton>(CreateArgs{.name = "btn_KillTask", .left = 8, .top = 96, .width = 145,
-                                                   .height = 22, .text = "Выгрузить из памяти",
+                                                   .height = 22, .text = "&Выгрузить из памяти",
                                                    .onClick = [this] { btn_KillTaskClick(); }},
                                         link);
     chk_KillTask = Add<ui::CheckBox>(CreateArgs{.name = "chk_KillTask", .left = 168, .top = 96, .width = 16,
                                                   .height = 17, .enabled = false});
     btn_DeleteFile = Add<ui::SpeedButton>(CreateArgs{.name = "btn_DeleteFile", .left = 8, .top = 128, .width = 145,
-                                                     .height = 22, .text = "Удалить файл",
+                                                     .height = 22, .text = "&Удалить файл",
                                                      .onClick = [this] { btn_DeleteFileClick(); }},
                                           link);
     chk_DeleteFile = Add<ui::CheckBox>(CreateArgs{.name = "chk_DeleteFile", .left = 168, .top = 128, .width = 16,
                                                     .height = 17, .enabled = false});
     CreateRegistryButtons();
     // The field and the two boxes without a caption are named by what they belong to.
-    mtd_Signatur->SetAccessibleName(lbl_Signatur->Caption().bytes);
-    chk_KillTask->SetAccessibleName(btn_KillTask->Caption().bytes);
-    chk_DeleteFile->SetAccessibleName(btn_DeleteFile->Caption().bytes);
+    mtd_Signatur->SetAccessibleName(lbl_Signatur->AccessibleName().bytes);
+    chk_KillTask->SetAccessibleName(btn_KillTask->AccessibleName().bytes);
+    chk_DeleteFile->SetAccessibleName(btn_DeleteFile->AccessibleName().bytes);
+    // By keyboard: Tab top to bottom through the field and every button,
+    // the focus first in the field; Enter there shows the typed signature,
+    // as the green arrow does; Esc closes the window.
+    SetLabelFor(lbl_Signatur, mtd_Signatur);
+    SetTabOrder({btn_Refresh, mtd_Signatur, btn_Signatur, btn_KillTask, btn_DeleteFile, btn_RegEdit3, btn_RegEdit4,
+                 btn_RegEdit5, btn_RegEdit6, btn_RegEdit7});
+    SetFirstFocus(mtd_Signatur);
+    SetDefaultButton(btn_Signatur);
+    SetCancelAction([this] { Close(); });
     // Greyed while a removal run holds the signature.
     signature_.SetOnHeldChanged([this](bool held) { EnableSteps(!held); });
     EnableSteps(!signature_.Held());
@@ -93,12 +105,14 @@ void Tfrm_Debug::EnableSteps(bool enabled) {
 }
 
 void Tfrm_Debug::CreateRegistryButtons() {
-    const ui::SpeedButtonOptions link{.link = true};
+    const ui::SpeedButtonOptions link{.link = true, .takesFocus = true};
     int top = 160;
     for (const RegistryButton& b : kRegistryButtons) {
+        std::string caption = b.lead + std::string(TraceAt(b.position).valueName);
+        caption.insert(b.accessAt, "&");
         this->*b.component = Add<ui::SpeedButton>(
             CreateArgs{.name = "btn_RegEdit" + std::to_string(b.position), .left = 8, .top = top, .width = 145,
-                       .height = 22, .text = b.lead + std::string(TraceAt(b.position).valueName),
+                       .height = 22, .text = caption,
                        .onClick = [this, onClick = b.onClick] { (this->*onClick)(); }},
             link);
         top += 32;
@@ -108,25 +122,6 @@ void Tfrm_Debug::CreateRegistryButtons() {
 Tfrm_Debug::~Tfrm_Debug() {
     signature_.SetOnHeldChanged(nullptr);
     if (frm_Debug == this) frm_Debug = nullptr;
-}
-
-LRESULT Tfrm_Debug::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    // The masked edit is the only control that takes the focus: it gets it
-    // whenever the window does.
-    switch (msg) {
-    case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {
-            SetFocus(mtd_Signatur->Handle());
-            return 0;
-        }
-        break;
-    case WM_SETFOCUS:
-        SetFocus(mtd_Signatur->Handle());
-        return 0;
-    default:
-        break;
-    }
-    return Form::WndProc(msg, wp, lp);
 }
 
 // ---------------------------------------------------------------- search and preview

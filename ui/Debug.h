@@ -58,9 +58,6 @@ public:
     void btn_RegEdit6Click();
     void btn_RegEdit7Click();
 
-protected:
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
-
 private:
     void CreateRegistryButtons();
     // The search and the two steps, which store a signature.

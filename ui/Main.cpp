@@ -1,8 +1,10 @@
 #include "Main.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
+#include "Accessible.h"
 #include "Application.h"
 #include "ArtIds.h"
 #include "Debug.h"
@@ -40,6 +42,13 @@ constexpr const char* kMailAddress = "info@example.net";
 constexpr const char* kResultFailed =
     "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
 constexpr const char* kAsAdministrator = "от имени администратора";
+// The countdown says how to stop it: a reader user may hear it with only
+// seconds left.
+constexpr const char* kCountdownLead = "Вирус не найден. Программа завершится через ";
+constexpr const char* kCountdownTail = " сек. Нажмите Esc, чтобы остаться.";
+constexpr const char* kCountdownCancelled = "Автоматическое закрытие программы отменено!";
+// The seconds left at which the countdown is spoken again after its first line.
+constexpr int32_t kCountdownSpokenAt[] = {10, 3};
 
 // The verdict legend.
 constexpr const char* kLegendInfected = "Компьютер заражен";
@@ -105,11 +114,15 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     // Tab goes in reading order: down the results (each found sentence opens
     // its help, the failure sentence's link starts the program again) to the
     // removal button, then down the service column.
+    // The result sentences take the focus too: a removal sends it there, so
+    // that a reader speaks the result.
     std::vector<ui::Control*> tabOrder;
     for (const ResultRow& row : rows_) tabOrder.push_back(row.rtf_StatusOn);
-    if (rtf_ResultFailed->HasLinks()) tabOrder.push_back(rtf_ResultFailed);
-    tabOrder.insert(tabOrder.end(), {btn_DelCSRCS, btn_Option, lbl_IHelp, lbl_agURL, lbl_agMail});
+    tabOrder.insert(tabOrder.end(), {rtf_Result, rtf_ResultFailed, btn_DelCSRCS, btn_Option, lbl_IHelp, lbl_agURL,
+                                     lbl_agMail});
     SetTabOrder(std::move(tabOrder));
+    // Esc stops the countdown, and does nothing else here.
+    SetCancelAction([this] { StopCountdown(); });
 }
 
 Tfrm_Main::~Tfrm_Main() = default;
@@ -145,7 +158,7 @@ void Tfrm_Main::CreateServicePanel() {
     pnl_Info = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_Info", .left = 1, .top = 1,
                                          .width = 198, .height = 173, .color = kWhite}, noBevel);
     btn_Option = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Info, .name = "btn_Option", .left = 4, .top = 4,
-                                                .width = 189, .height = 25, .text = "Настройки программы",
+                                                .width = 189, .height = 25, .text = "&Настройки программы",
                                                 .font = kBoldFont, .onClick = [this] { btn_OptionClick(); }},
                                      look::kDialogButton);
     gwh_Title2 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_Info, .name = "gwh_Title2", .left = 0, .top = 32,
@@ -254,7 +267,7 @@ void Tfrm_Main::CreateMainPanel() {
                                              .text = "lbl_AutoExit", .visible = false,
                                              .font = ui::Font{"Arial", -12, true, false, false, look::kNavy}});
     btn_DelCSRCS = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Main, .name = "btn_DelCSRCS", .left = 344, .top = 344,
-                                                  .width = 110, .height = 25, .text = "Удалить CSRCS",
+                                                  .width = 110, .height = 25, .text = "&Удалить CSRCS",
                                                   .font = kBoldFont, .onClick = [this] { btn_DelCSRCSClick(); }},
                                        look::kDialogButton);
 }
@@ -374,6 +387,7 @@ void Tfrm_Main::ShowSignature(const std::string& signature) {
         }
     }
     img_Indicator->Show();
+    img_Indicator->SetBlank(false);
 
     // No verdict keeps the earlier picture, blinking and button.
     if (const std::optional<Verdict> verdict = VerdictOf(signature)) {
@@ -384,7 +398,9 @@ void Tfrm_Main::ShowSignature(const std::string& signature) {
     }
 }
 
-void Tfrm_Main::Timer1Timer() { img_Indicator->SetVisible(!img_Indicator->Visible()); }
+// The picture blinks in its drawing: it stays a shown, named object, so a
+// reader never finds it gone and hears nothing of the blink.
+void Tfrm_Main::Timer1Timer() { img_Indicator->SetBlank(!img_Indicator->Blank()); }
 
 // ---------------------------------------------------------------- removal
 
@@ -395,12 +411,17 @@ void Tfrm_Main::RemoveTraces() {
         const std::string signature =
             RemoveFoundTraces(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); });
         StoreSignature(signature);
-        ShowSignature(signature);
-        lbl_AutoExit->Hide();
-        // "Removed" only when nothing found is left; else say so and how to retry.
+        // "Removed" only when nothing found is left; else say so and how to
+        // retry. The focus goes to that sentence (or the restart link in
+        // it) before the rows and the button change, so that it moves once.
         const bool left = AnyFound(signature);
-        rtf_Result->SetVisible(!left);
-        rtf_ResultFailed->SetVisible(left);
+        lbl_AutoExit->Hide();
+        ui::RichLabel& result = left ? *rtf_ResultFailed : *rtf_Result;
+        (left ? rtf_Result : rtf_ResultFailed)->Hide();
+        result.Show();
+        if (IsWindowVisible(Handle())) SetFocus(result.Handle());
+        ShowSignature(signature);
+        ui::RaiseAlert(result);
     });
 }
 
@@ -410,17 +431,45 @@ void Tfrm_Main::btn_DelCSRCSClick() { RemoveTraces(); }
 
 void Tfrm_Main::Timer2Timer() { Close(); }
 
+std::string CountdownText(int32_t seconds) { return kCountdownLead + std::to_string(seconds) + kCountdownTail; }
+
+// Spoken at its first line, then again with 10 and 3 seconds left: each
+// second would drown everything else a reader says.
 void Tfrm_Main::Timer3Timer() {
+    const bool first = lbl_AutoExit->Caption().bytes.empty();
     // The smallest time stays where it is instead of overflowing.
     if (AutoExitCountdown > INT32_MIN) --AutoExitCountdown;
-    lbl_AutoExit->SetText("Вирус не найден. Программа завершится через " + std::to_string(AutoExitCountdown) +
-                          " сек.");
+    lbl_AutoExit->SetText(CountdownText(AutoExitCountdown));
+    const bool again = std::find(std::begin(kCountdownSpokenAt), std::end(kCountdownSpokenAt), AutoExitCountdown) !=
+                       std::end(kCountdownSpokenAt);
+    if ((first || again) && lbl_AutoExit->Visible()) ui::RaiseAlert(*lbl_AutoExit);
+}
+
+bool Tfrm_Main::CountdownRunning() const { return Timer2->Enabled() || Timer3->Enabled(); }
+
+void Tfrm_Main::StopCountdown() {
+    if (!CountdownRunning()) return;
+    Timer2->SetEnabled(false);
+    Timer3->SetEnabled(false);
+    lbl_AutoExit->SetText(kCountdownCancelled);
+    if (lbl_AutoExit->Visible()) ui::RaiseAlert(*lbl_AutoExit);
+}
+
+// The manual window by keyboard: Shift+Ctrl+F10 (the keyboard's right
+// click, with the gesture's Shift and Ctrl); with Alt it does nothing, as
+// the gesture does not.
+bool Tfrm_Main::PreviewKey(const MSG& msg) {
+    if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || msg.wParam != VK_F10) return false;
+    if (GetKeyState(VK_SHIFT) >= 0 || GetKeyState(VK_CONTROL) >= 0) return false;
+    if (GetKeyState(VK_MENU) < 0) return true;
+    if (!(msg.lParam & (1L << 30))) ShowDebugWindow(*signature_);
+    return true;
 }
 
 void Tfrm_Main::btn_OptionClick() {
     Timer2->SetEnabled(false);
     Timer3->SetEnabled(false);
-    lbl_AutoExit->SetText("Автоматическое закрытие программы отменено!");
+    lbl_AutoExit->SetText(kCountdownCancelled);
     // A fresh dialog per opening, freed when its modal showing returns or an error leaves it.
     const auto dialog = ui::Form::New<Tfrm_Options>();
     dialog->ShowModal();

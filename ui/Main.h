@@ -135,8 +135,13 @@ public:
     // while the program runs without the administrator's rights.
     void rtf_ResultFailedLinkClick();
 
+    // The countdown of the automatic exit runs; Esc stops it, as the options button does.
+    bool CountdownRunning() const;
+    void StopCountdown();
+
 protected:
     void FormCreate() override;
+    bool PreviewKey(const MSG& msg) override;
 
 private:
     void CreateToolBar();
@@ -150,6 +155,9 @@ private:
     std::vector<ResultRow> rows_;
     std::optional<CurrentSignature> signature_;  // made with img_About
 };
+
+// The countdown's sentence with seconds left.
+std::string CountdownText(int32_t seconds);
 
 // The period of Timer2 for an exit time in seconds (0: never ticks).
 uint32_t AutoExitPeriod(int32_t seconds);

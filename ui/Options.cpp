@@ -26,25 +26,24 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
                         .color = kWhite,
                         .font = kFormFont}),
       place_(std::move(place)) {
-    // Created in tab order (Cancel, Ok, the autostart box, the group), which
-    // the window order gives; the members keep the order of declaration.
+    // The members keep the order of declaration.
     gwh_Title = Add<ui::HeaderBar>(CreateArgs{.name = "gwh_Title", .left = 0, .top = 0, .width = 375, .height = 36,
                                               .text = "Настройки программы"},
                                    ui::HeaderBarOptions{.comment = " "});
     btn_Cancel = Add<ui::FlatButton>(CreateArgs{.name = "btn_Cancel", .left = 296, .top = 128, .width = 75,
-                                                .height = 25, .text = "Отмена",
+                                                .height = 25, .text = "О&тмена",
                                                 .onClick = [this] { btn_CancelClick(); }},
                                      look::kDialogButton);
     btn_Ok = Add<ui::FlatButton>(CreateArgs{.name = "btn_Ok", .left = 216, .top = 128, .width = 75, .height = 25,
-                                            .text = "Ok", .onClick = [this] { btn_OkClick(); }},
+                                            .text = "&Ok", .onClick = [this] { btn_OkClick(); }},
                                  look::kDialogButton);
     chk_LoadWindows = Add<ui::CheckBox>(CreateArgs{.name = "chk_LoadWindows", .left = 16, .top = 40, .width = 353,
-                                                   .height = 17, .text = "Запускать вместе с Windows"});
+                                                   .height = 17, .text = "&Запускать вместе с Windows"});
     grb_Option1 = Add<ui::GroupBox>(CreateArgs{.name = "grb_Option1", .left = 8, .top = 56, .width = 361,
                                                .height = 62});
     chk_AutoExit = Add<ui::CheckBox>(
         CreateArgs{.parent = grb_Option1, .name = "chk_AutoExit", .left = 8, .top = 12, .width = 348, .height = 17,
-                   .text = "Автоматическое завершение программы, если вирус не найден",
+                   .text = "&Автоматическое завершение программы, если вирус не найден",
                    .onClick = [this] { chk_AutoExitClick(); }});
     ted_TimeExit = Add<ui::SpinEdit>(
         CreateArgs{.parent = grb_Option1, .name = "ted_TimeExit", .left = 184, .top = 32, .width = 60,
@@ -52,14 +51,20 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
         ui::SpinEditOptions{.minValue = 3, .maxValue = 600, .value = kDefaultExitTime, .increment = 1,
                             .border = look::kBlack, .fieldColor = kWhite});
     lbl_TimeExit = Add<ui::Label>(CreateArgs{.parent = grb_Option1, .name = "lbl_TimeExit", .left = 8, .top = 32,
-                                             .width = 171, .height = 13, .text = "Завершить программу через, сек"},
-                                  ui::LabelOptions{.autoSize = false});
+                                             .width = 171, .height = 13, .text = "Завершить программу &через, сек"},
+                                  ui::LabelOptions{.autoSize = false, .accessKey = true});
     lbl_OHelp = Add<ui::Label>(CreateArgs{.name = "lbl_OHelp", .left = 6, .top = 128, .width = 135, .height = 13,
                                           .text = "Подробнее о настройках...", .font = kLinkFont,
                                           .cursor = ui::Cursor::Hand, .onClick = [this] { lbl_OHelpClick(); }},
                                ui::LabelOptions{.autoSize = false});
-    // The field is named by its label.
-    ted_TimeExit->SetAccessibleName(lbl_TimeExit->Caption().bytes);
+    // The field is named by its label, whose access key leads to it.
+    ted_TimeExit->SetAccessibleName(lbl_TimeExit->AccessibleName().bytes);
+    SetLabelFor(lbl_TimeExit, ted_TimeExit);
+    // Tab in reading order, the help link among them; Enter is Ok (unless
+    // the focus is on Отмена or the link), Esc is Отмена.
+    SetTabOrder({chk_LoadWindows, chk_AutoExit, ted_TimeExit, lbl_OHelp, btn_Ok, btn_Cancel});
+    SetDefaultButton(btn_Ok);
+    SetCancelAction([this] { btn_CancelClick(); });
     // As on the main window: no coarse bitmap face away from 96 dpi.
     Add<ui::FontGuard>("glSmallFontsDefence");
 }

@@ -11,6 +11,7 @@
 #include "Accessible.h"
 #include "Contrast.h"
 #include "ErrorReport.h"
+#include "Form.h"
 
 namespace quellix::ui {
 
@@ -157,7 +158,7 @@ void Control::Attach(HWND hwnd) {
 
 void Control::Detach() {
     if (!hwnd_) return;
-    DisconnectAccessible(accessible_);
+    DisconnectAccessible(*this, accessible_);
     WindowControls().erase(hwnd_);
     if (nameAtom_) {
         RemovePropA(hwnd_, kNameProp);
@@ -491,7 +492,7 @@ void Control::SetCaption(const Text& text) {
 
 Text Control::AccessibleName() const {
     if (accessibleName_) return *accessibleName_;
-    if (!text_.bytes.empty()) return text_;
+    if (!text_.bytes.empty()) return DrawsAccessKey() ? Text{WithoutAccessMarks(text_.bytes), text_.codePage} : text_;
     return {showHint_ ? hint_ : std::string(), kProgramCodePage};
 }
 

@@ -215,6 +215,9 @@ public:
     // What a screen reader is told. The name is the one set for the
     // control, else its caption, else its hint.
     virtual Role AccessibleRole() const { return Role::Standard; }
+    // The caption marks its access key with "&" and draws it underlined
+    // (buttons, check boxes, labels of fields); its name then drops the mark.
+    virtual bool DrawsAccessKey() const { return false; }
     virtual Text AccessibleName() const;
     void SetAccessibleName(const std::string& programText);
     virtual std::optional<Text> AccessibleValue() const { return std::nullopt; }

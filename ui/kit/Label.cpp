@@ -34,13 +34,16 @@ void Label::AdjustSize() {
         GetTextMetricsA(dc, &tm);
         r.bottom = tm.tmHeight;
     } else {
-        DrawTextT(dc, Caption(), &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+        DrawTextT(dc, Caption(), &r, DT_CALCRECT | PrefixFormat() | DT_SINGLELINE);
     }
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
     // Two pixels for ink past the last advance (some renderers put it there).
     SetStatedSize(r.right - r.left + (Caption().bytes.empty() ? 0 : 2), r.bottom - r.top);
 }
+
+// Plain text, or an access key drawn as its form shows them.
+UINT Label::PrefixFormat() const { return options_.accessKey ? AccessKeyFormat(*this) : DT_NOPREFIX; }
 
 bool Label::OwnSize(SIZE& size) const {
     if (!options_.autoSize || Dpi() == kBaseDpi || !Handle()) return false;
@@ -59,7 +62,7 @@ bool Label::HasTextBox() const { return !options_.autoSize || Dpi() != kBaseDpi;
 
 bool Label::TextFits(HDC dc, const RECT& client) const {
     RECT need{0, 0, client.right, 0};
-    DrawTextT(dc, Caption(), &need, DT_CALCRECT | DT_NOPREFIX | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    DrawTextT(dc, Caption(), &need, DT_CALCRECT | PrefixFormat() | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
     return need.right <= client.right && (options_.autoSize || need.bottom <= client.bottom);
 }
 
@@ -85,7 +88,7 @@ void Label::OnPaint(HDC dc, const RECT& client) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, CurrentTextColor());
     RECT r = client;
-    DrawTextT(dc, Caption(), &r, DT_NOPREFIX | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    DrawTextT(dc, Caption(), &r, PrefixFormat() | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
     SelectObject(dc, old);
     DrawLinkFocus(*this, dc, client);
 }

@@ -9,6 +9,9 @@ namespace quellix::ui {
 struct LabelOptions {
     bool autoSize = true;   // width and height follow the text
     bool wordWrap = false;  // only with a fixed size
+    // The caption marks an access key with "&" (the label of a field, which
+    // the form ties to it: Form::SetLabelFor).
+    bool accessKey = false;
 };
 
 class Label : public Control {
@@ -17,6 +20,7 @@ public:
     bool WordWrap() const { return options_.wordWrap; }
 
     Role AccessibleRole() const override { return onClick ? Role::Link : Role::StaticText; }
+    bool DrawsAccessKey() const override { return options_.accessKey; }
     Action DefaultAction() const override { return onClick ? Action::Open : Action::None; }
 
 protected:
@@ -31,6 +35,7 @@ protected:
 
 private:
     void AdjustSize();
+    UINT PrefixFormat() const;
     LabelOptions options_;
 };
 
