@@ -263,9 +263,12 @@ void Tfrm_Main::CreateMainPanel() {
                                  {BoldMark("Удалены не все следы вируса", kRed),
                                   offerRestart ? ui::LinkMark(kAsAdministrator, [this] { rtf_ResultFailedLinkClick(); })
                                                : BoldMark(kAsAdministrator, kRed)})});
+    // Two lines beside the removal button: the sentence that says how to
+    // stop the countdown is too long for one.
     lbl_AutoExit = Add<ui::Label>(CreateArgs{.parent = pnl_Main, .name = "lbl_AutoExit", .left = 8, .top = 334,
-                                             .text = "lbl_AutoExit", .visible = false,
-                                             .font = ui::Font{"Arial", -12, true, false, false, look::kNavy}});
+                                             .width = 329, .height = 30, .text = "lbl_AutoExit", .visible = false,
+                                             .font = ui::Font{"Arial", -12, true, false, false, look::kNavy}},
+                                  ui::LabelOptions{.autoSize = false, .wordWrap = true});
     btn_DelCSRCS = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Main, .name = "btn_DelCSRCS", .left = 344, .top = 344,
                                                   .width = 110, .height = 25, .text = "&Удалить CSRCS",
                                                   .font = kBoldFont, .onClick = [this] { btn_DelCSRCSClick(); }},

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "Form.h"
 #include "CheckBox.h"
 #include "Debug.h"
 #include "FlatButton.h"
@@ -69,7 +70,7 @@ std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
         {"lbl_A3", 8, 56, 170, 30},         {"lbl_agURL", 4, 94, 0, 0},       {"lbl_agMail", 105, 94, 0, 0},
         {"pnl_Main", 0, 44, 463, 379},      {"gwh_Title1", 1, 1, 461, 36},    {"rtf_Result", 8, 344, 329, 25},
         {"rtf_ResultFailed", 8, 340, 329, 32}, {"btn_DelCSRCS", 344, 344, 110, 25},
-        {"lbl_AutoExit", 8, f.lbl_AutoExit->Visible() ? 344 : 334, 0, 0},
+        {"lbl_AutoExit", 8, f.lbl_AutoExit->Visible() ? 344 : 334, 329, 30},
     };
     for (int n = 1; n <= quellix::kTraceCount; ++n) {
         const auto& row = f.Row(n);
@@ -139,7 +140,9 @@ std::optional<Room> TextRoom(ui::Control& c) {
     RECT client;
     GetClientRect(c.Handle(), &client);
     const SIZE box{client.right, client.bottom};
-    const ui::Text& text = c.Caption();
+    // What is drawn: an access key's "&" is no character of its own.
+    const ui::Text text{c.DrawsAccessKey() ? ui::WithoutAccessMarks(c.Caption().bytes) : c.Caption().bytes,
+                        c.Caption().codePage};
     if (auto* rich = dynamic_cast<ui::RichLabel*>(&c)) return Room{rich->NeededSize(), box};
     if (text.bytes.empty()) return std::nullopt;
     HDC dc = GetDC(c.Handle());

@@ -89,7 +89,10 @@ struct KeyLetters {
 };
 KeyLetters LettersOfKey(WPARAM vk) {
     static const char kRow[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
-    static const char kRussian[] = "йцукенгшщзфывапролдячсмить";  // same order, 1251
+    // The same keys' letters on the Russian layout, in code page 1251 (the
+    // kit's sources are not compiled to 1251).
+    static const char kRussian[] = "\xE9\xF6\xF3\xEA\xE5\xED\xE3\xF8\xF9\xE7\xF4\xFB\xE2"
+                                   "\xE0\xEF\xF0\xEE\xEB\xE4\xFF\xF7\xF1\xEC\xE8\xF2\xFC";
     KeyLetters letters;
     if (vk >= 'A' && vk <= 'Z') {
         letters.latin = static_cast<char>(vk + 32);
@@ -349,7 +352,8 @@ bool Form::HandleDialogKey(const MSG& msg) {
             ShowAccessKeys();
             return false;
         }
-        if (Down(VK_MENU) && !Down(VK_CONTROL)) return PressAccessKey(msg);
+        // Alt is down when the context bit says so (a posted key has no key state).
+        if ((msg.lParam & (1L << 29)) && !Down(VK_CONTROL)) return PressAccessKey(msg);
         return false;
     case WM_KEYDOWN:
         if (Down(VK_MENU)) return false;

@@ -241,14 +241,10 @@ LRESULT SpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         }
         if (wp == VK_RETURN) return 0;
         break;
-    case WM_GETDLGCODE: {
-        // Enter stays with the field (which refuses it) instead of going to the form.
-        LRESULT code = Control::WndProc(msg, wp, lp);
-        const MSG* m = reinterpret_cast<const MSG*>(lp);
-        if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_RETURN)
-            code |= DLGC_WANTMESSAGE;
-        return code | DLGC_WANTARROWS;
-    }
+    case WM_GETDLGCODE:
+        // Enter goes to the form (its default button); a character Enter
+        // that still arrives is refused.
+        return Control::WndProc(msg, wp, lp) | DLGC_WANTARROWS;
     case WM_KILLFOCUS: {
         const LRESULT result = Control::WndProc(msg, wp, lp);
         int32_t value = 0;
