@@ -133,7 +133,7 @@ def build(notice_dir, maps):
             listing = "; ".join(describe(name, files[name]) for name in sorted(files))
             out.append(textwrap.fill("Linked into %s: %s." % (exe, listing), 76,
                                      subsequent_indent="  ", break_on_hyphens=False))
-    return "\r\n".join(out) + "\r\n"
+    return ("\n".join(out) + "\n").replace("\n", "\r\n")
 
 
 def main():
