@@ -111,7 +111,12 @@ def main(argv):
         na, nb = os.path.basename(argv[1]), os.path.basename(argv[2])
         if na == nb:
             na, nb = argv[1], argv[2]
-        diffs = package_differences(a["packages"], b["packages"], na, nb)
+        diffs = []
+        for field in ("commit", "SOURCE_DATE_EPOCH"):
+            x, y = a["fields"].get(field), b["fields"].get(field)
+            if x and y and x != y:
+                diffs.append("%s: %s %s, %s %s" % (field, na, x, nb, y))
+        diffs += package_differences(a["packages"], b["packages"], na, nb)
         if a["files"] and b["files"]:
             for name in list(dict.fromkeys(list(a["files"]) + list(b["files"]))):
                 if a["files"].get(name) != b["files"].get(name):
