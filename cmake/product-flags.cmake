@@ -5,14 +5,16 @@
 # applies the link side to one executable.
 
 # Every function with a local array or address-taken local gets a canary.
-# libssp, linked for it, imports only what Windows 98 SE has (msvcrt's
-# _open/_write/_close, advapi32's CryptGenRandom for the guard), which
-# tests/ninex checks on the finished files. The product tree only: the test
-# tree builds the same sources for GoogleTest and ships nothing.
+# The shipped exes take the guard and its failure from system/StackGuard.c
+# (see there why not libssp); tests/ninex checks their imports against
+# Windows 98 SE. Other product-tree programs (the stand-in, benchmarks) link
+# libssp for them. The product tree only: the test tree builds the same
+# sources for GoogleTest and ships nothing.
 if(NOT QUELLIX_TESTS)
   add_compile_options(-fstack-protector-strong)
   add_link_options(-fstack-protector-strong)
 endif()
+set(QUELLIX_STACK_GUARD ${CMAKE_CURRENT_LIST_DIR}/../system/StackGuard.c)
 
 # PE header flags. Binutils turns DYNAMICBASE and NX_COMPAT on by default;
 # they are pinned here so that a linker with other defaults cannot drop them.
@@ -31,6 +33,8 @@ set(QUELLIX_HARDENING_LINK_FLAGS
 
 function(quellix_product_exe target)
   cmake_parse_arguments(P "" "FILE_ALIGNMENT" "" ${ARGN})
+  target_sources(${target} PRIVATE ${QUELLIX_STACK_GUARD})
+  set_source_files_properties(${QUELLIX_STACK_GUARD} PROPERTIES COMPILE_OPTIONS -fno-stack-protector)
   # -s: no symbol table or debug sections from the static run-time libraries
   # (they were half of Quellix.exe). The link map beside the target lists
   # every archive member linked in; release/notices reads it.
