@@ -5,7 +5,7 @@
 #include "Messages.h"
 #include "ModuleFile.h"
 #include "Report.h"
-#include "SystemLibrary.h"
+#include "RunTimeImports.h"
 
 namespace quellix::ui {
 
@@ -22,10 +22,7 @@ Application::Application() {
 void Application::Initialize() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
     // InitCommonControlsEx is missing from the oldest comctl32: fall back.
-    // The comctl32 asked is the one the program imports (version 6 through
-    // the manifest), never a load by name.
-    using InitEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    const auto initEx = EntryPoint<InitEx>(GetModuleHandleA("comctl32.dll"), "InitCommonControlsEx");
+    const auto initEx = DynInitCommonControlsEx.get();
     if (!initEx || !initEx(&icc)) InitCommonControls();
 }
 
