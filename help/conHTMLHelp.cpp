@@ -58,8 +58,7 @@ TconHTMLHelp::TconHTMLHelp(std::function<HWND()> owner, std::function<std::strin
                            HtmlHelpFunction htmlHelp)
     : owner_(std::move(owner)), helpFile_(std::move(helpFile)), htmlHelp_(std::move(htmlHelp)) {}
 
-bool TconHTMLHelp::HandleHelp(uint16_t command, int32_t data, bool& callHelp) {
-    callHelp = false;
+bool TconHTMLHelp::HandleHelp(uint16_t command, int32_t data) {
     Request request = Translate(command, data);
     HWND owner = owner_ ? owner_() : nullptr;
     std::string file = helpFile_ ? helpFile_() : std::string();

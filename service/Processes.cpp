@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "Ascii.h"
+#include "FileName.h"
 #include "Platform.h"
 #include "RunTimeImports.h"
 #include "ScopedHandle.h"
@@ -74,26 +76,11 @@ void PsapiListing(std::vector<std::string>* list) {
     }
 }
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Only 'a'..'z' fold; every other byte, Cyrillic letters included, compares as is.
-bool SameNameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    return true;
-}
-
-std::string FileNamePart(const std::string& entry) {
-    const auto at = entry.find_last_of("\\:");
-    return at == std::string::npos ? entry : entry.substr(at + 1);
-}
-
 // The one process-name match: the entry's file-name part (after the last
 // '\' or ':'), or with wholeEntry the whole entry, equals name ignoring
 // ASCII case.
 bool ProcessNameMatches(const std::string& entry, const std::string& name, bool wholeEntry) {
-    return SameNameIgnoringAsciiCase(wholeEntry ? entry : FileNamePart(entry), name);
+    return EqualIgnoringAsciiCase(wholeEntry ? entry : FileNameOf(entry), name);
 }
 
 // TerminateProcess only starts the end: until the process is gone its file

@@ -170,12 +170,11 @@ std::string Application::ExeName() const { return ModuleFilePath(); }
 
 namespace {
 // The file-name part of a path, without its extension unless asked.
-std::string FileNameOf(std::string path, bool withExtension) {
-    const size_t slash = path.find_last_of("\\:/");
-    if (slash != std::string::npos) path.erase(0, slash + 1);
-    const size_t dot = path.rfind('.');
-    if (!withExtension && dot != std::string::npos) path.erase(dot);
-    return path;
+std::string FileNameOf(const std::string& path, bool withExtension) {
+    std::string name = quellix::FileNameOf(path);
+    const size_t dot = name.rfind('.');
+    if (!withExtension && dot != std::string::npos) name.erase(dot);
+    return name;
 }
 }  // namespace
 
@@ -213,14 +212,6 @@ void Application::ShowException(const std::exception& error) { ShowException(std
 
 bool Application::Guarded(const std::function<void()>& handler) { return RunReported(handler); }
 
-bool Application::HelpContext(int32_t context) {
-    bool callHelp = true;
-    bool result = false;
-    if (onHelp_) result = onHelp_(HELP_CONTEXT, context, callHelp);
-    if (callHelp) {
-        result = WinHelpA(MainFormHandle(), helpFile_.c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(context)) != 0;
-    }
-    return result;
-}
+bool Application::HelpContext(int32_t context) { return onHelp_ && onHelp_(HELP_CONTEXT, context); }
 
 }  // namespace quellix::ui
