@@ -2,6 +2,7 @@
 
 #include "QuellixVersion.h"
 #include "Signature.h"
+#include "TraceKinds.h"
 #include "Traces.h"
 
 namespace quellix::console {
@@ -21,16 +22,10 @@ const char* StateWord(const std::string& before, const std::string& after, bool 
 
 // Kind and what it is, tab-separated.
 std::string Subject(const Trace& trace, const std::string& windowsDirectory) {
-    switch (trace.kind) {
-    case TraceKind::Process:
-        return std::string("process") + kTab + kWormProcess;
-    case TraceKind::File:
-        return std::string("file") + kTab + WormFilePath(windowsDirectory);
-    case TraceKind::RunValue:
-    case TraceKind::ShellValue:
-        break;
-    }
-    return std::string("value") + kTab + kLocalMachineHive + "\\" + trace.key + kTab + trace.valueName;
+    const TraceKindRules& rules = RulesOf(trace.kind);
+    std::string text = rules.word;
+    for (const std::string& field : rules.subject(trace, windowsDirectory)) text += kTab + field;
+    return text;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "Messages.h"
 #include "ModuleFile.h"
-#include "Report.h"
+#include "ErrorReport.h"
 #include "RunTimeImports.h"
 
 namespace quellix::ui {
