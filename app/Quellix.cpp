@@ -42,9 +42,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // else runs, and gives it back after the loop.
     auto* help = new TconHTMLHelp([] { return ui::App().MainFormHandle(); },
                                   [] { return ui::App().HelpFile(); });
-    ui::App().SetOnHelp([help](uint16_t command, int32_t data, bool& callHelp) {
-        return help->HandleHelp(command, data, callHelp);
-    });
+    ui::App().SetOnHelp([help](uint16_t command, int32_t data) { return help->HandleHelp(command, data); });
     ui::App().Initialize();
     // What a screen reader calls the controls' default actions.
     ui::SetActionNames({.press = texts::kActionPress, .open = texts::kActionOpen, .check = texts::kActionCheck,

@@ -421,9 +421,8 @@ TEST_F(MainWindow, LinksOpenOnThePressAndHelpLinksAskForTheirTopics) {
     std::vector<std::string> opened;
     ui::LinkLabel::SetOpener([&](const std::string& target) { opened.push_back(target); });
     std::vector<std::pair<int32_t, std::string>> help;
-    ui::App().SetOnHelp([&](uint16_t, int32_t data, bool& callHelp) {
+    ui::App().SetOnHelp([&](uint16_t, int32_t data) {
         help.emplace_back(data, ui::App().HelpFile());
-        callHelp = false;
         return true;
     });
     Infect();
@@ -657,9 +656,8 @@ TEST_F(MainWindow, EnterOrSpaceOpensTheFocusedLinkOncePerPress) {
     std::vector<std::string> opened;
     ui::LinkLabel::SetOpener([&](const std::string& target) { opened.push_back(target); });
     std::vector<int32_t> topics;
-    ui::App().SetOnHelp([&](uint16_t, int32_t data, bool& callHelp) {
+    ui::App().SetOnHelp([&](uint16_t, int32_t data) {
         topics.push_back(data);
-        callHelp = false;
         return true;
     });
     Infect();
