@@ -13,7 +13,7 @@
 #include "FakeProbe.h"
 #include "Main.h"
 #include "MainWindowTest.h"
-#include "TraceRows.h"
+#include "Traces.h"
 #include "Traces.h"
 
 namespace ui = quellix::ui;
@@ -421,9 +421,8 @@ TEST_F(MainWindow, LinksOpenOnThePressAndHelpLinksAskForTheirTopics) {
     std::vector<std::string> opened;
     ui::LinkLabel::SetOpener([&](const std::string& target) { opened.push_back(target); });
     std::vector<std::pair<int32_t, std::string>> help;
-    ui::App().SetOnHelp([&](uint16_t, int32_t data, bool& callHelp) {
+    ui::App().SetOnHelp([&](uint16_t, int32_t data) {
         help.emplace_back(data, ui::App().HelpFile());
-        callHelp = false;
         return true;
     });
     Infect();
@@ -657,9 +656,8 @@ TEST_F(MainWindow, EnterOrSpaceOpensTheFocusedLinkOncePerPress) {
     std::vector<std::string> opened;
     ui::LinkLabel::SetOpener([&](const std::string& target) { opened.push_back(target); });
     std::vector<int32_t> topics;
-    ui::App().SetOnHelp([&](uint16_t, int32_t data, bool& callHelp) {
+    ui::App().SetOnHelp([&](uint16_t, int32_t data) {
         topics.push_back(data);
-        callHelp = false;
         return true;
     });
     Infect();
@@ -680,7 +678,7 @@ TEST_F(MainWindow, EnterOrSpaceOpensTheFocusedLinkOncePerPress) {
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"http://" + form->lbl_agURL->Caption().bytes,
                                                  "mailto:" + form->lbl_agMail->Caption().bytes}));
-    EXPECT_EQ(topics, (std::vector<int32_t>{quellix::TraceRowOf(3).topic, quellix::TraceRowOf(1).topic, 1}));
+    EXPECT_EQ(topics, (std::vector<int32_t>{quellix::TraceAt(3).helpTopic, quellix::TraceAt(1).helpTopic, 1}));
     // Enter on a button does nothing: neither button is the default one.
     SetFocus(form->btn_DelCSRCS->Handle());
     PostKey(VK_RETURN);
