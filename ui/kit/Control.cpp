@@ -4,8 +4,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cstring>
-#include <map>
 #include <unordered_map>
 
 #include "Accessible.h"
@@ -27,38 +25,10 @@ constexpr const char* kControlClass = "TQuellixControl";
 
 }  // namespace
 
-COLORREF ResolveColor(COLORREF color) {
-    if (color & 0x80000000u) return GetSysColor(static_cast<int>(color & 0xFF));
-    return color;
-}
-
-bool Font::operator==(const Font& o) const {
-    return EqualIgnoringAsciiCase(face, o.face) && height == o.height && bold == o.bold && italic == o.italic &&
-           underline == o.underline && color == o.color && charset == o.charset;
-}
-
-HFONT SharedFont(const LOGFONTA& wanted) {
-    // Compared as bytes: the face is copied into a zeroed name field.
-    LOGFONTA lf = wanted;
-    const size_t faceLength = strnlen(wanted.lfFaceName, LF_FACESIZE);
-    std::memset(lf.lfFaceName, 0, LF_FACESIZE);
-    std::memcpy(lf.lfFaceName, wanted.lfFaceName, faceLength < LF_FACESIZE ? faceLength : LF_FACESIZE - 1);
-    static std::map<std::string, HFONT> fonts;
-    const std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
-    HFONT& font = fonts[key];
-    if (!font) font = CreateFontIndirectA(&lf);
-    return font;
-}
-
 CreateArgs ContainerArgs(CreateArgs args) {
     args.style |= WS_CLIPCHILDREN;
     args.exStyle |= WS_EX_CONTROLPARENT;
     return args;
-}
-
-Font Bold(Font font) {
-    font.bold = true;
-    return font;
 }
 
 HCURSOR HandCursor() {
@@ -427,18 +397,21 @@ void Control::FitText() {
     if (!hwnd_ || fitting_ || !HasTextBox()) return;
     fitting_ = true;
     const int before = fontFit_;
-    const int most = MostFit(Scale(GetFont().height, Dpi()));
-    HDC dc = GetDC(hwnd_);
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    const bool empty = Caption().bytes.empty();
-    for (fontFit_ = 0; fontFit_ < most && !empty; ++fontFit_) {
-        HGDIOBJ old = SelectObject(dc, FontHandle());
-        const bool fits = TextFits(dc, client);
-        SelectObject(dc, old);
-        if (fits) break;
+    fontFit_ = 0;
+    if (!Caption().bytes.empty()) {
+        HDC dc = GetDC(hwnd_);
+        RECT client;
+        GetClientRect(hwnd_, &client);
+        const int height = Scale(GetFont().height, Dpi());
+        fontFit_ = FitFont(height, [&](int fit) {
+                       fontFit_ = fit;
+                       HGDIOBJ old = SelectObject(dc, FontHandle());
+                       const bool fits = TextFits(dc, client);
+                       SelectObject(dc, old);
+                       return fits;
+                   }).value_or(MostFit(height));
+        ReleaseDC(hwnd_, dc);
     }
-    ReleaseDC(hwnd_, dc);
     if (fontFit_ != before) {
         if (systemProc_) SendMessageT(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
         ApplyPlace();  // a size that follows the font
@@ -526,31 +499,7 @@ void Control::FontChangedDeep() {
         if (child->ParentFont()) child->FontChangedDeep();
 }
 
-HFONT Control::FontHandle() const {
-    const Font& font = GetFont();
-    const int dpi = Dpi();
-    if (fontHandle_ && fontOfHandle_ == font && dpiOfHandle_ == dpi && fitOfHandle_ == fontFit_) return fontHandle_;
-    fontHandle_ = FontAt(font, dpi, fontFit_);
-    fontOfHandle_ = font;
-    dpiOfHandle_ = dpi;
-    fitOfHandle_ = fontFit_;
-    return fontHandle_;
-}
-
-HFONT FontAt(const Font& font, int dpi, int fit) {
-    LOGFONTA lf{};
-    lf.lfHeight = FittedHeight(Scale(font.height, dpi), fit);
-    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = font.italic;
-    lf.lfUnderline = font.underline;
-    lf.lfCharSet = font.charset;
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = DEFAULT_PITCH;
-    lstrcpynA(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
-    return SharedFont(lf);
-}
+HFONT Control::FontHandle() const { return FontAt(GetFont(), Dpi(), fontFit_); }
 
 COLORREF Control::TextColor() const {
     if (!Enabled()) return GetSysColor(COLOR_GRAYTEXT);
@@ -570,11 +519,7 @@ void Control::SetColor(COLORREF color) {
     Invalidate();
 }
 
-void Control::FillBackground(HDC dc, const RECT& rect) const {
-    HBRUSH brush = CreateSolidBrush(BackgroundColor());
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
+void Control::FillBackground(HDC dc, const RECT& rect) const { FillSolid(dc, rect, BackgroundColor()); }
 
 void Control::Invalidate() {
     if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);

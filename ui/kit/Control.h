@@ -26,34 +26,12 @@
 #include <string>
 #include <vector>
 
+#include "Color.h"
 #include "Dpi.h"
+#include "Fonts.h"
 #include "Text.h"
 
 namespace quellix::ui {
-
-// Colours: plain RGB, a system colour (SysColor(COLOR_BTNFACE)) or "the parent's".
-constexpr COLORREF SysColor(int index) { return 0x80000000u | static_cast<COLORREF>(index); }
-inline constexpr COLORREF kParentColor = 0x40000000u;
-COLORREF ResolveColor(COLORREF color);
-
-struct Font {
-    std::string face = "MS Sans Serif";
-    int height = -11;  // pixels at 96 dpi; negative: character height
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    COLORREF color = SysColor(COLOR_WINDOWTEXT);
-    BYTE charset = DEFAULT_CHARSET;
-
-    bool operator==(const Font& other) const;
-};
-// One GDI font per distinct description, made on first use and kept for the
-// run (the program uses a handful); never delete what this returns.
-HFONT SharedFont(const LOGFONTA& font);
-// The shared GDI font of a description at a resolution, fit pixels smaller.
-HFONT FontAt(const Font& font, int dpi, int fit = 0);
-// The font made bold (for tables of controls).
-Font Bold(Font font = {});
 
 enum class Cursor { Default, Hand };
 // The pointing hand of links (the arrow where the system has none).
@@ -184,7 +162,7 @@ public:
     const Font& GetFont() const;
     bool ParentFont() const { return !font_.has_value(); }
     void SetFont(const Font& font);
-    // The shared GDI font for GetFont() at the form's resolution, made
+    // The GDI font for GetFont() at the form's resolution (Fonts.h), made
     // smaller where the text would not fit its box otherwise.
     HFONT FontHandle() const;
     // Fonts the control draws with besides its own (a header bar's caption
@@ -309,10 +287,6 @@ private:
     std::string hint_;
     bool showHint_ = false;
     bool tracking_ = false;
-    mutable HFONT fontHandle_ = nullptr;
-    mutable Font fontOfHandle_;
-    mutable int dpiOfHandle_ = 0;
-    mutable int fitOfHandle_ = 0;
     int fontFit_ = 0;  // pixels taken off the font for its text to fit
     bool fitting_ = false;
     HWND tooltips_ = nullptr;  // a top-level control's only

@@ -103,13 +103,9 @@ protected:
             const RECT& r = halves[i];
             const COLORREF face =
                 ContrastColor(held_ == direction ? RGB(200, 198, 184) : RGB(236, 233, 216), Paint::ButtonFace);
-            HBRUSH brush = CreateSolidBrush(face);
-            FillRect(dc, &r, brush);
-            DeleteObject(brush);
+            FillSolid(dc, r, face);
             const COLORREF ink = ContrastColor(RGB(0, 0, 0), Paint::ButtonText);
-            HBRUSH frame = CreateSolidBrush(ink);
-            FrameRect(dc, &r, frame);
-            DeleteObject(frame);
+            FrameSolid(dc, r, ink);
             // A small triangle, pointing up or down.
             const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
             const int rows = Scaled(3);
@@ -168,10 +164,7 @@ SpinEdit::SpinEdit(Form& owner, const CreateArgs& args, const SpinEditOptions& o
     SetValue(options_.value);
 }
 
-SpinEdit::~SpinEdit() {
-    buttons_.reset();
-    if (fieldBrush_) DeleteObject(fieldBrush_);
-}
+SpinEdit::~SpinEdit() { buttons_.reset(); }
 
 HWND SpinEdit::ButtonsHandle() const { return buttons_ ? buttons_->Handle() : nullptr; }
 
@@ -273,9 +266,7 @@ LRESULT SpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             HDC dc = GetDC(Handle());
             RECT r;
             GetClientRect(Handle(), &r);
-            HBRUSH brush = CreateSolidBrush(BorderColor());
-            FrameRect(dc, &r, brush);
-            DeleteObject(brush);
+            FrameSolid(dc, r, BorderColor());
             ReleaseDC(Handle(), dc);
         }
         return result;
@@ -286,9 +277,7 @@ LRESULT SpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         RECT r;
         GetWindowRect(Handle(), &r);
         OffsetRect(&r, -r.left, -r.top);
-        HBRUSH brush = CreateSolidBrush(BorderColor());
-        FrameRect(dc, &r, brush);
-        DeleteObject(brush);
+        FrameSolid(dc, r, BorderColor());
         ReleaseDC(Handle(), dc);
         return 0;
     }
@@ -302,14 +291,9 @@ COLORREF SpinEdit::BorderColor() const { return ContrastColor(options_.border, P
 
 HBRUSH SpinEdit::OnControlColor(HDC dc) {
     const COLORREF field = ContrastColor(options_.fieldColor, Paint::Window);
-    if (!fieldBrush_ || fieldBrushColor_ != field) {
-        if (fieldBrush_) DeleteObject(fieldBrush_);
-        fieldBrush_ = CreateSolidBrush(field);
-        fieldBrushColor_ = field;
-    }
     SetBkColor(dc, field);
     SetTextColor(dc, TextColor());
-    return fieldBrush_;
+    return fieldBrush_.Of(field);
 }
 
 }  // namespace quellix::ui

@@ -64,8 +64,7 @@ private:
     SpinEditOptions options_;
     wchar_t decimalSeparator_ = L'.';
     std::unique_ptr<SpinButtons> buttons_;
-    HBRUSH fieldBrush_ = nullptr;
-    COLORREF fieldBrushColor_ = 0;
+    SolidBrush fieldBrush_;
 };
 
 }  // namespace quellix::ui
