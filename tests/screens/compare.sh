@@ -40,28 +40,34 @@ gone() {
 indicator_shown() { automate dump Tfrm_Main | grep '^img_Indicator 1 ' >/dev/null; }
 
 # shoot NAME [blinks]: the screen into $E2E_WORK/NAME.png; with "blinks" in
-# the verdict picture's shown phase: caught right after it turned visible,
-# and false when it no longer was after the shot (it turns every half second).
+# the verdict picture's shown phase (it turns every half second): a moment
+# after it turned visible, as Wine's drawing reaches the X server a little
+# later than the window is painted; false when it was no longer visible
+# after the shot.
 shoot() {
   if [ "${2:-}" = blinks ]; then
     for _ in $(seq 40); do indicator_shown || break; sleep 0.05; done
     automate wait-visible Tfrm_Main img_Indicator 5 || fail "$1: the verdict picture never shows"
   fi
   automate painted Tfrm_Main 5 || fail "$1: the window is not drawn"
+  [ "${2:-}" != blinks ] || sleep 0.15
   /usr/bin/import -display "$DISPLAY" -window root "$E2E_WORK/$1.png" || fail "$1: import failed"
   [ "${2:-}" != blinks ] || indicator_shown
 }
 
 FAILED=()
 # check NAME [blinks]: the shot against its picture, or the picture made
-# anew. On a loaded machine the blinking picture may still turn between the
-# checks and the shot: a shot of it is taken again, up to eight times.
+# anew. On a loaded machine the blinking picture may still turn, or not yet
+# be drawn, at the shot: a window with it is shot again, up to twelve times,
+# and the shot that matches counts (a real change matches none).
 check() {
-  local ref=$REFS/$1.png out=$E2E_SHOTS/screens-$DPI-$1 differ=none
+  local ref=$REFS/$1.png out=$E2E_SHOTS/screens-$DPI-$1 differ=none shown
   rm -f "$out.png" "$out-diff.png"
-  for _ in $(seq 8); do
-    shoot "$@" || continue
+  for _ in $(seq 12); do
+    shown=1
+    shoot "$@" || shown=0
     if [ "${QUELLIX_SCREENS_WRITE:-}" = 1 ]; then
+      [ "$shown" = 1 ] || continue
       cp "$E2E_WORK/$1.png" "$ref"
       echo "$1: written $ref"
       return 0

@@ -94,7 +94,7 @@ struct CreateArgs {
     Control* parent = nullptr;  // null: the form itself
     std::string name;
     int left = 0, top = 0, width = 0, height = 0;  // at 96 dpi
-    std::string text;  // program text, code page 1251
+    std::string text;  // program text
     bool visible = true;
     bool enabled = true;
     std::optional<Font> font;  // none: the parent's font
@@ -140,6 +140,8 @@ public:
     // A place in pixels at the current resolution, for the parts a control
     // lays out inside itself; a change of resolution does not move it.
     void SetPixelBounds(int left, int top, int width, int height);
+    // The form that owns the control (a form owns itself).
+    Form& OwnerForm() const;
     // The form's resolution, and a value stated at 96 dpi at it.
     int Dpi() const;
     int Scaled(int value) const { return Scale(value, Dpi()); }
@@ -152,9 +154,9 @@ public:
     bool Enabled() const;
     void SetEnabled(bool enabled);
 
-    // The caption: program text (1251) or system text (ANSI).
+    // The caption: program text or system text (ANSI).
     const Text& Caption() const { return text_; }
-    void SetText(const std::string& programText) { SetCaption({programText, kProgramCodePage}); }
+    void SetText(const std::string& programText) { SetCaption({programText, ProgramCodePage()}); }
     void SetSystemText(const std::string& ansiText) { SetCaption({ansiText, kSystemCodePage}); }
     void SetCaption(const Text& text);
 
@@ -179,9 +181,6 @@ public:
     bool ShowHint() const { return showHint_; }
 
     void Invalidate();
-
-    // The shared tooltip window of the control's form (made on first use).
-    HWND Tooltips();
 
     std::function<void()> onClick;
     std::function<void(const MouseEvent&)> onMouseDown;
@@ -270,8 +269,9 @@ private:
     void Detach();
     void FontChangedDeep();
     void PassFocusOn();
-    MouseEvent MakeMouseEvent(MouseButton button, WPARAM wp, LPARAM lp, bool doubleClick) const;
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+    // The message procedure's handlers (ControlMessages.cpp).
+    struct Messages;
 
     HWND hwnd_ = nullptr;
     Control* parent_ = nullptr;
@@ -289,8 +289,6 @@ private:
     bool tracking_ = false;
     int fontFit_ = 0;  // pixels taken off the font for its text to fit
     bool fitting_ = false;
-    HWND tooltips_ = nullptr;  // a top-level control's only
-    int dpi_ = kBaseDpi;       // a top-level control's only: its resolution
     std::optional<Text> accessibleName_;
     Accessible* accessible_ = nullptr;  // made at a reader's first request
 };

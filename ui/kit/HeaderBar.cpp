@@ -69,7 +69,7 @@ void HeaderBar::OnPaint(HDC dc, const RECT& client) {
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, FontAt(options_.commentFont, Dpi()));
     SetTextColor(dc, ContrastColor(ResolveColor(options_.commentFont.color), Paint::WindowText));
-    TextOutT(dc, Scaled(kCaptionLeft), Scaled(kCaptionTop) + tm.tmHeight, Text{options_.comment, kProgramCodePage});
+    TextOutT(dc, Scaled(kCaptionLeft), Scaled(kCaptionTop) + tm.tmHeight, Text{options_.comment, ProgramCodePage()});
     SelectObject(dc, old);
 
     const int width = client.right - client.left;

@@ -116,7 +116,7 @@ std::vector<RichLabel::Piece> RichLabel::LayOut(HDC dc, const RECT& client, SIZE
     const int lineHeight = tm.tmHeight;
     auto extent = [&](const Segment& segment, bool blank) {
         SelectObject(dc, RunFont(runs_[segment.run]));
-        const int w = TextExtent(dc, Text{segment.text, kProgramCodePage}).cx;
+        const int w = TextExtent(dc, Text{segment.text, ProgramCodePage()}).cx;
         const int chars = static_cast<int>(segment.text.size());
         // Narrowed blanks keep at least a pixel each.
         return blank ? std::max(w - fit_.blank * chars, chars) : w;
@@ -161,7 +161,7 @@ SIZE RichLabel::FitLayout(HDC dc, const RECT& client) {
     const auto fits = [&](int font) {
         fit_ = {font, 0};
         HGDIOBJ old = SelectObject(dc, RunFont(Run{}));
-        const int blank = TextExtent(dc, Text{" ", kProgramCodePage}).cx;
+        const int blank = TextExtent(dc, Text{" ", ProgramCodePage()}).cx;
         SelectObject(dc, old);
         for (int cut = 0; cut <= blank / 3; ++cut) {
             fit_.blank = cut;
@@ -216,7 +216,7 @@ void RichLabel::OnPaint(HDC dc, const RECT& client) {
         const Run& run = runs_[piece.run];
         SelectObject(dc, RunFont(run));
         SetTextColor(dc, Enabled() ? RunColor(run) : GetSysColor(COLOR_GRAYTEXT));
-        TextOutAtExtent(dc, piece.box.left, piece.box.top, Text{piece.text, kProgramCodePage});
+        TextOutAtExtent(dc, piece.box.left, piece.box.top, Text{piece.text, ProgramCodePage()});
     }
     SelectObject(dc, old);
     // Round the words of the link when it is a run of the label, else round the label.

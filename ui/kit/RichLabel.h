@@ -15,7 +15,7 @@
 namespace quellix::ui {
 
 struct Run {
-    std::string text;  // program text, code page 1251
+    std::string text;  // program text
     bool bold = false;
     bool underline = false;
     COLORREF color = SysColor(COLOR_WINDOWTEXT);
@@ -45,7 +45,7 @@ struct RichLabelOptions {
     std::vector<Run> runs;
     std::string face = "Arial";
     int points = 9;
-    BYTE charset = RUSSIAN_CHARSET;
+    BYTE charset = ProgramCharset();
 };
 
 class RichLabel : public Control {

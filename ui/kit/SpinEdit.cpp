@@ -184,9 +184,9 @@ std::string SpinEdit::FieldText() const {
         std::wstring wide(static_cast<size_t>(n) + 1, L'\0');
         const int got = GetWindowTextW(Handle(), wide.data(), n + 1);
         if (got <= 0) return {};
-        const int bytes = WideCharToMultiByte(kProgramCodePage, 0, wide.data(), got, nullptr, 0, nullptr, nullptr);
+        const int bytes = WideCharToMultiByte(ProgramCodePage(), 0, wide.data(), got, nullptr, 0, nullptr, nullptr);
         std::string text(static_cast<size_t>(bytes), '\0');
-        WideCharToMultiByte(kProgramCodePage, 0, wide.data(), got, text.data(), bytes, nullptr, nullptr);
+        WideCharToMultiByte(ProgramCodePage(), 0, wide.data(), got, text.data(), bytes, nullptr, nullptr);
         return text;
     }
     const int n = GetWindowTextLengthA(Handle());

@@ -4,6 +4,21 @@
 
 namespace quellix::ui {
 
+namespace {
+struct ProgramText {
+    UINT codePage = CP_ACP;
+    BYTE charset = DEFAULT_CHARSET;
+};
+ProgramText& Program() {
+    static ProgramText program;
+    return program;
+}
+}  // namespace
+
+void SetProgramText(UINT codePage, BYTE charset) { Program() = {codePage, charset}; }
+UINT ProgramCodePage() { return Program().codePage; }
+BYTE ProgramCharset() { return Program().charset; }
+
 bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     if (a.size() != b.size()) return false;
