@@ -1,16 +1,10 @@
 #include "Match.h"
 
+#include "Ascii.h"
+#include "FileName.h"
+
 namespace quellix {
 namespace {
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The file a run value names: the table's text after its last backslash.
-std::string FileNameOf(const char* path) {
-    const std::string text = path;
-    const auto at = text.find_last_of('\\');
-    return at == std::string::npos ? text : text.substr(at + 1);
-}
 
 // systemDirectory + '\' + fileName; a directory that ends in a backslash
 // (a drive's root) gets no second one.
@@ -33,19 +27,12 @@ bool InEachView(const Trace& trace, const HostFacts& facts, Change change) {
 
 }  // namespace
 
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    return true;
-}
-
 bool IsWormValue(const Trace& trace, const std::string& text, const std::string& systemDirectory) {
     if (!trace.expected || text.empty()) return false;
-    if (SameIgnoringAsciiCase(text, trace.expected)) return true;
+    if (EqualIgnoringAsciiCase(text, trace.expected)) return true;
     // Shell names the worm without a directory: only the table's text counts.
     if (trace.kind != TraceKind::RunValue || systemDirectory.empty()) return false;
-    return SameIgnoringAsciiCase(text, InDirectory(systemDirectory, FileNameOf(trace.expected)));
+    return EqualIgnoringAsciiCase(text, InDirectory(systemDirectory, FileNameOf(trace.expected)));
 }
 
 ValueTest WormValueTest(const Trace& trace, const std::string& systemDirectory) {

@@ -3,7 +3,8 @@
 // system directory writes it as that machine spells it (C:\Windows\system32
 // on Windows 7 and later, another drive or folder elsewhere), and Windows
 // reads paths without regard to letter case; so the table's text matches in
-// any letter case, and a run value also matches when it names the worm's
+// any letter case (ASCII letters, as system/Ascii.h folds them), and a run
+// value also matches when it names the worm's
 // file in this machine's own system directory. Nothing else matches.
 #include <string>
 
@@ -12,10 +13,6 @@
 #include "Traces.h"
 
 namespace quellix {
-
-// Equal when the same length and the same bytes after 'a'..'z' fold to
-// 'A'..'Z'; no other byte folds.
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b);
 
 // True when text is trace's value as the worm writes it on a machine whose
 // system directory is systemDirectory (empty when unknown: then only the

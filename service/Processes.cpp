@@ -5,34 +5,16 @@
 
 #include <cstring>
 
-#include "Match.h"
+#include "Ascii.h"
+#include "FileName.h"
 #include "Platform.h"
 #include "ProcessListing.h"
+#include "RunTimeImports.h"
 #include "ScopedHandle.h"
 #include "Service.h"
-#include "SystemLibrary.h"
 
 namespace quellix {
 namespace {
-
-// Toolhelp32 exists in kernel32 of Windows 95 and 2000 on, not of NT 4, so it
-// is looked up by name.
-using SnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
-using ProcessWalkFn = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32*);
-
-const SystemFunction<SnapshotFn> g_snapshot{"kernel32.dll", "CreateToolhelp32Snapshot"};
-const SystemFunction<ProcessWalkFn> g_firstProcess{"kernel32.dll", "Process32First"};
-const SystemFunction<ProcessWalkFn> g_nextProcess{"kernel32.dll", "Process32Next"};
-
-// PSAPI exists only on the NT family. It is loaded from the system directory
-// by full path, so a PSAPI.dll beside the program or in the current
-// directory is never picked up. Kept loaded once it loaded; retried otherwise.
-using EnumProcessModulesFn = BOOL(WINAPI*)(HANDLE, HMODULE*, DWORD, DWORD*);
-using ModuleFileNameFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
-
-const SystemFunction<EnumProcessesFn> g_enumProcesses{"PSAPI.dll", "EnumProcesses"};
-const SystemFunction<EnumProcessModulesFn> g_enumModules{"PSAPI.dll", "EnumProcessModules"};
-const SystemFunction<ModuleFileNameFn> g_moduleFileName{"PSAPI.dll", "GetModuleFileNameExA"};
 
 // The record size the 9x family knows: 9 DWORD-sized fields and MAX_PATH.
 constexpr DWORD kProcessEntrySize = 296;
@@ -47,9 +29,9 @@ std::string ExeFileText(const PROCESSENTRY32& entry) {
 // no snapshot could be taken or walked (nothing was visited).
 template <class Visit>
 bool WalkToolhelpSnapshot(Visit visit) {
-    const SnapshotFn snapshotOf = g_snapshot.get();
-    const ProcessWalkFn first = g_firstProcess.get();
-    const ProcessWalkFn next = g_nextProcess.get();
+    const auto snapshotOf = DynCreateToolhelp32Snapshot.get();
+    const auto first = DynProcess32First.get();
+    const auto next = DynProcess32Next.get();
     if (!snapshotOf || !first) return false;
     const KernelHandle snapshot(snapshotOf(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.ok()) return false;
@@ -69,8 +51,8 @@ constexpr DWORD kModuleNameSize = 301;
 // module or name cannot be read, so no entry carries a name the process does
 // not run under.
 std::string PsapiModuleName(DWORD id) {
-    const EnumProcessModulesFn enumModules = g_enumModules.get();
-    const ModuleFileNameFn moduleFileName = g_moduleFileName.get();
+    const auto enumModules = DynEnumProcessModules.get();
+    const auto moduleFileName = DynGetModuleFileNameExA.get();
     const KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id));
     if (!process.ok() || !enumModules || !moduleFileName) return std::string();
     HMODULE module = nullptr;
@@ -90,7 +72,7 @@ bool WalkProcesses(ProcessListing listing, Visit visit) {
     case ProcessListing::Toolhelp:
         return WalkToolhelpSnapshot([&](const PROCESSENTRY32& entry) { visit(entry.th32ProcessID, ExeFileText(entry)); });
     case ProcessListing::Psapi: {
-        const EnumProcessesFn enumProcesses = g_enumProcesses.get();
+        const EnumProcessesFn enumProcesses = DynEnumProcesses.get();
         if (!enumProcesses) return false;
         std::vector<DWORD> ids;
         if (!ReadProcessIds(enumProcesses, ids)) return false;
@@ -106,16 +88,11 @@ bool WalkProcesses(ProcessListing listing, Visit visit) {
     return false;
 }
 
-std::string FileNamePart(const std::string& entry) {
-    const auto at = entry.find_last_of("\\:");
-    return at == std::string::npos ? entry : entry.substr(at + 1);
-}
-
 // The one process-name match: the entry's file-name part (after the last
 // '\' or ':'), or with wholeEntry the whole entry, equals name ignoring
 // ASCII case.
 bool ProcessNameMatches(const std::string& entry, const std::string& name, bool wholeEntry) {
-    return SameIgnoringAsciiCase(wholeEntry ? entry : FileNamePart(entry), name);
+    return EqualIgnoringAsciiCase(wholeEntry ? entry : FileNameOf(entry), name);
 }
 
 // TerminateProcess only starts the end: until the process is gone its file
@@ -159,7 +136,7 @@ ProcessListing ListingOfThisSystem() {
     if (platform != VER_PLATFORM_WIN32_WINDOWS && platform != VER_PLATFORM_WIN32_NT) return ProcessListing::None;
     // Toolhelp32 wherever kernel32 has it: the 9x family and NT 5 on. It
     // has no limit on the number of processes and is the quicker one.
-    if (g_snapshot.get() && g_firstProcess.get() && g_nextProcess.get()) return ProcessListing::Toolhelp;
+    if (DynCreateToolhelp32Snapshot.get() && DynProcess32First.get() && DynProcess32Next.get()) return ProcessListing::Toolhelp;
     return platform == VER_PLATFORM_WIN32_NT ? ProcessListing::Psapi : ProcessListing::None;
 }
 

@@ -9,14 +9,10 @@
 #include "Error.h"
 #include "ScopedHandle.h"
 #include "Service.h"
-#include "SystemLibrary.h"
+#include "RunTimeImports.h"
 
 namespace quellix {
 namespace {
-
-// IsWow64Process is in kernel32 of XP SP2 and later only.
-using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, BOOL*);
-const SystemFunction<IsWow64ProcessFn> g_isWow64Process{"kernel32.dll", "IsWow64Process"};
 
 // The key at path under HKEY_LOCAL_MACHINE in view, for a KeyHandle to
 // close; null when it cannot be opened.
@@ -53,7 +49,7 @@ bool HasNativeRegistryView() {
     // A 32-bit program under WOW64 sees only the 32-bit view of its own. The
     // answer holds for the run.
     static const bool native = [] {
-        const IsWow64ProcessFn isWow64 = g_isWow64Process.get();
+        const auto isWow64 = DynIsWow64Process.get();
         BOOL wow64 = FALSE;
         return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
     }();

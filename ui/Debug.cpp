@@ -139,7 +139,7 @@ void Tfrm_Debug::btn_RefreshClick() {
     signature_.Show(signature_.Scan(kWormProcess));
 }
 
-void Tfrm_Debug::btn_SignaturClick() { signature_.Show(mtd_Signatur->Text()); }
+void Tfrm_Debug::btn_SignaturClick() { signature_.Show(mtd_Signatur->MaskedText()); }
 
 // ---------------------------------------------------------------- single steps
 

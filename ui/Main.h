@@ -44,6 +44,9 @@ struct MainServices {
     // Starts the program file at path again as administrator, the prompt
     // owned by ownerWindow; true once the new copy has started.
     std::function<bool(const std::string& path, HWND ownerWindow)> startAsAdministrator;
+    // Told once the window has been shown and painted with its rows, before
+    // the IP address is looked up.
+    std::function<void()> onShown;
 };
 
 class Tfrm_Main : public ui::Form {
@@ -137,6 +140,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void FormShown() override;
 
 private:
     void CreateToolBar();
@@ -150,9 +154,6 @@ private:
     std::vector<ResultRow> rows_;
     std::optional<CurrentSignature> signature_;  // made with img_About
 };
-
-// The one instance while it exists.
-extern Tfrm_Main* frm_Main;
 
 // The period of Timer2 for an exit time in seconds (0: never ticks).
 uint32_t AutoExitPeriod(int32_t seconds);

@@ -80,8 +80,8 @@ TEST(WormValue, NearMissesStayUntouched) {
                              "Explorer.exe,csrcs.exe", "Explorer.exe cftm.exe", "csrcs.exe"})
         EXPECT_FALSE(IsWormValue(shell, text, kSeven)) << "[" << text << "]";
     // Only ASCII letters fold: a Cyrillic letter's case still matters.
-    EXPECT_FALSE(quellix::SameIgnoringAsciiCase("\xC2", "\xE2"));
-    EXPECT_TRUE(quellix::SameIgnoringAsciiCase("a\xC2", "A\xC2"));
+    EXPECT_TRUE(IsWormValue(runCftm, "D:\\\xC2\\cftm.exe", "d:\\\xC2"));
+    EXPECT_FALSE(IsWormValue(runCftm, "D:\\\xC2\\cftm.exe", "D:\\\xE2"));
 }
 
 // The scan hands the probe the rule; the fake's texts stand for what the
