@@ -49,7 +49,7 @@ protected:
 
     Tfrm_Main& Open() {
         main = &ui::App().CreateForm<Tfrm_Main>(
-            probe, quellix::MainServices{.loadAutoExitSettings = [](bool& enabled, int32_t&) { enabled = false; }});
+            probe, quellix::MainServices{.loadAutoExitSettings = [] { return quellix::AutoExitSettings{false, 60}; }});
         main->ShowForm();
         return *main;
     }
