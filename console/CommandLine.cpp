@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "Ascii.h"
+
 namespace quellix::console {
 namespace {
 
@@ -7,10 +9,7 @@ bool IsOptionText(const std::string& arg) { return arg.size() > 1 && (arg[0] == 
 
 // The option's name in small ASCII letters, without its '/' or '-'.
 std::string OptionName(const std::string& arg) {
-    std::string name = arg.substr(1);
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return name;
+    return AsciiLowered(arg.substr(1));
 }
 
 bool IsKnownOption(const std::string& arg) {

@@ -5,6 +5,8 @@
 #include "Look.h"
 #include "RegEdit.h"
 #include "Removal.h"
+#include "Signature.h"
+#include "Texts.h"
 #include "Traces.h"
 
 namespace quellix {
@@ -17,31 +19,28 @@ using look::kFormFont;
 using look::kWhite;
 using ui::CreateArgs;
 
-// The registry buttons, top to bottom, each named after the trace whose key
-// it opens; the caption ends in that trace's value name.
-struct RegistryButton {
-    ui::SpeedButton* Tfrm_Debug::*component;
-    int position;
-    const char* lead;  // the caption before the value name
-    size_t accessAt;   // where in the caption the access key's "&" goes
-    void (Tfrm_Debug::*onClick)();
-};
+// A registry button for every registry trace, in trace order, 32 apart
+// from 160 down; each is named after its trace.
+constexpr int kRegistryButtonsTop = 160;
+constexpr int kRegistryButtonStep = 32;
 
-// Access keys that clash with no other of the window: c, f, R, S, W.
-constexpr RegistryButton kRegistryButtons[] = {
-    {&Tfrm_Debug::btn_RegEdit3, kPolicyRunCsrcsTrace, "... Explorer\\Run = ", 19, &Tfrm_Debug::btn_RegEdit3Click},
-    {&Tfrm_Debug::btn_RegEdit4, kPolicyRunCftmTrace, "... Explorer\\Run = ", 20, &Tfrm_Debug::btn_RegEdit3Click},
-    {&Tfrm_Debug::btn_RegEdit5, kRunCftmTrace, "... Run = ", 4, &Tfrm_Debug::btn_RegEdit5Click},
-    {&Tfrm_Debug::btn_RegEdit6, kRunServicesCftmTrace, "... RunServices= ", 7, &Tfrm_Debug::btn_RegEdit6Click},
-    {&Tfrm_Debug::btn_RegEdit7, kShellTrace, "... Winlogon = ", 4, &Tfrm_Debug::btn_RegEdit7Click},
-};
+// A registry button's caption: its lead, the value name, the access key marked.
+std::string RegEditCaption(int position, const char* valueName) {
+    const texts::TraceTexts& words = texts::OfTrace(position);
+    std::string caption = words.regEditLead + std::string(valueName);
+    caption.insert(words.regEditAccessAt, "&");
+    return caption;
+}
+
+// The typed signature: one optional digit per trace.
+std::string SignatureMask() { return std::string(static_cast<size_t>(kTraceCount), '9') + ";1;_"; }
 
 }  // namespace
 
 Tfrm_Debug::Tfrm_Debug(CurrentSignature& signature, RegEditWalk openRegEditAt)
     : Form(ui::FormArgs{.className = "Tfrm_Debug",
                         .name = "frm_Debug",
-                        .caption = "Ручное удаление",
+                        .caption = texts::kDebugCaption,
                         .clientWidth = 191,
                         .clientHeight = 423,
                         .position = ui::FormPosition::MainFormCenter,
@@ -52,29 +51,29 @@ Tfrm_Debug::Tfrm_Debug(CurrentSignature& signature, RegEditWalk openRegEditAt)
     const ui::SpeedButtonOptions link{.link = true, .takesFocus = true};
 
     btn_Refresh = Add<ui::SpeedButton>(CreateArgs{.name = "btn_Refresh", .left = 8, .top = 8, .width = 175,
-                                                  .height = 22, .text = "&Ручной запуск поиска CSRCS",
-                                                  .hint = "Ручной поиск", .showHint = true,
+                                                  .height = 22, .text = texts::kRefreshButton,
+                                                  .hint = texts::kRefreshHint, .showHint = true,
                                                   .onClick = [this] { btn_RefreshClick(); }},
                                        ui::SpeedButtonOptions{.glyph = IDB_BTN_REFRESH, .takesFocus = true});
     lbl_Signatur = Add<ui::Label>(CreateArgs{.name = "lbl_Signatur", .left = 8, .top = 40,
-                                             .text = "&Проверка вирусных маяков"},
+                                             .text = texts::kSignatureCaption},
                                   ui::LabelOptions{.accessKey = true});
     mtd_Signatur = Add<ui::MaskEdit>(CreateArgs{.name = "mtd_Signatur", .left = 8, .top = 56, .width = 145,
-                                                .height = 21, .text = "0000000"},
-                                     ui::MaskEditOptions{.editMask = "9999999;1;_"});
+                                                .height = 21, .text = kCleanSignature},
+                                     ui::MaskEditOptions{.editMask = SignatureMask()});
     btn_Signatur = Add<ui::SpeedButton>(CreateArgs{.name = "btn_Signatur", .left = 159, .top = 56, .width = 23,
-                                                   .height = 22, .hint = "Выполнить", .showHint = true,
+                                                   .height = 22, .hint = texts::kShowSignatureHint, .showHint = true,
                                                    .onClick = [this] { btn_SignaturClick(); }},
                                         ui::SpeedButtonOptions{.glyph = IDB_BTN_RUN, .takesFocus = true});
     Bevel1 = Add<ui::Bevel>(CreateArgs{.name = "Bevel1", .left = 8, .top = 88, .width = 175, .height = 2});
     btn_KillTask = Add<ui::SpeedButton>(CreateArgs{.name = "btn_KillTask", .left = 8, .top = 96, .width = 145,
-                                                   .height = 22, .text = "&Выгрузить из памяти",
+                                                   .height = 22, .text = texts::kKillButton,
                                                    .onClick = [this] { btn_KillTaskClick(); }},
                                         link);
     chk_KillTask = Add<ui::CheckBox>(CreateArgs{.name = "chk_KillTask", .left = 168, .top = 96, .width = 16,
                                                   .height = 17, .enabled = false});
     btn_DeleteFile = Add<ui::SpeedButton>(CreateArgs{.name = "btn_DeleteFile", .left = 8, .top = 128, .width = 145,
-                                                     .height = 22, .text = "&Удалить файл",
+                                                     .height = 22, .text = texts::kDeleteFileButton,
                                                      .onClick = [this] { btn_DeleteFileClick(); }},
                                           link);
     chk_DeleteFile = Add<ui::CheckBox>(CreateArgs{.name = "chk_DeleteFile", .left = 168, .top = 128, .width = 16,
@@ -88,8 +87,10 @@ Tfrm_Debug::Tfrm_Debug(CurrentSignature& signature, RegEditWalk openRegEditAt)
     // the focus first in the field; Enter there shows the typed signature,
     // as the green arrow does; Esc closes the window.
     SetLabelFor(lbl_Signatur, mtd_Signatur);
-    SetTabOrder({btn_Refresh, mtd_Signatur, btn_Signatur, btn_KillTask, btn_DeleteFile, btn_RegEdit3, btn_RegEdit4,
-                 btn_RegEdit5, btn_RegEdit6, btn_RegEdit7});
+    std::vector<ui::Control*> tabOrder = {btn_Refresh, mtd_Signatur, btn_Signatur, btn_KillTask, btn_DeleteFile};
+    for (ui::SpeedButton* button : regEditButtons_)
+        if (button) tabOrder.push_back(button);
+    SetTabOrder(std::move(tabOrder));
     SetFirstFocus(mtd_Signatur);
     SetDefaultButton(btn_Signatur);
     SetCancelAction([this] { Close(); });
@@ -106,16 +107,16 @@ void Tfrm_Debug::EnableSteps(bool enabled) {
 
 void Tfrm_Debug::CreateRegistryButtons() {
     const ui::SpeedButtonOptions link{.link = true, .takesFocus = true};
-    int top = 160;
-    for (const RegistryButton& b : kRegistryButtons) {
-        std::string caption = b.lead + std::string(TraceAt(b.position).valueName);
-        caption.insert(b.accessAt, "&");
-        this->*b.component = Add<ui::SpeedButton>(
-            CreateArgs{.name = "btn_RegEdit" + std::to_string(b.position), .left = 8, .top = top, .width = 145,
-                       .height = 22, .text = caption,
-                       .onClick = [this, onClick = b.onClick] { (this->*onClick)(); }},
+    int top = kRegistryButtonsTop;
+    for (const Trace& trace : kTraces) {
+        if (!trace.key) continue;
+        const int position = trace.position;
+        regEditButtons_[position - 1] = Add<ui::SpeedButton>(
+            CreateArgs{.name = "btn_RegEdit" + std::to_string(position), .left = 8, .top = top, .width = 145,
+                       .height = 22, .text = RegEditCaption(position, trace.valueName),
+                       .onClick = [this, position] { OpenRegEdit(position); }},
             link);
-        top += 32;
+        top += kRegistryButtonStep;
     }
 }
 
@@ -141,7 +142,7 @@ void Tfrm_Debug::btn_SignaturClick() { signature_.Show(mtd_Signatur->MaskedText(
 // Each step runs whatever its position holds; the kill has no pause here.
 void Tfrm_Debug::btn_KillTaskClick() {
     if (signature_.Held()) return;
-    const bool ok = RemoveTrace(signature_.Probe(), kProcessTrace, std::string(), nullptr) == StepResult::Removed;
+    const bool ok = RemoveTrace(signature_.Probe(), kProcessTrace, HostFacts{}, nullptr) == StepResult::Removed;
     chk_KillTask->SetChecked(ok);
     if (ok) signature_.MarkRemoved(kProcessTrace);
     signature_.ShowStored();
@@ -150,7 +151,7 @@ void Tfrm_Debug::btn_KillTaskClick() {
 void Tfrm_Debug::btn_DeleteFileClick() {
     if (signature_.Held()) return;
     HostProbe& probe = signature_.Probe();
-    const StepResult result = RemoveTrace(probe, kFileTrace, WormFilePath(probe.GetWindowsDirectoryPath()), nullptr);
+    const StepResult result = RemoveTrace(probe, kFileTrace, HostFacts{probe.GetWindowsDirectoryPath()}, nullptr);
     // Attributes that could not be cleared leave the box, the signature and the display alone.
     if (result == StepResult::NotTried) return;
     const bool ok = result == StepResult::Removed;
@@ -165,6 +166,10 @@ std::string Tfrm_Debug::RegistryKeyOf(int position) {
     return FullKeyPath(TraceAt(position));
 }
 
+ui::SpeedButton* Tfrm_Debug::RegEditButton(int position) const {
+    return position >= 1 && position <= kTraceCount ? regEditButtons_[position - 1] : nullptr;
+}
+
 void Tfrm_Debug::OpenRegEdit(int position) {
     const std::string key = RegistryKeyOf(position);
     if (openRegEditAt_)
@@ -173,11 +178,6 @@ void Tfrm_Debug::OpenRegEdit(int position) {
         OpenRegEditAt(key);
 }
 
-// Positions 3 and 4 share their key: btn_RegEdit4 runs this handler too.
-void Tfrm_Debug::btn_RegEdit3Click() { OpenRegEdit(kPolicyRunCsrcsTrace); }
-void Tfrm_Debug::btn_RegEdit5Click() { OpenRegEdit(kRunCftmTrace); }
-void Tfrm_Debug::btn_RegEdit6Click() { OpenRegEdit(kRunServicesCftmTrace); }
-void Tfrm_Debug::btn_RegEdit7Click() { OpenRegEdit(kShellTrace); }
 
 // ---------------------------------------------------------------- opening
 

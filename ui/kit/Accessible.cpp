@@ -5,40 +5,31 @@
 #include <map>
 
 #include "Form.h"
-#include "SystemLibrary.h"
+#include "RunTimeImports.h"
 
 namespace quellix::ui {
 
 namespace {
 
-using CreateStdAccessibleObjectFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
-using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-using CoInitializeFn = HRESULT(WINAPI*)(LPVOID);
-using CoDisconnectObjectFn = HRESULT(WINAPI*)(LPUNKNOWN, DWORD);
-using SysAllocStringLenFn = BSTR(WINAPI*)(const OLECHAR*, UINT);
-
 // oleacc for the objects, ole32 for the apartment the reader's calls arrive
 // in, oleaut32 for the strings handed out. All of them come with oleacc
 // wherever it is installed (Windows 98, NT 4.0 SP6 and later).
 struct Oleacc {
-    CreateStdAccessibleObjectFn createStandard = nullptr;
-    LresultFromObjectFn lresultFromObject = nullptr;
-    CoDisconnectObjectFn disconnect = nullptr;
-    SysAllocStringLenFn allocString = nullptr;
+    decltype(DynCreateStdAccessibleObject)::Function createStandard = nullptr;
+    decltype(DynLresultFromObject)::Function lresultFromObject = nullptr;
+    decltype(DynCoDisconnectObject)::Function disconnect = nullptr;
+    decltype(DynSysAllocStringLen)::Function allocString = nullptr;
     bool usable = false;
 };
 
 const Oleacc& Library() {
     static const Oleacc library = [] {
         Oleacc l;
-        const HMODULE oleacc = KeptSystemLibrary("oleacc.dll");
-        const HMODULE ole32 = KeptSystemLibrary("ole32.dll");
-        const HMODULE oleaut32 = KeptSystemLibrary("oleaut32.dll");
-        l.createStandard = EntryPoint<CreateStdAccessibleObjectFn>(oleacc, "CreateStdAccessibleObject");
-        l.lresultFromObject = EntryPoint<LresultFromObjectFn>(oleacc, "LresultFromObject");
-        l.disconnect = EntryPoint<CoDisconnectObjectFn>(ole32, "CoDisconnectObject");
-        l.allocString = EntryPoint<SysAllocStringLenFn>(oleaut32, "SysAllocStringLen");
-        const auto coInitialize = EntryPoint<CoInitializeFn>(ole32, "CoInitialize");
+        l.createStandard = DynCreateStdAccessibleObject.get();
+        l.lresultFromObject = DynLresultFromObject.get();
+        l.disconnect = DynCoDisconnectObject.get();
+        l.allocString = DynSysAllocStringLen.get();
+        const auto coInitialize = DynCoInitialize.get();
         l.usable = l.createStandard && l.lresultFromObject && l.disconnect && l.allocString && coInitialize;
         // Marshalling the object to the reader needs COM on this (the user
         // interface) thread; it stays for the rest of the run.
@@ -204,7 +195,7 @@ public:
         if (!IsSelf(child)) return standard_ ? standard_->get_accDescription(child, description) : Gone(description);
         if (!control_) return Gone(description);
         // A tooltip describes the control, unless it already names it.
-        Text hint{control_->ShowHint() ? control_->Hint() : std::string(), kProgramCodePage};
+        Text hint{control_->ShowHint() ? control_->Hint() : std::string(), ProgramCodePage()};
         if (hint.bytes == control_->AccessibleName().bytes) hint.bytes.clear();
         return Answer(hint, description);
     }
@@ -228,7 +219,7 @@ public:
         if (!IsSelf(child)) return standard_ ? standard_->get_accDefaultAction(child, action) : Gone(action);
         if (!control_) return Gone(action);
         if (alert_) return Answer({}, action);
-        return Answer({ActionName(control_->DefaultAction()), kProgramCodePage}, action);
+        return Answer({ActionName(control_->DefaultAction()), ProgramCodePage()}, action);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
         if (!IsSelf(child)) return standard_ ? standard_->accDoDefaultAction(child) : E_INVALIDARG;
@@ -257,7 +248,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
         if (!IsSelf(child)) return standard_ ? standard_->get_accKeyboardShortcut(child, shortcut) : Gone(shortcut);
         if (!control_) return Gone(shortcut);
-        return Answer({alert_ ? std::string() : ShortcutOf(*control_), kProgramCodePage}, shortcut);
+        return Answer({alert_ ? std::string() : ShortcutOf(*control_), ProgramCodePage()}, shortcut);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         return standard_ ? standard_->get_accFocus(focus) : RPC_E_DISCONNECTED;

@@ -1,18 +1,11 @@
 #include "Dpi.h"
 
-#include "SystemLibrary.h"
+#include "RunTimeImports.h"
 
 namespace quellix::ui {
 
 RECT ScalePlace(int left, int top, int width, int height, int dpi) {
     return RECT{Scale(left, dpi), Scale(top, dpi), Scale(left + width, dpi), Scale(top + height, dpi)};
-}
-
-int FittedHeight(int height, int fit) { return height < 0 ? height + fit : height - fit; }
-
-int MostFit(int height) {
-    const int magnitude = height < 0 ? -height : height;
-    return magnitude / 10 > 1 ? magnitude / 10 : 1;
 }
 
 int SystemDpi() {
@@ -27,10 +20,7 @@ int SystemDpi() {
 }
 
 int WindowDpi(HWND window) {
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    // user32 is loaded with the program, so this is no load of its own.
-    static const GetDpiForWindowFn getDpiForWindow =
-        EntryPoint<GetDpiForWindowFn>(GetModuleHandleA("user32.dll"), "GetDpiForWindow");
+    const auto getDpiForWindow = DynGetDpiForWindow.get();
     if (getDpiForWindow && window) {
         if (const UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
     }

@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -28,6 +30,10 @@ namespace quellix::ui {
 
 namespace {
 FormHost* g_host = nullptr;
+
+// Posted to a form after its first showing painted it (a form's class is
+// the kit's own, so the application range is free).
+constexpr UINT kShownMessage = WM_APP + 1;
 
 // The window that owns a new form: the main form, else the application's
 // window; none without a host.
@@ -223,8 +229,9 @@ void Form::ApplyDpi(int dpi) {
 Form::~Form() {
     if (g_host) g_host->FormDestroyed(this);
     // Components go before the window, last created first (children before
-    // parents); the tooltip window goes with the form's own window.
+    // parents), then the tooltip window.
     while (!components_.empty()) components_.pop_back();
+    if (tooltips_) DestroyWindow(tooltips_);
 }
 
 void Form::AfterConstruction() {
@@ -264,6 +271,10 @@ void Form::ShowForm() {
         SendMessageT(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEACCEL), 0);
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
+    if (shown_) return;
+    shown_ = true;
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PostMessageA(Handle(), kShownMessage, 0, 0);
 }
 
 // ---------------------------------------------------------------- dialog keys
@@ -443,6 +454,46 @@ void Form::SystemColorsChanged() {
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
+namespace {
+// One tool per control, identified by its window; adding again replaces it.
+// The same for the W and the A messages, each with its own record.
+template <class ToolInfo, class Char>
+void ReplaceTool(HWND tips, HWND tool, Char* text, UINT size, UINT deleteTool, UINT addTool,
+                 LRESULT(WINAPI* send)(HWND, UINT, WPARAM, LPARAM)) {
+    ToolInfo ti{};
+    ti.cbSize = size;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = GetParent(tool);
+    ti.uId = reinterpret_cast<UINT_PTR>(tool);
+    ti.lpszText = text;
+    send(tips, deleteTool, 0, reinterpret_cast<LPARAM>(&ti));
+    send(tips, addTool, 0, reinterpret_cast<LPARAM>(&ti));
+}
+}  // namespace
+
+HWND Form::Tooltips() {
+    if (!tooltips_) {
+        tooltips_ = CreateWindowT(WS_EX_TOPMOST, "tooltips_class32", Text{},
+                                  WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, Handle(), nullptr, nullptr);
+    }
+    return tooltips_;
+}
+
+void Form::SetTip(HWND control, const std::string& programText) {
+    HWND tips = Tooltips();
+    if (!tips) return;
+    if (IsNtFamily()) {
+        std::wstring wide = Widen(programText, ProgramCodePage());
+        ReplaceTool<TOOLINFOW>(tips, control, wide.data(), TTTOOLINFOW_V1_SIZE, TTM_DELTOOLW, TTM_ADDTOOLW,
+                               SendMessageW);
+    } else {
+        std::string text = programText;
+        ReplaceTool<TOOLINFOA>(tips, control, text.data(), TTTOOLINFOA_V1_SIZE, TTM_DELTOOLA, TTM_ADDTOOLA,
+                               SendMessageA);
+    }
+}
+
 void Form::Close() { PostMessageT(Handle(), WM_CLOSE, 0, 0); }
 
 namespace {
@@ -486,6 +537,9 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CLOSE:
         OnClose();
+        return 0;
+    case kShownMessage:
+        RunReported([this] { FormShown(); });
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {

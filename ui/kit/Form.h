@@ -94,7 +94,9 @@ public:
     T* Find(const std::string& name) const { return dynamic_cast<T*>(FindComponent(name)); }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-    // Shows the window (placing it by its position rule the first time).
+    // Shows the window (placing it by its position rule the first time). The
+    // first showing paints the form and its controls at once, then posts the
+    // message that runs FormShown.
     void ShowForm();
     void Close();
     // Modal showing: the program's other windows are disabled until the form closes.
@@ -112,13 +114,19 @@ public:
     // through these controls in this order, skipping those hidden or disabled,
     // and each of them takes the focus.
     void SetTabOrder(std::vector<Control*> order);
-    HWND FirstTabStop() const override;
-    HWND NextTabStop(HWND from, bool previous) const override;
+    HWND FirstTabStop() const;
+    HWND NextTabStop(HWND from, bool previous) const;
     // Tab or Shift+Tab for a form with a tab order of its own; true when taken.
     bool HandleTabKey(const MSG& msg);
     // A control of the form got the focus: it gets it back when the form is
     // activated again.
-    void FocusArrived(HWND control) override { lastFocus_ = control; }
+    void FocusArrived(HWND control) { lastFocus_ = control; }
+
+    // The form's tooltip window (made on first use), and a control's tip in
+    // it, replacing the one it had.
+    HWND Tooltips();
+    void SetTip(HWND control, const std::string& programText);
+
     // The control that takes the focus when the form is first shown
     // (default: the first in tab order).
     void SetFirstFocus(Control* control) { firstFocus_ = control; }
@@ -149,12 +157,16 @@ protected:
     virtual bool PreviewKey(const MSG& /*msg*/) { return false; }
     // The creation handler; runs last, under the standard error report.
     virtual void FormCreate() {}
+    // What can wait until the form is seen: runs once, from a message posted
+    // after the first showing painted it, under the standard error report.
+    virtual void FormShown() {}
     // What closing does: the main form ends the program, a modal form ends its
     // showing, any other form is hidden.
     virtual void OnClose();
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    friend class Control;
     void PlaceFirstTime();
     // The client area at its stated size at the form's resolution, the
     // window's top left corner kept.
@@ -167,6 +179,7 @@ private:
     FormPosition position_;
     int clientWidth_, clientHeight_;  // stated, at 96 dpi
     bool placed_ = false;
+    bool shown_ = false;
     bool modal_ = false;
     bool modalDone_ = false;
     int modalResult_ = 0;
@@ -181,6 +194,8 @@ private:
     std::vector<std::pair<Control*, Control*>> labels_;  // label, field
     bool drawnInContrast_;
     bool accessKeysShown_;
+    int dpi_ = kBaseDpi;  // the resolution it is laid out at
+    HWND tooltips_ = nullptr;
 };
 
 }  // namespace quellix::ui

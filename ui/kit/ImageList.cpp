@@ -2,18 +2,14 @@
 
 #include "Form.h"
 
-#include <shlwapi.h>
-
-#include "SystemLibrary.h"
+#include "RunTimeImports.h"
 
 namespace quellix::ui {
 
 bool ImageList::KeepsAlpha() {
     static const bool v6 = [] {
-        // The one the program imports (version 6 through the manifest); never
-        // a load by bare name, which could take a copy beside the program.
-        using GetVersionFn = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
-        const auto get = EntryPoint<GetVersionFn>(GetModuleHandleA("comctl32.dll"), "DllGetVersion");
+        // The comctl32 the program imports: version 6 through the manifest.
+        const auto get = DynDllGetVersion.get();
         DLLVERSIONINFO info{};
         info.cbSize = sizeof info;
         return get && SUCCEEDED(get(&info)) && info.dwMajorVersion >= 6;
@@ -61,23 +57,6 @@ ImageList::~ImageList() {
 }
 
 int ImageList::Count() const { return list_ ? ImageList_GetImageCount(list_) : 0; }
-
-namespace {
-HBITMAP MakeDib(int width, int height, int bpp, void** bits) {
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colors[2];
-    } bi{};
-    bi.header.biSize = sizeof bi.header;
-    bi.header.biWidth = width;
-    bi.header.biHeight = -height;
-    bi.header.biPlanes = 1;
-    bi.header.biBitCount = static_cast<WORD>(bpp);
-    bi.header.biCompression = BI_RGB;
-    if (bpp == 1) bi.colors[1] = RGBQUAD{255, 255, 255, 0};
-    return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, bits, nullptr, 0);
-}
-}  // namespace
 
 int ImageList::Add(const std::vector<uint32_t>& argb) {
     const int index = AddPixels(argb);

@@ -8,6 +8,8 @@
 // Space run the click action, else the first link run.
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Control.h"
@@ -15,7 +17,7 @@
 namespace quellix::ui {
 
 struct Run {
-    std::string text;  // program text, code page 1251
+    std::string text;  // program text
     bool bold = false;
     bool underline = false;
     COLORREF color = SysColor(COLOR_WINDOWTEXT);
@@ -25,27 +27,18 @@ struct Run {
     bool IsLink() const { return static_cast<bool>(onClick); }
 };
 
-// Marks within a whole text: the first occurrence of each piece gets its look.
-struct Mark {
-    std::string piece;
-    bool bold = false;
-    bool underline = false;
-    COLORREF color = SysColor(COLOR_WINDOWTEXT);
-    std::function<void()> onClick;  // set: the piece is a link
-};
-std::vector<Run> MarkRuns(const std::string& text, const std::vector<Mark>& marks);
-// A bold piece, in a colour of its own or the default text colour.
-inline Mark BoldMark(const char* piece, COLORREF color = SysColor(COLOR_WINDOWTEXT)) {
-    return {piece, true, false, color};
+// A bold run, in a colour of its own or the default text colour.
+inline Run BoldRun(std::string text, COLORREF color = SysColor(COLOR_WINDOWTEXT)) {
+    return {std::move(text), true, false, color};
 }
-// A link piece: blue and underlined; a click on its words runs onClick.
-Mark LinkMark(const char* piece, std::function<void()> onClick);
+// A link run: blue and underlined; a click on its words runs onClick.
+Run LinkRun(std::string text, std::function<void()> onClick);
 
 struct RichLabelOptions {
     std::vector<Run> runs;
     std::string face = "Arial";
     int points = 9;
-    BYTE charset = RUSSIAN_CHARSET;
+    BYTE charset = ProgramCharset();
 };
 
 class RichLabel : public Control {
@@ -94,7 +87,9 @@ protected:
     void OnMouseUp(const MouseEvent& e) override;
 
 private:
-    HFONT RunFont(const Run& run);
+    // A run's look as a font at 96 dpi, and its GDI font at the current fit.
+    Font RunLook(const Run& run) const;
+    HFONT RunFont(const Run& run) const;
     // The pieces at the current fit, and the room they take (the widest
     // line, the height of all lines).
     std::vector<Piece> LayOut(HDC dc, const RECT& client, SIZE* need = nullptr);
@@ -104,11 +99,9 @@ private:
     struct Fit {
         int font = 0, blank = 0;
     };
-    void SetFit(Fit fit);
 
     std::vector<Run> runs_;
     RichLabelOptions look_;
-    HFONT fonts_[2][2] = {};  // [bold][underline], at fit_.font
     Fit fit_;
     static constexpr size_t kNoLink = static_cast<size_t>(-1);
     size_t pressedLink_ = kNoLink;  // the link the left button went down on

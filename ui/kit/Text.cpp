@@ -4,13 +4,20 @@
 
 namespace quellix::ui {
 
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
+namespace {
+struct ProgramText {
+    UINT codePage = CP_ACP;
+    BYTE charset = DEFAULT_CHARSET;
+};
+ProgramText& Program() {
+    static ProgramText program;
+    return program;
 }
+}  // namespace
+
+void SetProgramText(UINT codePage, BYTE charset) { Program() = {codePage, charset}; }
+UINT ProgramCodePage() { return Program().codePage; }
+BYTE ProgramCharset() { return Program().charset; }
 
 std::wstring Widen(const std::string& bytes, UINT codePage) {
     if (bytes.empty()) return {};
