@@ -42,6 +42,14 @@ constexpr int kTallRowHeight = 49;  // three lines
 constexpr int kBottomTop = RowTop(kTraceCount + 1) + 16;  // the closing sentence and the button
 constexpr int kMainPanelHeight = kBottomTop + 35;
 constexpr int kToolBarHeight = 44;
+// The user panel: its rows 16 apart from 40 down, the facts from 104 to two
+// pixels before its edge, 5 pixels under the last row.
+constexpr int kFactRoom = 198 - 104 - 2;
+constexpr int kUserRowsTop = 40;
+constexpr int kUserRowStep = 16;
+constexpr int kUserPanelTop = 174;
+constexpr int kUserPanelHeight = 90;
+constexpr int kInfoPanelHeight = 173;
 // Where a row's shown sentence lies: left 48, width 400.
 constexpr int kRowLabelLeft = 48;
 constexpr int kRowLabelWidth = 400;
@@ -102,6 +110,27 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     tabOrder.insert(tabOrder.end(), {rtf_Result, rtf_ResultFailed, btn_DelCSRCS, btn_Option, lbl_IHelp, lbl_agURL,
                                      lbl_agMail});
     SetTabOrder(std::move(tabOrder));
+    // A screen reader walks the window as Tab goes, with the texts and
+    // pictures in between: the title bar, the results row by row (each
+    // picture before its sentence), then the right column.
+    std::vector<ui::Control*> reading = {pnl_ToolBar, img_About, rtf_Name, img_Indicator, pnl_Main, gwh_Title1};
+    for (const ResultRow& row : rows_)
+        reading.insert(reading.end(), {row.img_Status, row.rtf_StatusOff, row.rtf_StatusOn, row.rtf_StatusDel});
+    reading.insert(reading.end(),
+                   {rtf_Result, rtf_ResultFailed, lbl_AutoExit, btn_DelCSRCS, pnl_Service, pnl_Info, btn_Option,
+                    gwh_Title2, img_ITitle1, lbl_ITitle1, img_ITitle2, lbl_ITitle2, img_ITitle3, lbl_ITitle3, lbl_IHelp,
+                    pnl_User, gwh_Title3, lbl_UTitle1, lbl_U1, lbl_UTitle2, lbl_U3, lbl_UTitle3, lbl_U2, pnl_CopyRight,
+                    gwh_Title4, lbl_A1, lbl_A2, lbl_A3, lbl_agURL, lbl_agMail});
+    SetReadingOrder(reading);
+    // To a screen reader each panel is named by its heading, and the program
+    // picture's tooltip is the signature.
+    pnl_ToolBar->SetAccessibleName(rtf_Name->PlainText());
+    pnl_Service->SetAccessibleName(texts::ServiceColumnName());
+    pnl_Info->SetAccessibleName(texts::kLegendHeader);
+    pnl_User->SetAccessibleName(texts::kUserHeader);
+    pnl_CopyRight->SetAccessibleName(texts::kAboutHeader);
+    pnl_Main->SetAccessibleName(texts::kResultsHeader);
+    img_About->SetDescriptionLead(texts::kSignatureDescriptionLead);
     // Esc stops the countdown, and does nothing else here.
     SetCancelAction([this] { StopCountdown(); });
 }
@@ -136,7 +165,7 @@ void Tfrm_Main::CreateServicePanel() {
     const ui::PanelOptions noBevel{.bevel = false};
 
     pnl_Info = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_Info", .left = 1, .top = 1,
-                                         .width = 198, .height = 173, .color = kWhite}, noBevel);
+                                         .width = 198, .height = kInfoPanelHeight, .color = kWhite}, noBevel);
     btn_Option = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Info, .name = "btn_Option", .left = 4, .top = 4,
                                                 .width = 189, .height = 25, .text = texts::kOptionsButton,
                                                 .font = kBoldFont, .onClick = [this] { btn_OptionClick(); }},
@@ -161,8 +190,8 @@ void Tfrm_Main::CreateServicePanel() {
                                           .cursor = ui::Cursor::Hand, .onClick = [this] { lbl_IHelpClick(); }},
                                ui::LabelOptions{.autoSize = false});
 
-    pnl_User = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_User", .left = 1, .top = 174,
-                                         .width = 198, .height = 90, .color = kWhite}, noBevel);
+    pnl_User = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_User", .left = 1, .top = kUserPanelTop,
+                                         .width = 198, .height = kUserPanelHeight, .color = kWhite}, noBevel);
     gwh_Title3 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_User, .name = "gwh_Title3", .left = 0, .top = 0,
                                                .width = 198, .height = 36, .text = texts::kUserHeader});
     lbl_UTitle1 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_UTitle1", .left = 8, .top = 40,
@@ -171,9 +200,15 @@ void Tfrm_Main::CreateServicePanel() {
                                             .text = texts::kAddressCaption});
     lbl_UTitle3 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_UTitle3", .left = 8, .top = 72,
                                             .text = texts::kUserCaption});
-    lbl_U1 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U1", .left = 104, .top = 40, .font = kBoldFont});
-    lbl_U3 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U3", .left = 104, .top = 56, .font = kBoldFont});
-    lbl_U2 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U2", .left = 104, .top = 72, .font = kBoldFont});
+    // The facts up to the panel's edge: a long name (15 characters of a
+    // computer, 20 of a user) is drawn smaller or takes a second line.
+    const ui::LabelOptions fact{.room = kFactRoom};
+    lbl_U1 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U1", .left = 104, .top = 40, .font = kBoldFont},
+                            fact);
+    lbl_U3 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U3", .left = 104, .top = 56, .font = kBoldFont},
+                            fact);
+    lbl_U2 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U2", .left = 104, .top = 72, .font = kBoldFont},
+                            fact);
 
     pnl_CopyRight = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_CopyRight", .left = 1, .top = 264,
                                               .width = 198, .height = 114, .color = kWhite}, noBevel);
@@ -285,6 +320,7 @@ void Tfrm_Main::FormCreate() {
 
     lbl_U1->SetSystemText(Call(services_.computerName));
     lbl_U2->SetSystemText(Call(services_.userName));
+    LayOutUserRows();
     lbl_A1->SetText(texts::kProgramName);
     lbl_A2->SetSystemText("v" + (services_.fileVersion ? services_.fileVersion(ui::App().ExeName()) : std::string()));
     lbl_A3->SetText(texts::kCopyright);
@@ -307,6 +343,31 @@ void Tfrm_Main::FormCreate() {
 void Tfrm_Main::FormShown() {
     if (services_.onShown) services_.onShown();
     lbl_U3->SetSystemText(Call(services_.localAddress));
+    LayOutUserRows();
+}
+
+// A fact on two lines moves the rows under it down; the panel grows upward
+// into the room the legend leaves under its help link.
+void Tfrm_Main::LayOutUserRows() {
+    int top = kUserRowsTop, bottom = 0;
+    for (const auto& [caption, value] : {std::pair{lbl_UTitle1, lbl_U1}, std::pair{lbl_UTitle2, lbl_U3},
+                                         std::pair{lbl_UTitle3, lbl_U2}}) {
+        caption->SetTop(top);
+        value->SetTop(top);
+        const int height = std::max(caption->StatedPlace().height, value->StatedPlace().height);
+        bottom = top + height;
+        top += std::max(kUserRowStep, height + kUserRowStep - caption->StatedPlace().height);
+    }
+    const int grow = std::max(0, bottom + 5 - kUserPanelHeight);
+    pnl_Info->SetBounds(1, 1, 198, kInfoPanelHeight - grow);
+    pnl_User->SetBounds(1, kUserPanelTop - grow, 198, kUserPanelHeight + grow);
+}
+
+LRESULT Tfrm_Main::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    const LRESULT result = Form::WndProc(msg, wp, lp);
+    // At a new resolution a fact may fit on one line again, or no more.
+    if (msg == WM_DPICHANGED) LayOutUserRows();
+    return result;
 }
 
 std::string Tfrm_Main::ScanSignature(const std::string& processName) { return signature_->Scan(processName); }

@@ -145,8 +145,10 @@ protected:
     void FormCreate() override;
     bool PreviewKey(const MSG& msg) override;
     void FormShown() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    void LayOutUserRows();
     void CreateToolBar();
     void CreateServicePanel();
     void CreateMainPanel();

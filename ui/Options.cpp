@@ -78,9 +78,13 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
     // The field is named by its label, whose access key leads to it.
     ted_TimeExit->SetAccessibleName(lbl_TimeExit->AccessibleName().bytes);
     SetLabelFor(lbl_TimeExit, ted_TimeExit);
+    // The group without a caption is named by the box that heads it.
+    grb_Option1->SetAccessibleName(chk_AutoExit->AccessibleName().bytes);
     // Tab in reading order, the help link among them; Enter is Ok (unless
     // the focus is on Отмена or the link), Esc is Отмена.
     SetTabOrder({chk_LoadWindows, chk_AutoExit, ted_TimeExit, lbl_OHelp, btn_Ok, btn_Cancel});
+    SetReadingOrder({gwh_Title, chk_LoadWindows, grb_Option1, chk_AutoExit, lbl_TimeExit, ted_TimeExit, lbl_OHelp,
+                     btn_Ok, btn_Cancel});
     SetDefaultButton(btn_Ok);
     SetCancelAction([this] { btn_CancelClick(); });
     // As on the main window: no coarse bitmap face away from 96 dpi.

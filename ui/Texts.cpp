@@ -117,6 +117,10 @@ std::vector<Run> ResultFailedRuns(std::function<void()> onRestart) {
             {" и повторите удаление."}};
 }
 const char* const kRemoveButton = "&Удалить CSRCS";
+const char* const kSignatureDescriptionLead = "Сигнатура ";
+std::string ServiceColumnName() {
+    return std::string(kLegendHeader) + ", " + kUserHeader + ", " + kAboutHeader;
+}
 std::string StatusPictureName(int index) {
     const char* const names[] = {"Не найден", "Найден", "Удален", kLegendInfected, kLegendRemnants, kLegendClean};
     return index >= 0 && index < static_cast<int>(std::size(names)) ? names[index] : std::string();

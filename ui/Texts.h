@@ -51,6 +51,10 @@ std::vector<ui::Run> ResultRuns();
 std::vector<ui::Run> ResultFailedRuns(std::function<void()> onRestart);
 extern const char* const kAsAdministrator;
 extern const char* const kRemoveButton;
+// What the program picture's tooltip (the stored signature) is, to a screen reader.
+extern const char* const kSignatureDescriptionLead;
+// The service column to a screen reader: its three headers.
+std::string ServiceColumnName();
 // What a status picture says to a screen reader: 0-2 a row's state, 3-5 the
 // verdicts by their legend texts; empty for any other number.
 std::string StatusPictureName(int index);

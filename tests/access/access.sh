@@ -67,26 +67,26 @@ finish() {
 service_column() {
   local option_state=$1
   cat <<EOF
-pnl_Service|grouping||||
-pnl_Info|grouping||||
+pnl_Service|grouping|Информация, Пользователь, О программе|||
+pnl_Info|grouping|Информация|||
 btn_Option|pushbutton|Настройки программы|$option_state|Нажать|
 gwh_Title2|statictext|Информация|||
 img_ITitle1|graphic|Компьютер заражен|||
-img_ITitle2|graphic|Не до конца удаленный вирус|||
-img_ITitle3|graphic|Вирус не найден|||
 lbl_ITitle1|statictext|Компьютер заражен|||
+img_ITitle2|graphic|Не до конца удаленный вирус|||
 lbl_ITitle2|statictext|Не до конца удаленный вирус|||
+img_ITitle3|graphic|Вирус не найден|||
 lbl_ITitle3|statictext|Вирус не найден|||
 lbl_IHelp|link|Подробнее...|focusable linked|Открыть|
-pnl_User|grouping||||
+pnl_User|grouping|Пользователь|||
 gwh_Title3|statictext|Пользователь|||
 lbl_UTitle1|statictext|Имя компьютера:|||
-lbl_UTitle2|statictext|IP Адрес:|||
-lbl_UTitle3|statictext|Пользователь:|||
 lbl_U1|statictext|*|||
+lbl_UTitle2|statictext|IP Адрес:|||
 lbl_U3|statictext|*|||
+lbl_UTitle3|statictext|Пользователь:|||
 lbl_U2|statictext|*|||
-pnl_CopyRight|grouping||||
+pnl_CopyRight|grouping|О программе|||
 gwh_Title4|statictext|О программе|||
 lbl_A1|statictext|Quellix|||
 lbl_A2|statictext|*|||
@@ -123,26 +123,23 @@ DEL=('Вирусный процесс CSRCS.exe удален из памяти'
 # ROWS is the signature shown; the states of what depends on it are given.
 main_table() {
   local verdict=$1 verdict_state=$2 rows=$3 n state picture
-  printf '%s\n' 'pnl_ToolBar|grouping||||' 'img_About|graphic|Quellix|||' \
+  # In reading order: the title bar, the results row by row (each picture
+  # right before its sentences), the removal, then the right column.
+  printf '%s\n' 'pnl_ToolBar|grouping|Удаление Trojan-Downloader.Win32.AutoIt.fn (CSRCS.exe)|||' \
+    'img_About|graphic|Quellix|||' \
     'rtf_Name|statictext|Удаление Trojan-Downloader.Win32.AutoIt.fn (CSRCS.exe)|||' \
-    "img_Indicator|graphic|$verdict|$verdict_state||"
-  service_column "$4"
-  printf '%s\n' 'pnl_Main|grouping||||' 'gwh_Title1|statictext|Результаты поиска и удаления CSRCS|||'
+    "img_Indicator|graphic|$verdict|$verdict_state||" \
+    'pnl_Main|grouping|Результаты поиска и удаления CSRCS|||' \
+    'gwh_Title1|statictext|Результаты поиска и удаления CSRCS|||'
   for n in 1 2 3 4 5 6 7; do
     case ${rows:n-1:1} in 0) picture='Не найден' ;; 1) picture='Найден' ;; 2) picture='Удален' ;; esac
     echo "img_Status$n|graphic|$picture|||"
-  done
-  for n in 1 2 3 4 5 6 7; do
     state=invisible; [ "${rows:n-1:1}" = 0 ] && state=
     echo "rtf_StatusOff$n|statictext|${OFF[n-1]}|$state||"
-  done
-  for n in 1 2 3 4 5 6 7; do
     state='invisible linked'; [ "${rows:n-1:1}" = 1 ] && state='focusable linked'
     # The first found sentence has the focus at start.
     [ "${rows:0:1}" = 1 ] && [ $n = 1 ] && state='focusable focused linked'
     echo "rtf_StatusOn$n|link|${ON[n-1]}|$state|Открыть|"
-  done
-  for n in 1 2 3 4 5 6 7; do
     state=invisible; [ "${rows:n-1:1}" = 2 ] && state=
     echo "rtf_StatusDel$n|statictext|${DEL[n-1]}|$state||"
   done
@@ -150,6 +147,7 @@ main_table() {
     'rtf_ResultFailed|statictext|Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.|invisible||' \
     'lbl_AutoExit|statictext||invisible||' \
     "btn_DelCSRCS|pushbutton|Удалить CSRCS|$5|Нажать|"
+  service_column "$4"
 }
 
 clean_machine() {
@@ -163,6 +161,11 @@ clean_machine() {
   automate wait-window Tfrm_Main 60 || fail "clean: the main window did not open"
   # The first in tab order that is shown and enabled has the focus: the options button.
   main_table 'Вирус не найден' '' 0000000 'focusable focused' unavailable invisible | expect_table clean Tfrm_Main
+  # Walking the window's own object gives its children in the same order.
+  reader children Tfrm_Main | tr -d '\r' | sed 's/^ *//; s/|.*//' >"$E2E_WORK/walk.txt"
+  cut -d'|' -f1 "$E2E_WORK/clean.txt" | diff -u - "$E2E_WORK/walk.txt" >&2 || fail "clean: the walk of the objects differs"
+  [ "$(reader describe Tfrm_Main img_About | tr -d '\r')" = 'Сигнатура 0000000' ] ||
+    fail "clean: the program picture reads $(reader describe Tfrm_Main img_About)"
   finish "$E2E_WORK/clean.rc"
 }
 
@@ -229,22 +232,23 @@ dialogs() {
   automate wait-window Tfrm_Options 30 || fail "options: the dialog did not open"
   expect_table options Tfrm_Options <<'EOF'
 gwh_Title|statictext|Настройки программы|||
-btn_Cancel|pushbutton|Отмена|focusable|Нажать|
-btn_Ok|pushbutton|Ok|focusable|Нажать|
 chk_LoadWindows|checkbutton|Запускать вместе с Windows|focusable focused|Установить|
-grb_Option1|grouping||||
+grb_Option1|grouping|Автоматическое завершение программы, если вирус не найден|||
 chk_AutoExit|checkbutton|Автоматическое завершение программы, если вирус не найден|focusable|Установить|
-ted_TimeExit|editabletext|Завершить программу через, сек|unavailable||60
 lbl_TimeExit|statictext|Завершить программу через, сек|unavailable||
+ted_TimeExit|editabletext|Завершить программу через, сек|unavailable||60
+ted_TimeExitButtons|spinbutton|Завершить программу через, сек|*||60
 lbl_OHelp|link|Подробнее о настройках...|focusable linked|Открыть|
+btn_Ok|pushbutton|Ok|focusable|Нажать|
+btn_Cancel|pushbutton|Отмена|focusable|Нажать|
 EOF
   # Ticking the box by its default action enables the time field, as a click does.
   reader do Tfrm_Options chk_AutoExit >/dev/null || fail "options: the default action of chk_AutoExit was refused"
   wait_read Tfrm_Options chk_AutoExit 4 'focusable checked' 10
   # Every access key is the object's keyboard shortcut; a field has its label's.
   reader keys Tfrm_Options >"$E2E_WORK/options-keys.txt"
-  printf '%s\n' 'btn_Cancel|Alt+Т' 'btn_Ok|Alt+O' 'chk_LoadWindows|Alt+З' 'chk_AutoExit|Alt+А' 'ted_TimeExit|Alt+Ч' \
-    'lbl_TimeExit|Alt+Ч' | diff -u - "$E2E_WORK/options-keys.txt" >&2 || fail "options: the keyboard shortcuts differ"
+  printf '%s\n' 'chk_LoadWindows|Alt+З' 'chk_AutoExit|Alt+А' 'lbl_TimeExit|Alt+Ч' 'ted_TimeExit|Alt+Ч' 'btn_Ok|Alt+O' \
+    'btn_Cancel|Alt+Т' | diff -u - "$E2E_WORK/options-keys.txt" >&2 || fail "options: the keyboard shortcuts differ"
   wait_read Tfrm_Options chk_AutoExit 5 'Снять' 1
   wait_read Tfrm_Options ted_TimeExit 4 focusable 1
   wait_read Tfrm_Options lbl_TimeExit 4 '' 1
@@ -305,7 +309,7 @@ spoken() {
   start_program "$E2E_WORK/quiet.rc"
   automate wait-window Tfrm_Main 60 || fail "quiet: the main window did not open"
   reader keys Tfrm_Main >"$E2E_WORK/main-keys.txt"
-  printf '%s\n' 'btn_Option|Alt+Н' 'btn_DelCSRCS|Alt+У' | diff -u - "$E2E_WORK/main-keys.txt" >&2 ||
+  printf '%s\n' 'btn_DelCSRCS|Alt+У' 'btn_Option|Alt+Н' | diff -u - "$E2E_WORK/main-keys.txt" >&2 ||
     fail "main: the keyboard shortcuts differ"
   watch_for 2 quiet
   wait "$WATCHER" 2>/dev/null || true

@@ -11,6 +11,7 @@
 //                                 from the event's own object (OBJID_ALERT)
 //   reader keys CLASS             each named control's keyboard shortcut:
 //                                 name|shortcut, for those that have one
+//   reader describe CLASS NAME    the control's description
 //   reader children CLASS         the window's client object's children in
 //                                 their order, depth first, one line each,
 //                                 indented by depth: name|role|accName
@@ -225,6 +226,15 @@ int main(int argc, char** argv) {
             object->Release();
             if (!shortcut.empty()) std::printf("%s|%s\n", NameOf(hwnd).c_str(), shortcut.c_str());
         }
+        return 0;
+    }
+    if (command == "describe" && argc >= 4) {
+        HWND control = quellix::testing::FindNamed(window, argv[3]);
+        IAccessible* object = control ? ObjectOf(control) : nullptr;
+        if (!object) return Fail("no such control");
+        const VARIANT self = Self();
+        std::printf("%s\n", Read([&](BSTR* t) { return object->get_accDescription(self, t); }).c_str());
+        object->Release();
         return 0;
     }
     if (command == "children") {

@@ -8,13 +8,18 @@
 # Each prefix is a copy of the template of its own with LogPixels set, its
 # own server, and an Xvfb large enough for the window at 200 %. The real
 # program is read from outside: its panels at the stated places scaled.
+# E2E_MODE=workarea: a 1280 x 720 screen at 144 dpi instead, where the three
+# windows, nearly as tall as the screen, are first placed inside the work
+# area of their monitor, the main window centred in it.
 source "$E2E_COMMON"
 
 DPI=$E2E_MODE
+SCREEN=1920x1200
+[ "$E2E_MODE" = workarea ] && DPI=144 SCREEN=1280x720
 SHOT_TAG=$DPI
 scale() { echo $(( ($1 * DPI * 2 + 96) / (96 * 2) )); }  # MulDiv, for the positive values here
 
-start_xvfb 1920x1200
+start_xvfb "$SCREEN"
 stop_all() { wineserver -k 2>/dev/null || true; kill "$XVFB" 2>/dev/null || true; }
 trap stop_all EXIT
 
@@ -58,6 +63,37 @@ finish() {
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
 }
+
+# inside CLASS [centred]: the window lies in its monitor's work area (and is
+# centred in it, to the pixel that halving leaves).
+inside() {
+  local l t r b wl wt wr wb
+  read -r l t r b wl wt wr wb < <(automate placed "$1") || fail "$1: not placed"
+  [ "$l" -ge "$wl" ] && [ "$t" -ge "$wt" ] && [ "$r" -le "$wr" ] && [ "$b" -le "$wb" ] ||
+    fail "$1 at $l,$t-$r,$b runs past the work area $wl,$wt-$wr,$wb"
+  if [ "${2:-}" = centred ]; then
+    [ $(( (l - wl) - (wr - r) )) -ge -1 ] && [ $(( (l - wl) - (wr - r) )) -le 1 ] &&
+      [ $(( (t - wt) - (wb - b) )) -ge -1 ] && [ $(( (t - wt) - (wb - b) )) -le 1 ] ||
+      fail "$1 at $l,$t-$r,$b is not centred in $wl,$wt-$wr,$wb"
+  fi
+  echo "$1: $l,$t-$r,$b inside $wl,$wt-$wr,$wb"
+}
+
+if [ "$E2E_MODE" = workarea ]; then
+  start placed
+  inside Tfrm_Main centred
+  automate keys Tfrm_Main alt+y
+  automate wait-window Tfrm_Options 30 || fail "options: the dialog did not open"
+  inside Tfrm_Options
+  automate keys Tfrm_Options esc
+  gone Tfrm_Options
+  automate keys Tfrm_Main shift+ctrl+f10
+  automate wait-window Tfrm_Debug 30 || fail "debug: Shift+Ctrl+F10 did not open the window"
+  inside Tfrm_Debug
+  finish placed
+  echo "ok: placed inside the work area"
+  exit 0
+fi
 
 start infected
 size_is Tfrm_Main pnl_Main 0 44 463 379

@@ -2,6 +2,8 @@
 // controls by their "Name" window property and reads or clicks them.
 //   automate wait-window CLASS SECONDS       the top-level window appears and is visible
 //   automate dump CLASS                      every named control: name visible enabled image text
+//                                            (visible 0 too for a picture in its blank
+//                                            phase, property "Blank")
 //   automate click CLASS NAME                a left click as mouse messages to the control
 //   automate click-at CLASS NAME X Y         the same at X,Y of the control's client area
 //   automate wait-visible CLASS NAME SECONDS the control becomes visible
@@ -16,6 +18,8 @@
 //   automate box-text ENDING SECONDS         waits for a message box whose caption ends in
 //                                            ENDING, prints its caption and its text
 //   automate box-ok ENDING                   presses its OK button
+//   automate placed CLASS                    the visible window's frame and its monitor's
+//                                            work area: left top right bottom, each
 //   automate focus CLASS                     the name of the control that has the focus
 //   automate keys CLASS KEY...               brings the window to the front and types
 //                                            through the system's input (SendInput):
@@ -245,7 +249,9 @@ int main(int argc, char** argv) {
             const std::string name = NameOf(hwnd);
             if (name.empty()) continue;
             const int image = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(hwnd, "Image"))) - 2;
-            std::printf("%s %d %d %d %s\n", name.c_str(), OwnVisible(hwnd) ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0,
+            // A picture in its blank phase (a blink) is shown but drawn empty: 0.
+            const bool seen = OwnVisible(hwnd) && !GetPropA(hwnd, "Blank");
+            std::printf("%s %d %d %d %s\n", name.c_str(), seen ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0,
                         image, TextOf(hwnd).c_str());
         }
         return 0;
@@ -261,6 +267,16 @@ int main(int argc, char** argv) {
         return WaitFor(std::atof(argv[3]), [&] { return drawn() ? ++inARow == 2 : (inARow = 0, false); })
                    ? 0
                    : Fail("not drawn");
+    }
+    if (command == "placed") {
+        RECT r;
+        GetWindowRect(window, &r);
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) return Fail("no monitor");
+        std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom, info.rcWork.left,
+                    info.rcWork.top, info.rcWork.right, info.rcWork.bottom);
+        return 0;
     }
     if (command == "focus") {
         GUITHREADINFO info{};
@@ -356,7 +372,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "wait-visible" && argc >= 5) {
-        return WaitFor(std::atof(argv[4]), [&] { return OwnVisible(control); }) ? 0 : Fail("not visible");
+        return WaitFor(std::atof(argv[4]), [&] { return OwnVisible(control) && !GetPropA(control, "Blank"); }) ? 0 : Fail("not visible");
     }
     return Fail("unknown command");
 }

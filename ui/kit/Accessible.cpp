@@ -150,6 +150,9 @@ public:
             AddRef();
             return S_OK;
         }
+        // The children in their order, as the standard object enumerates them
+        // (AccessibleChildren asks for this first).
+        if (IsEqualIID(riid, IID_IEnumVARIANT) && standard_ && !alert_) return standard_->QueryInterface(riid, out);
         *out = nullptr;
         return E_NOINTERFACE;
     }
@@ -194,10 +197,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
         if (!IsSelf(child)) return standard_ ? standard_->get_accDescription(child, description) : Gone(description);
         if (!control_) return Gone(description);
-        // A tooltip describes the control, unless it already names it.
-        Text hint{control_->ShowHint() ? control_->Hint() : std::string(), ProgramCodePage()};
-        if (hint.bytes == control_->AccessibleName().bytes) hint.bytes.clear();
-        return Answer(hint, description);
+        return Answer(alert_ ? Text{} : control_->AccessibleDescription(), description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!IsSelf(child)) return standard_ ? standard_->get_accRole(child, role) : E_INVALIDARG;

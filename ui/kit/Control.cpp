@@ -289,6 +289,11 @@ Text Control::AccessibleName() const {
     return {showHint_ ? hint_ : std::string(), ProgramCodePage()};
 }
 
+Text Control::AccessibleDescription() const {
+    if (!showHint_ || hint_.empty() || hint_ == AccessibleName().bytes) return {std::string(), ProgramCodePage()};
+    return {descriptionLead_ + hint_, ProgramCodePage()};
+}
+
 void Control::SetAccessibleName(const std::string& programText) {
     if (accessibleName_ && accessibleName_->bytes == programText) return;
     accessibleName_ = Text{programText, ProgramCodePage()};

@@ -7,7 +7,7 @@
 
 #include "Contrast.h"
 #include "ErrorReport.h"
-#include "SystemLibrary.h"
+#include "RunTimeImports.h"
 
 // Newer than the headers' WINVER; the systems that lack them ignore them.
 #ifndef WM_CHANGEUISTATE
@@ -21,9 +21,6 @@
 #endif
 #ifndef SPI_GETKEYBOARDCUES
 #define SPI_GETKEYBOARDCUES 0x100A
-#endif
-#ifndef MONITOR_DEFAULTTONEAREST
-#define MONITOR_DEFAULTTONEAREST 2
 #endif
 
 namespace quellix::ui {
@@ -57,21 +54,12 @@ bool KeyboardCues() {
 // on. The monitor functions are missing before Windows 98 and 2000; there
 // the one work area of the system.
 RECT WorkAreaOf(HWND window) {
-    struct MonitorInfo {
-        DWORD cbSize;
-        RECT rcMonitor;
-        RECT rcWork;
-        DWORD dwFlags;
-    };
-    using MonitorFromWindowFn = HANDLE(WINAPI*)(HWND, DWORD);
-    using GetMonitorInfoFn = BOOL(WINAPI*)(HANDLE, MonitorInfo*);
-    // user32 is loaded with the program, so these are no loads of their own.
-    static const auto monitorFromWindow =
-        EntryPoint<MonitorFromWindowFn>(GetModuleHandleA("user32.dll"), "MonitorFromWindow");
-    static const auto getMonitorInfo = EntryPoint<GetMonitorInfoFn>(GetModuleHandleA("user32.dll"), "GetMonitorInfoA");
+    const auto monitorFromWindow = DynMonitorFromWindow.get();
+    const auto getMonitorInfo = DynGetMonitorInfoA.get();
     if (monitorFromWindow && getMonitorInfo) {
-        MonitorInfo info{sizeof info, {}, {}, 0};
-        if (HANDLE monitor = monitorFromWindow(window, MONITOR_DEFAULTTONEAREST); monitor && getMonitorInfo(monitor, &info))
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (HMONITOR monitor = monitorFromWindow(window, MONITOR_DEFAULTTONEAREST); monitor && getMonitorInfo(monitor, &info))
             return info.rcWork;
     }
     RECT area{0, 0, 0, 0};
@@ -278,6 +266,19 @@ void Form::ShowForm() {
 }
 
 // ---------------------------------------------------------------- dialog keys
+
+void Form::SetReadingOrder(const std::vector<Control*>& order) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        HWND after = HWND_TOP;
+        for (size_t j = i; j-- > 0;)
+            if (order[j]->Parent() == order[i]->Parent()) {
+                after = order[j]->Handle();
+                break;
+            }
+        SetWindowPos(order[i]->Handle(), after, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    }
+}
 
 void Form::SetLabelFor(Control* label, Control* field) { labels_.emplace_back(label, field); }
 

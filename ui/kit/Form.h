@@ -116,6 +116,11 @@ public:
     void SetTabOrder(std::vector<Control*> order);
     HWND FirstTabStop() const;
     HWND NextTabStop(HWND from, bool previous) const;
+    // The order a screen reader walks the controls in (the window order,
+    // which the system's objects list children in): these controls, each
+    // after the one before it that has the same parent. The order changes
+    // no drawing where siblings do not overlap.
+    void SetReadingOrder(const std::vector<Control*>& order);
     // Tab or Shift+Tab for a form with a tab order of its own; true when taken.
     bool HandleTabKey(const MSG& msg);
     // A control of the form got the focus: it gets it back when the form is

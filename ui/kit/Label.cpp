@@ -30,9 +30,32 @@ void Label::AdjustSize() {
         DrawTextT(dc, Caption(), &r, DT_CALCRECT | PrefixFormat() | DT_SINGLELINE);
     }
     SelectObject(dc, old);
+    const int width = r.right - r.left + (Caption().bytes.empty() ? 0 : 2);
+    const int line = r.bottom - r.top;
+    boxed_ = options_.room > 0 && width > options_.room;
+    broken_ = false;
+    if (boxed_) {
+        // A tenth smaller at the form's resolution, else two lines.
+        const int room = Scale(options_.room, Dpi());
+        const int height = Scale(GetFont().height, Dpi());
+        broken_ = !FitFont(height, [&](int fit) {
+                       HGDIOBJ was = SelectObject(dc, FontAt(GetFont(), Dpi(), fit));
+                       RECT need{0, 0, 0, 0};
+                       DrawTextT(dc, Caption(), &need, DT_CALCRECT | PrefixFormat() | DT_SINGLELINE);
+                       SelectObject(dc, was);
+                       return need.right - need.left <= room;
+                   }).has_value();
+    }
     ReleaseDC(Handle(), dc);
     // Two pixels for ink past the last advance (some renderers put it there).
-    SetStatedSize(r.right - r.left + (Caption().bytes.empty() ? 0 : 2), r.bottom - r.top);
+    SetStatedSize(boxed_ ? options_.room : width, broken_ ? 2 * line : line);
+}
+
+size_t Label::BreakAt(HDC dc, int width) const {
+    const std::string& text = Caption().bytes;
+    size_t at = 1;
+    while (at < text.size() && TextExtent(dc, {text.substr(0, at + 1), Caption().codePage}).cx <= width) ++at;
+    return at;
 }
 
 // Plain text, or an access key drawn as its form shows them.
@@ -46,14 +69,15 @@ bool Label::OwnSize(SIZE& size) const {
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
-    size.cy = tm.tmHeight;
+    size.cy = broken_ ? 2 * tm.tmHeight : tm.tmHeight;
     return true;
 }
 
 // At 96 dpi an auto-sized label fits its text by its making.
-bool Label::HasTextBox() const { return !options_.autoSize || Dpi() != kBaseDpi; }
+bool Label::HasTextBox() const { return !options_.autoSize || Dpi() != kBaseDpi || boxed_; }
 
 bool Label::TextFits(HDC dc, const RECT& client) const {
+    if (broken_) return true;  // two lines at the full size, broken where the first fits
     RECT need{0, 0, client.right, 0};
     DrawTextT(dc, Caption(), &need, DT_CALCRECT | PrefixFormat() | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
     return need.right <= client.right && (options_.autoSize || need.bottom <= client.bottom);
@@ -81,7 +105,16 @@ void Label::OnPaint(HDC dc, const RECT& client) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, CurrentTextColor());
     RECT r = client;
-    DrawTextT(dc, Caption(), &r, PrefixFormat() | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    if (broken_) {
+        const size_t at = BreakAt(dc, client.right);
+        const std::string& text = Caption().bytes;
+        TextOutT(dc, 0, 0, {text.substr(0, at), Caption().codePage});
+        TEXTMETRICA tm;
+        GetTextMetricsA(dc, &tm);
+        TextOutT(dc, 0, tm.tmHeight, {text.substr(at), Caption().codePage});
+    } else {
+        DrawTextT(dc, Caption(), &r, PrefixFormat() | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    }
     SelectObject(dc, old);
     DrawLinkFocus(*this, dc, client);
 }
