@@ -76,15 +76,15 @@ void FlatButton::OnPaint(HDC dc, const RECT& client) {
     const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | AccessKeyFormat(*this);
     if (enabled) {
         SetTextColor(dc, ContrastColor(ResolveColor(GetFont().color), Paint::ButtonText));
-        DrawTextT(dc, Caption(), &text, format);
+        DrawTextT(dc, AccessKeyCaption(*this), &text, format);
     } else {
         // Engraved, as disabled controls of the system look.
         RECT shadow = text;
         OffsetRect(&shadow, 1, 1);
         SetTextColor(dc, GetSysColor(COLOR_BTNHILIGHT));
-        DrawTextT(dc, Caption(), &shadow, format);
+        DrawTextT(dc, AccessKeyCaption(*this), &shadow, format);
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-        DrawTextT(dc, Caption(), &text, format);
+        DrawTextT(dc, AccessKeyCaption(*this), &text, format);
     }
     SelectObject(dc, old);
     if (GetFocus() == Handle()) {

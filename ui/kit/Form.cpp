@@ -16,9 +16,6 @@
 #define UIS_CLEAR 2
 #define UISF_HIDEACCEL 0x2
 #endif
-#ifndef DT_HIDEPREFIX
-#define DT_HIDEPREFIX 0x00100000
-#endif
 #ifndef SPI_GETKEYBOARDCUES
 #define SPI_GETKEYBOARDCUES 0x100A
 #endif
@@ -149,9 +146,20 @@ char AccessLetter(const std::string& caption) {
     return 0;
 }
 
-UINT AccessKeyFormat(const Control& control) {
+namespace {
+bool KeysShown(const Control& control) {
     const auto* form = dynamic_cast<const Form*>(&control.Owner());
-    return form && !form->AccessKeysShown() ? DT_HIDEPREFIX : 0;
+    return !form || form->AccessKeysShown();
+}
+}  // namespace
+
+// Hidden, the caption is drawn without its marks: not every system's
+// DrawText knows DT_HIDEPREFIX (Windows 98 does not).
+UINT AccessKeyFormat(const Control& control) { return KeysShown(control) ? 0 : DT_NOPREFIX; }
+
+Text AccessKeyCaption(const Control& control) {
+    const Text& caption = control.Caption();
+    return KeysShown(control) ? caption : Text{WithoutAccessMarks(caption.bytes), caption.codePage};
 }
 
 RECT CenteredIn(const RECT& area, const RECT& over, SIZE size) {

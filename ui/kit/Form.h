@@ -52,8 +52,10 @@ protected:
     ~FormHost() = default;
 };
 
-// The DrawText flag for a control's caption with its access key: the
-// prefix hidden while its form does not show access keys (DT_HIDEPREFIX).
+// A caption with its access key as drawn now, and the DrawText flag for it:
+// the key underlined (the "&" a prefix), or, while the form hides access
+// keys, the caption without its marks drawn plain (DT_NOPREFIX).
+Text AccessKeyCaption(const Control& control);
 UINT AccessKeyFormat(const Control& control);
 // The caption without its "&" marks ("&&" stays one "&"), and the letter
 // that follows the first single "&" (0 when none).

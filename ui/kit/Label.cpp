@@ -27,7 +27,7 @@ void Label::AdjustSize() {
         GetTextMetricsA(dc, &tm);
         r.bottom = tm.tmHeight;
     } else {
-        DrawTextT(dc, Caption(), &r, DT_CALCRECT | PrefixFormat() | DT_SINGLELINE);
+        DrawTextT(dc, DrawnText(), &r, DT_CALCRECT | PrefixFormat() | DT_SINGLELINE);
     }
     SelectObject(dc, old);
     const int width = r.right - r.left + (Caption().bytes.empty() ? 0 : 2);
@@ -41,7 +41,7 @@ void Label::AdjustSize() {
         broken_ = !FitFont(height, [&](int fit) {
                        HGDIOBJ was = SelectObject(dc, FontAt(GetFont(), Dpi(), fit));
                        RECT need{0, 0, 0, 0};
-                       DrawTextT(dc, Caption(), &need, DT_CALCRECT | PrefixFormat() | DT_SINGLELINE);
+                       DrawTextT(dc, DrawnText(), &need, DT_CALCRECT | PrefixFormat() | DT_SINGLELINE);
                        SelectObject(dc, was);
                        return need.right - need.left <= room;
                    }).has_value();
@@ -60,6 +60,7 @@ size_t Label::BreakAt(HDC dc, int width) const {
 
 // Plain text, or an access key drawn as its form shows them.
 UINT Label::PrefixFormat() const { return options_.accessKey ? AccessKeyFormat(*this) : DT_NOPREFIX; }
+Text Label::DrawnText() const { return options_.accessKey ? AccessKeyCaption(*this) : Caption(); }
 
 bool Label::OwnSize(SIZE& size) const {
     if (!options_.autoSize || Dpi() == kBaseDpi || !Handle()) return false;
@@ -79,7 +80,7 @@ bool Label::HasTextBox() const { return !options_.autoSize || Dpi() != kBaseDpi 
 bool Label::TextFits(HDC dc, const RECT& client) const {
     if (broken_) return true;  // two lines at the full size, broken where the first fits
     RECT need{0, 0, client.right, 0};
-    DrawTextT(dc, Caption(), &need, DT_CALCRECT | PrefixFormat() | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    DrawTextT(dc, DrawnText(), &need, DT_CALCRECT | PrefixFormat() | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
     return need.right <= client.right && (options_.autoSize || need.bottom <= client.bottom);
 }
 
@@ -113,7 +114,7 @@ void Label::OnPaint(HDC dc, const RECT& client) {
         GetTextMetricsA(dc, &tm);
         TextOutT(dc, 0, tm.tmHeight, {text.substr(at), Caption().codePage});
     } else {
-        DrawTextT(dc, Caption(), &r, PrefixFormat() | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+        DrawTextT(dc, DrawnText(), &r, PrefixFormat() | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
     }
     SelectObject(dc, old);
     DrawLinkFocus(*this, dc, client);

@@ -42,6 +42,7 @@ protected:
 private:
     void AdjustSize();
     UINT PrefixFormat() const;
+    Text DrawnText() const;
     bool Boxed() const { return boxed_; }
     // Where the first of two lines ends: as many characters as fit width.
     size_t BreakAt(HDC dc, int width) const;

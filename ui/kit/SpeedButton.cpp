@@ -131,7 +131,7 @@ void SpeedButton::OnPaint(HDC dc, const RECT& client) {
         RECT r{x + shift, client.top + shift, x + text.cx + shift, client.bottom + shift};
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, TextColor());
-        DrawTextT(dc, Caption(), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | AccessKeyFormat(*this));
+        DrawTextT(dc, AccessKeyCaption(*this), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | AccessKeyFormat(*this));
     }
     SelectObject(dc, old);
     if (GetFocus() == Handle()) {
