@@ -4,43 +4,45 @@
 
 #include "Error.h"
 #include "FakeProbe.h"
-#include "TraceKeys.h"
+#include "TraceFixture.h"
 #include "Removal.h"
 
 using quellix::AppError;
 using quellix::RemoveFoundTraces;
 using quellix::testing::FakeProbe;
-using quellix::testing::kPolicyRun;
-using quellix::testing::kRun;
-using quellix::testing::kRunServices;
-using quellix::testing::kWinlogon;
+using quellix::testing::FixtureAt;
+using quellix::testing::FixtureTraces;
+using quellix::testing::FixtureValues;
 
 namespace {
 const std::string kPath = "C:\\windows\\system32\\csrcs.exe";
 
-const std::string kCall[8] = {
-    "",
-    "kill:csrcs.exe",
-    "clear:" + kPath,
-    "delete:csrcs@" + kPolicyRun + "=C:\\WINDOWS\\system32\\csrcs.exe",
-    "delete:cftm@" + kPolicyRun + "=C:\\WINDOWS\\system32\\cftm.exe",
-    "delete:cftm@" + kRun + "=C:\\WINDOWS\\system32\\cftm.exe",
-    "delete:cftm@" + kRunServices + "=C:\\WINDOWS\\system32\\cftm.exe",
-    "replace:Shell@" + kWinlogon + "=Explorer.exe csrcs.exe->Explorer.exe",
-};
-const std::string kWipe = "wipe:" + kPath;
-
+// The removal action of each position (1..), as the fixture spells it.
+std::string ActionOf(int position) {
+    const auto& t = FixtureAt(position);
+    if (t.kind == "process") return "kill:" + t.name;
+    if (t.kind == "file") return "clear:" + kPath;
+    if (t.kind == "shell") return "replace:" + t.ProbeKey() + "=" + t.data + "->" + t.restored;
+    return "delete:" + t.ProbeKey() + "=" + t.data;
+}
 // The scan's own check of each position, as the run repeats it after a failed step.
-const std::vector<std::string> kCheck[8] = {
-    {},
-    {"running:csrcs.exe:name"},
-    {"windir", "exists:" + kPath},
-    {"equals:csrcs@" + kPolicyRun + "=C:\\WINDOWS\\system32\\csrcs.exe"},
-    {"equals:cftm@" + kPolicyRun + "=C:\\WINDOWS\\system32\\cftm.exe"},
-    {"equals:cftm@" + kRun + "=C:\\WINDOWS\\system32\\cftm.exe"},
-    {"equals:cftm@" + kRunServices + "=C:\\WINDOWS\\system32\\cftm.exe"},
-    {"equals:Shell@" + kWinlogon + "=Explorer.exe csrcs.exe"},
-};
+std::vector<std::string> CheckOf(int position) {
+    const auto& t = FixtureAt(position);
+    if (t.kind == "process") return {"running:" + t.name + ":name"};
+    if (t.kind == "file") return {"windir", "exists:" + kPath};
+    return {"equals:" + t.ProbeKey() + "=" + t.data};
+}
+const std::vector<std::string> kCall = [] {
+    std::vector<std::string> calls{""};
+    for (const auto& t : FixtureTraces()) calls.push_back(ActionOf(t.position));
+    return calls;
+}();
+const std::string kWipe = "wipe:" + kPath;
+const std::vector<std::vector<std::string>> kCheck = [] {
+    std::vector<std::vector<std::string>> checks{{}};
+    for (const auto& t : FixtureTraces()) checks.push_back(CheckOf(t.position));
+    return checks;
+}();
 
 // The fake with the scan's checks answered apart from the removal actions:
 // a deletion can be refused while the value is still there.
@@ -65,9 +67,7 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
 }
 
 void AllRegistrySucceed(FakeProbe& probe, bool ok) {
-    for (auto key : {"csrcs@" + kPolicyRun, "cftm@" + kPolicyRun, "cftm@" + kRun, "cftm@" + kRunServices,
-                     "Shell@" + kWinlogon})
-        probe.regAnswers[key] = ok;
+    for (const auto& value : FixtureValues()) probe.regAnswers[value.ProbeKey()] = ok;
 }
 
 struct Outcome {
@@ -146,7 +146,7 @@ TEST(Removal, ARaisedErrorEndsTheRunAndFinishesNothing) {
     };
     const std::vector<Case> cases = {
         {"wipe", {"windir", kCall[1], "wait:500", kCall[2], kWipe}},
-        {"delete:cftm@" + std::string(kRun) + "=", {"windir", kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5]}},
+        {"delete:" + FixtureAt(5).ProbeKey() + "=", {"windir", kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5]}},
         {"replace", {"windir", kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]}},
     };
     for (const auto& c : cases) {
