@@ -141,7 +141,7 @@ void Tfrm_Debug::btn_SignaturClick() { signature_.Show(mtd_Signatur->MaskedText(
 // Each step runs whatever its position holds; the kill has no pause here.
 void Tfrm_Debug::btn_KillTaskClick() {
     if (signature_.Held()) return;
-    const bool ok = RemoveTrace(signature_.Probe(), kProcessTrace, std::string(), nullptr) == StepResult::Removed;
+    const bool ok = RemoveTrace(signature_.Probe(), kProcessTrace, HostFacts{}, nullptr) == StepResult::Removed;
     chk_KillTask->SetChecked(ok);
     if (ok) signature_.MarkRemoved(kProcessTrace);
     signature_.ShowStored();
@@ -150,7 +150,7 @@ void Tfrm_Debug::btn_KillTaskClick() {
 void Tfrm_Debug::btn_DeleteFileClick() {
     if (signature_.Held()) return;
     HostProbe& probe = signature_.Probe();
-    const StepResult result = RemoveTrace(probe, kFileTrace, WormFilePath(probe.GetWindowsDirectoryPath()), nullptr);
+    const StepResult result = RemoveTrace(probe, kFileTrace, HostFacts{probe.GetWindowsDirectoryPath()}, nullptr);
     // Attributes that could not be cleared leave the box, the signature and the display alone.
     if (result == StepResult::NotTried) return;
     const bool ok = result == StepResult::Removed;

@@ -421,8 +421,8 @@ TEST_F(DebugWindow, NewSearchScansStoresAndShowsLeavingTheWindowAsItIs) {
     form.mtd_Signatur->SetMaskedText("12 4567");
     form.chk_KillTask->SetChecked(true);
     Click(form.btn_Refresh->Handle());
-    ASSERT_EQ(host.probe.calls.size(), 8u);  // one full scan, of the worm's process
-    EXPECT_EQ(host.probe.calls[0], "running:csrcs.exe:name");
+    ASSERT_EQ(host.probe.calls.size(), 10u);  // one full scan, of the worm's process
+    EXPECT_EQ(host.probe.calls[3], "running:csrcs.exe:name");
     EXPECT_EQ(host.Stored(), "1010101");
     EXPECT_EQ(host.shown, std::vector<std::string>{"1010101"});
     EXPECT_EQ(form.mtd_Signatur->MaskedText(), "12 4567");

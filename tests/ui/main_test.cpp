@@ -179,7 +179,7 @@ TEST_F(MainWindow, StartUpFillsTheLabelsScansAndStoresTheSignature) {
     EXPECT_EQ(form->lbl_A1->Caption().bytes, "Quellix");
     EXPECT_EQ(form->lbl_A2->Caption().bytes, "v0.4.2.11");
     EXPECT_FALSE(form->lbl_A3->Caption().bytes.empty());
-    EXPECT_EQ(probe.calls.front(), "running:csrcs.exe:name");
+    EXPECT_EQ(probe.calls.at(3), "running:csrcs.exe:name");  // after the facts the scan asks once
 }
 
 std::vector<HWND> g_renamed;
