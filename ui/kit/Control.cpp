@@ -222,6 +222,14 @@ MouseEvent Control::MakeMouseEvent(MouseButton button, WPARAM wp, LPARAM lp, boo
     return e;
 }
 
+namespace {
+bool Frameless(HWND hwnd) {
+    const LONG style = GetWindowLongA(hwnd, GWL_STYLE), exStyle = GetWindowLongA(hwnd, GWL_EXSTYLE);
+    return (style & WS_CHILD) && !(style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL)) &&
+           !(exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME));
+}
+}  // namespace
+
 LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == DefaultActionMessage()) {
         if (Enabled()) DoDefaultAction();
@@ -259,6 +267,13 @@ LRESULT Control::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         if (systemProc_) break;
         return 1;  // OnPaint paints the whole face
+    case WM_NCCALCSIZE:
+    case WM_NCPAINT:
+        // A frameless child of the kit's own class has no non-client area:
+        // the system's handling finds nothing to measure or paint, and costs
+        // Wine a few server round trips per window on each resize and paint.
+        if (!systemProc_ && Frameless(hwnd_)) return 0;
+        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
