@@ -110,6 +110,11 @@ public:
     // activated again.
     void FocusArrived(HWND control) override { lastFocus_ = control; }
 
+    // The form's tooltip window (made on first use), and a control's tip in
+    // it, replacing the one it had.
+    HWND Tooltips();
+    void SetTip(HWND control, const std::string& programText);
+
 protected:
     // The creation handler; runs last, under the standard error report.
     virtual void FormCreate() {}
@@ -122,6 +127,7 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    friend class Control;
     void PlaceFirstTime();
     // The client area at its stated size at the form's resolution, the
     // window's top left corner kept.
@@ -141,6 +147,8 @@ private:
     std::vector<Control*> tabOrder_;
     HWND lastFocus_ = nullptr;
     bool drawnInContrast_;
+    int dpi_ = kBaseDpi;  // the resolution it is laid out at
+    HWND tooltips_ = nullptr;
 };
 
 }  // namespace quellix::ui
