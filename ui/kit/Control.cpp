@@ -266,8 +266,8 @@ void Control::SetEnabled(bool enabled) {
 void Control::PassFocusOn() {
     if (&Owner() == this) return;
     auto usable = [this](HWND w) { return w && w != hwnd_ && IsWindowEnabled(w) && IsWindowVisible(w); };
-    HWND next = Owner().NextTabStop(hwnd_, false);
-    if (!usable(next)) next = Owner().FirstTabStop();
+    HWND next = OwnerForm().NextTabStop(hwnd_, false);
+    if (!usable(next)) next = OwnerForm().FirstTabStop();
     SetFocus(usable(next) ? next : Owner().Handle());
 }
 

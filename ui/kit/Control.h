@@ -202,13 +202,6 @@ public:
     // Tells screen readers of a change (NotifyWinEvent, EVENT_OBJECT_*).
     void NotifyAccessible(DWORD event) const;
 
-    // Keyboard focus, as the top-level control (the form) rules it for its
-    // controls: by default the dialog manager's order (Form has its own).
-    virtual HWND FirstTabStop() const { return ui::FirstTabStop(Handle()); }
-    virtual HWND NextTabStop(HWND from, bool previous) const { return GetNextDlgTabItem(Handle(), from, previous); }
-    // A control of this top-level control got the focus.
-    virtual void FocusArrived(HWND /*control*/) {}
-
 protected:
     // For Form: a top-level window, its own owner.
     struct TopLevel {};

@@ -102,13 +102,13 @@ public:
     // through these controls in this order, skipping those hidden or disabled,
     // and each of them takes the focus.
     void SetTabOrder(std::vector<Control*> order);
-    HWND FirstTabStop() const override;
-    HWND NextTabStop(HWND from, bool previous) const override;
+    HWND FirstTabStop() const;
+    HWND NextTabStop(HWND from, bool previous) const;
     // Tab or Shift+Tab for a form with a tab order of its own; true when taken.
     bool HandleTabKey(const MSG& msg);
     // A control of the form got the focus: it gets it back when the form is
     // activated again.
-    void FocusArrived(HWND control) override { lastFocus_ = control; }
+    void FocusArrived(HWND control) { lastFocus_ = control; }
 
     // The form's tooltip window (made on first use), and a control's tip in
     // it, replacing the one it had.
