@@ -2,6 +2,8 @@
 
 #include "Json.h"
 #include "QuellixVersion.h"
+#include "Signature.h"
+#include "TraceKinds.h"
 #include "Traces.h"
 
 namespace quellix::console {
@@ -24,33 +26,13 @@ const char* AfterWord(const RunResult& run, int position) {
     return At(run.after, position) == static_cast<char>(TraceState::Removed) ? "removed" : "absent";
 }
 
-const char* KindWord(const Trace& trace) {
-    switch (trace.kind) {
-    case TraceKind::Process:
-        return "process";
-    case TraceKind::File:
-        return "file";
-    case TraceKind::RunValue:
-    case TraceKind::ShellValue:
-        break;
-    }
-    return "value";
-}
-
-std::string KeyPath(const Trace& trace) { return std::string(kLocalMachineHive) + "\\" + trace.key; }
-
-// What the trace is: the process name, the file's path, or KEY\name.
+// What the trace is, as the text line gives it: the subject's fields joined
+// as a path (a value as KEY\name).
 std::string What(const Trace& trace, const std::string& windowsDirectory) {
-    switch (trace.kind) {
-    case TraceKind::Process:
-        return kWormProcess;
-    case TraceKind::File:
-        return WormFilePath(windowsDirectory);
-    case TraceKind::RunValue:
-    case TraceKind::ShellValue:
-        break;
-    }
-    return KeyPath(trace) + "\\" + trace.valueName;
+    std::string what;
+    for (const SubjectField& field : RulesOf(trace.kind).subject(trace, windowsDirectory))
+        what += (what.empty() ? "" : "\\") + field.text;
+    return what;
 }
 
 const char* ViewWord(const RunResult& run, int position) { return run.nativeView[position - 1] ? "64" : ""; }
@@ -72,7 +54,7 @@ ExitStatus StatusOf(const std::string& before, const std::string& after, bool re
 std::vector<std::string> TraceLines(const RunResult& run) {
     std::vector<std::string> lines;
     for (const Trace& trace : kTraces)
-        lines.push_back(std::to_string(trace.position) + kTab + KindWord(trace) + kTab +
+        lines.push_back(std::to_string(trace.position) + kTab + RulesOf(trace.kind).word + kTab +
                         What(trace, run.windowsDirectory) + kTab + ViewWord(run, trace.position) + kTab +
                         AfterWord(run, trace.position));
     return lines;
@@ -93,19 +75,10 @@ std::string JsonDocument(const RunResult& run, const std::function<std::string(c
     if (scanned) {
         for (const Trace& trace : kTraces) {
             if (trace.position > 1) json += ',';
-            json += "{\"position\":" + std::to_string(trace.position) + ",\"kind\":" + JsonString(KindWord(trace));
-            switch (trace.kind) {
-            case TraceKind::Process:
-                json += ",\"name\":" + JsonString(kWormProcess);
-                break;
-            case TraceKind::File:
-                json += ",\"path\":" + text(WormFilePath(run.windowsDirectory));
-                break;
-            case TraceKind::RunValue:
-            case TraceKind::ShellValue:
-                json += ",\"key\":" + JsonString(KeyPath(trace)) + ",\"value\":" + JsonString(trace.valueName);
-                break;
-            }
+            json += "{\"position\":" + std::to_string(trace.position) +
+                    ",\"kind\":" + JsonString(RulesOf(trace.kind).word);
+            for (const SubjectField& field : RulesOf(trace.kind).subject(trace, run.windowsDirectory))
+                json += std::string(",\"") + field.name + "\":" + text(field.text);
             json += std::string(",\"view\":") + (run.nativeView[trace.position - 1] ? "\"64\"" : "null");
             json += ",\"before\":" + JsonString(BeforeWord(run, trace.position)) +
                     ",\"after\":" + JsonString(AfterWord(run, trace.position)) + "}";

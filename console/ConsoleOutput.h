@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Signature.h"
+#include "Traces.h"
 
 namespace quellix::console {
 

@@ -1,6 +1,8 @@
 #pragma once
 // The one error type of the program: it carries the text the user sees in
-// the standard error box. Every user-visible error text lives here.
+// the standard error box. The English error patterns the services, the
+// settings and the forms raise live here; the window program's Russian
+// words live with its texts (ui/Texts), the console's with its report.
 #include <stdexcept>
 #include <string>
 

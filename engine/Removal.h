@@ -34,25 +34,10 @@ StepResult RemoveFoundTrace(HostProbe& probe, int position, const std::string& w
 inline bool CountsAsRemoved(StepResult result) { return result == StepResult::Removed || result == StepResult::Gone; }
 
 // One removal run over the stored signature. Only positions that are '1' are
-// tried; each one whose action succeeds, or whose trace is gone, becomes '2'. An action that throws ends
-// the run at once: nothing is finished, what earlier steps did stays done.
-class RemovalProcedure {
-public:
-    // Returns false, doing nothing, when a run is already in progress: the
-    // pause after a kill processes messages, so a second click on the button
-    // can arrive while the first run is half done. Letting it in would retry
-    // steps the first run has not yet marked and store a signature that the
-    // first run then overwrites with its own.
-    bool Run(HostProbe& probe, const std::string& stored, const Waiter& wait, const Finisher& finish);
-
-    bool Running() const { return running_; }
-
-private:
-    bool running_ = false;
-};
-
-// The removal steps for every found position of the stored signature, in
-// order; returns the new signature.
+// tried; each one whose action succeeds, or whose trace is gone, becomes '2'.
+// An action that throws ends the run at once: what earlier steps did stays
+// done. The caller keeps a second run out while one pauses (the main
+// window's signature hold).
 std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait);
 
 // The same steps on signature in place, each removed position marked as soon

@@ -6,7 +6,7 @@
 
 namespace quellix {
 
-// Runs the seven checks once, in signature order, and returns the signature.
+// Runs every trace's check once, in signature order, and returns the signature.
 // Errors of the registry checks pass through: the caller then stores nothing.
 std::string ScanTraces(HostProbe& probe, const std::string& processName);
 

@@ -2,13 +2,25 @@
 // The status signature: one TraceState per trace, in trace order.
 #include <string>
 
+#include "Traces.h"
+
 namespace quellix {
 
 enum class TraceState : char { Absent = '0', Found = '1', Removed = '2' };
 
-inline constexpr const char* kCleanSignature = "0000000";
-// The signature's length is the number of traces; the trace table follows it.
-inline constexpr int kTraceCount = static_cast<int>(std::char_traits<char>::length(kCleanSignature));
+namespace detail {
+// kTraceCount absent marks and a NUL.
+struct CleanSignatureText {
+    char text[kTraceCount + 1] = {};
+    constexpr CleanSignatureText() {
+        for (int i = 0; i < kTraceCount; ++i) text[i] = static_cast<char>(TraceState::Absent);
+    }
+};
+inline constexpr CleanSignatureText kCleanSignatureText{};
+}  // namespace detail
+
+// Every trace absent; as long as the trace table.
+inline constexpr const char* kCleanSignature = detail::kCleanSignatureText.text;
 
 // A copy of signature with position (1..kTraceCount) replaced by ch;
 // characters past the last position are dropped; any other position gives

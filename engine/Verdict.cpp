@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Signature.h"
+#include "TraceKinds.h"
 #include "Traces.h"
 
 namespace quellix {
@@ -22,7 +23,7 @@ std::optional<Verdict> VerdictOf(const std::string& signature) {
     bool registryFound = false;
     for (const Trace& trace : kTraces) {
         if (!IsFoundAt(signature, trace.position)) continue;
-        if (trace.kind == TraceKind::Process || trace.kind == TraceKind::File) return Verdict::Infected;
+        if (RulesOf(trace.kind).isWorm) return Verdict::Infected;
         registryFound = true;
     }
     if (registryFound) return Verdict::Remnants;

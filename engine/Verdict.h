@@ -6,12 +6,12 @@
 namespace quellix {
 
 enum class Verdict {
-    Infected,  // the process or the file is there
-    Remnants,  // only registry traces are left
+    Infected,  // the worm itself is there (its process or its file)
+    Remnants,  // only what it left behind (registry values) is found
     Clean,
 };
 
-// Clean when every one of the seven positions is absent or removed; else
+// Clean when every position is absent or removed; else
 // Infected or Remnants by what is still found. None (keep the earlier
 // verdict) only for a text that is neither: other characters, another length.
 std::optional<Verdict> VerdictOf(const std::string& signature);

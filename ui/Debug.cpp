@@ -139,7 +139,7 @@ void Tfrm_Debug::btn_RefreshClick() {
     signature_.Show(signature_.Scan(kWormProcess));
 }
 
-void Tfrm_Debug::btn_SignaturClick() { signature_.Show(mtd_Signatur->Text()); }
+void Tfrm_Debug::btn_SignaturClick() { signature_.Show(mtd_Signatur->MaskedText()); }
 
 // ---------------------------------------------------------------- single steps
 
@@ -167,7 +167,7 @@ void Tfrm_Debug::btn_DeleteFileClick() {
 // ---------------------------------------------------------------- registry editor
 
 std::string Tfrm_Debug::RegistryKeyOf(int position) {
-    return std::string(kLocalMachineHive) + "\\" + TraceAt(position).key;
+    return FullKeyPath(TraceAt(position));
 }
 
 void Tfrm_Debug::OpenRegEdit(int position) {

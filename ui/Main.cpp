@@ -18,7 +18,6 @@
 
 namespace quellix {
 
-Tfrm_Main* frm_Main = nullptr;
 
 namespace {
 
@@ -99,7 +98,6 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
                         .font = kFormFont}),
       probe_(probe),
       services_(std::move(services)) {
-    frm_Main = this;
     CreateToolBar();
     CreateServicePanel();
     CreateMainPanel();
@@ -114,9 +112,7 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     SetTabOrder(std::move(tabOrder));
 }
 
-Tfrm_Main::~Tfrm_Main() {
-    if (frm_Main == this) frm_Main = nullptr;
-}
+Tfrm_Main::~Tfrm_Main() = default;
 
 void Tfrm_Main::CreateToolBar() {
     pnl_ToolBar = Add<ui::Panel>(CreateArgs{.name = "pnl_ToolBar", .left = 0, .top = 0, .width = 663, .height = 44,
@@ -393,18 +389,18 @@ void Tfrm_Main::Timer1Timer() { img_Indicator->SetVisible(!img_Indicator->Visibl
 // ---------------------------------------------------------------- removal
 
 void Tfrm_Main::RemoveTraces() {
-    // Held from the stored signature read to the result stored.
+    // Held from the stored signature read to the result stored: a click
+    // that arrives during the pause after a kill starts no second run.
     signature_->RunHeld([this] {
-        removal_.Run(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); },
-                     [this](const std::string& signature) {
-                         StoreSignature(signature);
-                         ShowSignature(signature);
-                         lbl_AutoExit->Hide();
-                         // "Removed" only when nothing found is left; else say so and how to retry.
-                         const bool left = AnyFound(signature);
-                         rtf_Result->SetVisible(!left);
-                         rtf_ResultFailed->SetVisible(left);
-                     });
+        const std::string signature =
+            RemoveFoundTraces(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); });
+        StoreSignature(signature);
+        ShowSignature(signature);
+        lbl_AutoExit->Hide();
+        // "Removed" only when nothing found is left; else say so and how to retry.
+        const bool left = AnyFound(signature);
+        rtf_Result->SetVisible(!left);
+        rtf_ResultFailed->SetVisible(left);
     });
 }
 

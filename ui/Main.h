@@ -147,13 +147,9 @@ private:
 
     HostProbe& probe_;
     MainServices services_;
-    RemovalProcedure removal_;
     std::vector<ResultRow> rows_;
     std::optional<CurrentSignature> signature_;  // made with img_About
 };
-
-// The one instance while it exists.
-extern Tfrm_Main* frm_Main;
 
 // The period of Timer2 for an exit time in seconds (0: never ticks).
 uint32_t AutoExitPeriod(int32_t seconds);

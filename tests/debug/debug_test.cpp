@@ -184,7 +184,7 @@ TEST_F(DebugWindow, WindowAsDesigned) {
         EXPECT_EQ(WindowText(box->Handle()), "");
     }
     EXPECT_NE(dynamic_cast<ui::Bevel*>(form.Bevel1), nullptr);
-    EXPECT_EQ(form.mtd_Signatur->Text(), "0000000");
+    EXPECT_EQ(form.mtd_Signatur->MaskedText(), "0000000");
     EXPECT_EQ(form.mtd_Signatur->MaxLength(), 7);
     EXPECT_EQ(WindowText(form.mtd_Signatur->Handle()), "0000000");
     EXPECT_TRUE(GetWindowLongA(form.mtd_Signatur->Handle(), GWL_STYLE) & WS_TABSTOP);
@@ -242,7 +242,7 @@ TEST_F(DebugWindow, OneInstanceKeepsTypedTextAndCheckBoxesAcrossHideAndShow) {
     Tfrm_Debug& form = Open();
     host.probe.killResult = 1;
     Click(form.btn_KillTask->Handle());
-    form.mtd_Signatur->SetText("12 4567");
+    form.mtd_Signatur->SetMaskedText("12 4567");
     SendMessageA(form.Handle(), WM_CLOSE, 0, 0);  // the close button
     EXPECT_TRUE(IsWindow(form.Handle()));
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
@@ -253,7 +253,7 @@ TEST_F(DebugWindow, OneInstanceKeepsTypedTextAndCheckBoxesAcrossHideAndShow) {
     EXPECT_EQ(&Open(), &form);
     EXPECT_EQ(&Open(), &form);  // a second opening while shown
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
-    EXPECT_EQ(form.mtd_Signatur->Text(), "12 4567");
+    EXPECT_EQ(form.mtd_Signatur->MaskedText(), "12 4567");
     EXPECT_TRUE(Checked(form.chk_KillTask));
     EXPECT_FALSE(Checked(form.chk_DeleteFile));
     EXPECT_EQ(CountDebugWindows(), 1);
@@ -299,12 +299,12 @@ TEST_F(DebugWindow, MaskedEditTakesDigitsOnlyAndKeepsSevenPositions) {
     ui::MaskEdit& edit = *form.mtd_Signatur;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        edit.SetText(c.start);
+        edit.SetMaskedText(c.start);
         SetFocus(edit.Handle());
         SendMessageA(edit.Handle(), EM_SETSEL, 0, c.selectAll ? -1 : 1);
         for (const Key& k : c.keys) SendMessageW(edit.Handle(), k.message, k.code, 1);
-        EXPECT_EQ(edit.Text(), c.text);
-        EXPECT_EQ(edit.Text().size(), 7u);
+        EXPECT_EQ(edit.MaskedText(), c.text);
+        EXPECT_EQ(edit.MaskedText().size(), 7u);
         EXPECT_EQ(edit.EditText(), c.shown);
         EXPECT_EQ(WindowText(edit.Handle()), c.shown);
         EXPECT_EQ(edit.CursorPosition(), c.cursor);
@@ -322,7 +322,7 @@ TEST_F(DebugWindow, MaskedEditThroughTheKeyboardQueue) {
         PostMessageA(edit.Handle(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
     }
     ui::App().ProcessMessages();
-    EXPECT_EQ(edit.Text(), "4200000");
+    EXPECT_EQ(edit.MaskedText(), "4200000");
 }
 
 // ---------------------------------------------------------------- the single steps
@@ -387,7 +387,7 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         ui::CheckBox* other = c.kill ? form.chk_DeleteFile : form.chk_KillTask;
         box->SetChecked(c.checkedBefore);
         other->SetChecked(true);
-        form.mtd_Signatur->SetText("1234567");
+        form.mtd_Signatur->SetMaskedText("1234567");
 
         Click((c.kill ? form.btn_KillTask : form.btn_DeleteFile)->Handle());
 
@@ -396,7 +396,7 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         EXPECT_TRUE(Checked(other));
         EXPECT_EQ(host.Stored(), c.storedAfter);
         EXPECT_EQ(host.shown, c.shown);
-        EXPECT_EQ(form.mtd_Signatur->Text(), "1234567");
+        EXPECT_EQ(form.mtd_Signatur->MaskedText(), "1234567");
         if (c.box) {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, c.box);
@@ -418,14 +418,14 @@ TEST_F(DebugWindow, NewSearchScansStoresAndShowsLeavingTheWindowAsItIs) {
         const quellix::Trace& trace = quellix::TraceAt(position);
         host.probe.regAnswers[std::string(trace.valueName) + "@" + trace.key] = true;
     }
-    form.mtd_Signatur->SetText("12 4567");
+    form.mtd_Signatur->SetMaskedText("12 4567");
     form.chk_KillTask->SetChecked(true);
     Click(form.btn_Refresh->Handle());
     ASSERT_EQ(host.probe.calls.size(), 8u);  // one full scan, of the worm's process
     EXPECT_EQ(host.probe.calls[0], "running:csrcs.exe:name");
     EXPECT_EQ(host.Stored(), "1010101");
     EXPECT_EQ(host.shown, std::vector<std::string>{"1010101"});
-    EXPECT_EQ(form.mtd_Signatur->Text(), "12 4567");
+    EXPECT_EQ(form.mtd_Signatur->MaskedText(), "12 4567");
     EXPECT_TRUE(Checked(form.chk_KillTask));
     EXPECT_FALSE(Checked(form.chk_DeleteFile));
 }
@@ -461,11 +461,11 @@ TEST_F(DebugWindow, TypedSignatureIsShownNotStored) {
     for (const char* typed : {"0000000", "11 0000", "3456789", "       "}) {
         SCOPED_TRACE(typed);
         host.shown.clear();
-        form.mtd_Signatur->SetText(typed);
+        form.mtd_Signatur->SetMaskedText(typed);
         Click(form.btn_Signatur->Handle());
         EXPECT_EQ(host.shown, std::vector<std::string>{typed});
         EXPECT_EQ(host.Stored(), "1111111");
-        EXPECT_EQ(form.mtd_Signatur->Text(), typed);
+        EXPECT_EQ(form.mtd_Signatur->MaskedText(), typed);
     }
     EXPECT_TRUE(host.probe.calls.empty());
 }

@@ -174,7 +174,7 @@ TEST_F(DebugOnMainWindow, TypedSignaturesShowInTheRowsWithoutBeingStored) {
         ASSERT_EQ(stored, c.infected ? "1111111" : "0000000");
         Gesture();
         ASSERT_NE(quellix::frm_Debug, nullptr);
-        quellix::frm_Debug->mtd_Signatur->SetText(c.typed);
+        quellix::frm_Debug->mtd_Signatur->SetMaskedText(c.typed);
         Click(quellix::frm_Debug->btn_Signatur->Handle());
         EXPECT_EQ(Labels(), c.labels);
         EXPECT_EQ(Pictures(), c.pictures);

@@ -8,7 +8,7 @@
 #include "Removal.h"
 
 using quellix::AppError;
-using quellix::RemovalProcedure;
+using quellix::RemoveFoundTraces;
 using quellix::testing::FakeProbe;
 using quellix::testing::kPolicyRun;
 using quellix::testing::kRun;
@@ -79,16 +79,13 @@ struct Outcome {
 
 Outcome RunOn(Host& probe, const std::string& stored) {
     Outcome out;
-    RemovalProcedure removal;
     auto wait = [&](int32_t ms) { probe.calls.push_back("wait:" + std::to_string(ms)); };
-    auto finish = [&](const std::string& s) { out.finished.push_back(s); };
     try {
-        EXPECT_TRUE(removal.Run(probe, stored, wait, finish));
+        out.finished.push_back(RemoveFoundTraces(probe, stored, wait));
     } catch (const AppError& e) {
         out.threw = true;
         out.error = e.what();
     }
-    EXPECT_FALSE(removal.Running());
     out.events = probe.calls;
     return out;
 }
@@ -230,33 +227,6 @@ TEST(Removal, AFailedStepIsCheckedAgainTheWayTheScanChecks) {
             EXPECT_EQ(out.events, Join(Join({"windir"}, c.step), kCheck[c.position]));
         }
     }
-}
-
-TEST(Removal, ASecondRequestDuringThePauseIsRefused) {
-    FakeProbe probe;
-    probe.killResult = 1;
-    RemovalProcedure removal;
-    std::vector<std::string> finished;
-    bool nestedAccepted = true;
-    auto finish = [&](const std::string& s) { finished.push_back(s); };
-    auto wait = [&](int32_t) {
-        // A click on the button while the first run pauses.
-        nestedAccepted = removal.Run(probe, "1100000", [](int32_t) {}, finish);
-    };
-    ASSERT_TRUE(removal.Run(probe, "1100000", wait, finish));
-    EXPECT_FALSE(nestedAccepted);
-    EXPECT_EQ(finished, std::vector<std::string>{"2200000"});
-    EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "kill:csrcs.exe"), 1);
-    // Once the run is over the next request is accepted again.
-    EXPECT_TRUE(removal.Run(probe, "2200000", wait, finish));
-}
-
-TEST(Removal, AnErrorReleasesTheGuard) {
-    FakeProbe probe;
-    probe.throwAt = "wipe";
-    RemovalProcedure removal;
-    EXPECT_THROW(removal.Run(probe, "0100000", [](int32_t) {}, [](const std::string&) {}), AppError);
-    EXPECT_FALSE(removal.Running());
 }
 
 // The single step the removal run and the manual window's buttons share.

@@ -517,7 +517,7 @@ TEST_F(WidgetTest, MaskEditReadsClipboardTextOnlyWithinItsBlock) {
     ASSERT_NE(SetClipboardData(CF_TEXT, block), nullptr);  // the clipboard owns it now
     CloseClipboard();
     SendMessageA(form->mtd->Handle(), WM_PASTE, 0, 0);
-    EXPECT_EQ(form->mtd->Text(), "4444444");
+    EXPECT_EQ(form->mtd->MaskedText(), "4444444");
 }
 
 TEST_F(WidgetTest, HelpContextGoesToTheEventFirst) {

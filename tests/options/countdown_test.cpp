@@ -109,7 +109,7 @@ TEST_F(Countdown, TheTickOfTimer2ClosesTheMainWindowAndEndsTheProgram) {
     });
     EXPECT_EQ(ui::App().Run(), 0);
     EXPECT_FALSE(watchdog);
-    EXPECT_EQ(quellix::frm_Main, nullptr);  // the application destroyed it
+    EXPECT_EQ(ui::App().MainForm(), nullptr);  // the application destroyed it
 }
 
 // With the real timers: the label counts and the program ends by itself.
@@ -121,7 +121,7 @@ TEST_F(Countdown, WithRealTimersTheProgramEndsAfterTheTime) {
     int ticks = 0;
     std::vector<std::function<void()>> samples(1000, [&] {
         // 20 ms apart: every text the label shows is seen.
-        if (quellix::frm_Main && (seen.empty() || seen.back() != main.lbl_AutoExit->Caption().bytes))
+        if (ui::App().MainForm() && (seen.empty() || seen.back() != main.lbl_AutoExit->Caption().bytes))
             seen.push_back(main.lbl_AutoExit->Caption().bytes);
         if (++ticks == 750) {  // about 15 s: far beyond the time
             watchdog = true;

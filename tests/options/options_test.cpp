@@ -123,7 +123,7 @@ protected:
 
 std::string Typed(ui::SpinEdit& field, const std::string& keys) {
     for (char c : keys) SendMessageW(field.Handle(), WM_CHAR, static_cast<unsigned char>(c), 1);
-    return field.Text();
+    return field.FieldText();
 }
 
 void ClearField(ui::SpinEdit& field) { SetWindowTextW(field.Handle(), L""); }
@@ -278,7 +278,7 @@ TEST_F(OptionsDialog, LeavingTheFieldClampsAnIntegerText) {
         ClearField(field);
         Typed(field, c.typed);
         SetFocus(dialog->btn_Ok->Handle());
-        EXPECT_EQ(field.Text(), c.after);
+        EXPECT_EQ(field.FieldText(), c.after);
         EXPECT_EQ(field.Value(), c.value);
     }
 }
@@ -322,7 +322,7 @@ TEST_F(OptionsDialog, ArrowKeysAndSpinButtonsStepWithinTheRange) {
             break;
         }
         }
-        EXPECT_EQ(field.Text(), c.after);
+        EXPECT_EQ(field.FieldText(), c.after);
     }
 }
 
@@ -331,7 +331,7 @@ TEST_F(OptionsDialog, ADisabledFieldKeepsItsValueAndItsButtonsDoNothing) {
     ui::SpinEdit& field = *dialog->ted_TimeExit;
     ASSERT_FALSE(field.Enabled());
     Click(field.ButtonsHandle());
-    EXPECT_EQ(field.Text(), "60");
+    EXPECT_EQ(field.FieldText(), "60");
 }
 
 // ---------------------------------------------------------------- loading and enabling
@@ -356,7 +356,7 @@ TEST_F(OptionsDialog, OpensWithWhatTheFileSays) {
         Open();
         EXPECT_EQ(dialog->chk_LoadWindows->Checked(), c.windows);
         EXPECT_EQ(dialog->chk_AutoExit->Checked(), c.autoExit);
-        EXPECT_EQ(dialog->ted_TimeExit->Text(), c.time);
+        EXPECT_EQ(dialog->ted_TimeExit->FieldText(), c.time);
         EXPECT_EQ(dialog->ted_TimeExit->Enabled(), c.autoExit);
         EXPECT_EQ(dialog->lbl_TimeExit->Enabled(), c.autoExit);
         EXPECT_TRUE(dialog->chk_AutoExit->Enabled());
@@ -377,10 +377,10 @@ TEST_F(OptionsDialog, TheAutoExitBoxEnablesTheTimeAndItsLabel) {
     SendMessageW(box, BM_CLICK, 0, 0);
     EXPECT_FALSE(dialog->ted_TimeExit->Enabled());
     EXPECT_FALSE(dialog->lbl_TimeExit->Enabled());
-    EXPECT_EQ(dialog->ted_TimeExit->Text(), "45");
+    EXPECT_EQ(dialog->ted_TimeExit->FieldText(), "45");
     SendMessageW(box, BM_CLICK, 0, 0);
     EXPECT_TRUE(dialog->ted_TimeExit->Enabled());
-    EXPECT_EQ(dialog->ted_TimeExit->Text(), "45");
+    EXPECT_EQ(dialog->ted_TimeExit->FieldText(), "45");
     // The space bar on the focused box toggles it the same way.
     SetFocus(box);
     SendMessageW(box, WM_KEYDOWN, VK_SPACE, 1);
@@ -429,7 +429,7 @@ TEST_F(OptionsDialog, OkSavesTheClampedTypedTime) {
 TEST_F(OptionsDialog, OkWritesTheAutostartValueQuotedAndTheBoxes) {
     WriteIni("[Exit]\r\nTime=1000\r\n");
     Open();
-    EXPECT_EQ(dialog->ted_TimeExit->Text(), "600");
+    EXPECT_EQ(dialog->ted_TimeExit->FieldText(), "600");
     EXPECT_TRUE(RunModal({[this] { SendMessageW(dialog->chk_LoadWindows->Handle(), BM_CLICK, 0, 0); },
                           [this] { SendMessageW(dialog->chk_AutoExit->Handle(), BM_CLICK, 0, 0); },
                           [this] { Click(dialog->btn_Ok->Handle()); }}));
@@ -486,7 +486,7 @@ TEST_F(OptionsDialog, EnterAndEscapeNeitherSaveNorClose) {
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(IniBytes(), "[Exit]\r\nEnabled=1\r\n");
     EXPECT_EQ(beeps, 1);  // Enter in the time field
-    EXPECT_EQ(dialog->ted_TimeExit->Text(), "60");
+    EXPECT_EQ(dialog->ted_TimeExit->FieldText(), "60");
 }
 
 TEST_F(OptionsDialog, AFailedSaveShowsTheErrorAndTheDialogStays) {

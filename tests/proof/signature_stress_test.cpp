@@ -115,7 +115,7 @@ TEST_F(SignatureStress, TypedSignaturesInTheManualWindow) {
             default: SendMessageA(edit, EM_SETSEL, random() % 8, random() % 8); break;
             }
         }
-        const std::string typed = debug.mtd_Signatur->Text();
+        const std::string typed = debug.mtd_Signatur->MaskedText();
         ASSERT_EQ(typed.size(), 7u) << "case " << i;
         for (char c : typed) ASSERT_TRUE((c >= '0' && c <= '9') || c == ' ') << "case " << i << ": '" << typed << "'";
         texts.insert(typed);

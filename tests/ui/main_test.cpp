@@ -2,6 +2,8 @@
 // signature shows, start-up, removal, links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -268,6 +270,23 @@ TEST_F(MainWindow, RemovalButtonRemovesStoresAndShows) {
     EXPECT_TRUE(form->rtf_Result->Visible());
     EXPECT_FALSE(form->lbl_AutoExit->Visible());
     EXPECT_EQ(form->rtf_Result->PlainText(), "Вирус удален. Для проверки перезапустите программу!");
+}
+
+// The pause after the kill lets messages in: a second click on the button
+// then starts no second run, whose steps would repeat the first one's and
+// whose signature the first would overwrite.
+TEST_F(MainWindow, AClickDuringTheRemovalsPauseStartsNoSecondRun) {
+    Infect();
+    Open();
+    HWND button = form->btn_DelCSRCS->Handle();
+    PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+    Click(button);
+    EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "kill:csrcs.exe"), 1);
+    EXPECT_EQ(form->StoredSignature(), "2222222");
+    // The queued click was handled inside the pause, not after the run.
+    MSG left;
+    EXPECT_FALSE(PeekMessageA(&left, button, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE));
 }
 
 // The closing message says "removed" only when no found trace is left;

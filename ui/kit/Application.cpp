@@ -4,7 +4,7 @@
 
 #include "Messages.h"
 #include "ModuleFile.h"
-#include "Report.h"
+#include "ErrorReport.h"
 #include "SystemLibrary.h"
 
 namespace quellix::ui {

@@ -10,7 +10,7 @@
 
 #include "Accessible.h"
 #include "Contrast.h"
-#include "Report.h"
+#include "ErrorReport.h"
 
 namespace quellix::ui {
 
@@ -388,10 +388,7 @@ void Control::SetBounds(int left, int top, int width, int height) {
     place_ = {left, top, width, height};
     ApplyPlace();
 }
-void Control::SetLeft(int left) { SetBounds(left, place_.top, place_.width, place_.height); }
 void Control::SetTop(int top) { SetBounds(place_.left, top, place_.width, place_.height); }
-void Control::SetWidth(int width) { SetBounds(place_.left, place_.top, width, place_.height); }
-void Control::SetHeight(int height) { SetBounds(place_.left, place_.top, place_.width, height); }
 
 void Control::ApplyPlace() {
     const RECT r = ScalePlace(place_.left, place_.top, place_.width, place_.height, Dpi());

@@ -158,10 +158,7 @@ public:
     // keeps that size).
     const Place& StatedPlace() const { return place_; }
     void SetBounds(int left, int top, int width, int height);
-    void SetLeft(int left);
     void SetTop(int top);
-    void SetWidth(int width);
-    void SetHeight(int height);
     // A place in pixels at the current resolution, for the parts a control
     // lays out inside itself; a change of resolution does not move it.
     void SetPixelBounds(int left, int top, int width, int height);
@@ -175,8 +172,6 @@ public:
     void Show() { SetVisible(true); }
     void Hide() { SetVisible(false); }
     bool Enabled() const;
-    // The mouse is over the control.
-    bool Hot() const { return hot_; }
     void SetEnabled(bool enabled);
 
     // The caption: program text (1251) or system text (ANSI).
@@ -250,7 +245,7 @@ protected:
     virtual void OnMouseUp(const MouseEvent& e);
     virtual void OnMouseMove(int /*x*/, int /*y*/) {}
     virtual void OnMouseLeave() {}
-    // The mouse came over the control or left it (Hot() tells which).
+    // The mouse came over the control or left it (hot_ tells which).
     virtual void OnHotChanged() {}
     // The left button went down on the control or was let go (pressed_).
     virtual void OnPressedChanged() {}
@@ -282,7 +277,7 @@ protected:
     void FitText();
     COLORREF TextColor() const;
     void FillBackground(HDC dc, const RECT& rect) const;
-    // Runs a handler under the error report (Report.h).
+    // Runs a handler under the error report (ErrorReport.h).
     static void Fire(const std::function<void()>& handler);
     static void Fire(const std::function<void(const MouseEvent&)>& handler, const MouseEvent& e);
 

@@ -28,12 +28,8 @@ int Walk(Control& control) {
 
 FontGuard::FontGuard(Form& owner, const std::string& name) : Component(owner, name) {}
 
-void FontGuard::Loaded() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    Apply(Owner(), dpi);
-}
+// The form's own resolution, the one its fonts are made at.
+void FontGuard::Loaded() { Apply(Owner(), Owner().Dpi()); }
 
 void FontGuard::DpiChanged() { Apply(Owner(), Owner().Dpi()); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The font guard: on a screen that is not at 96 dots per inch every font of
+// The font guard: on a form that is not at 96 dots per inch every font of
 // the form named "MS Sans Serif" (any letter case) becomes "Arial", keeping
 // size, style and colour. Controls on their parent's font follow the parent.
 // The bitmap face has only its few sizes for 96 dpi; scaled, it would be

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Contrast.h"
-#include "Report.h"
+#include "ErrorReport.h"
 
 namespace quellix::ui {
 

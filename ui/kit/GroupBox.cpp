@@ -17,11 +17,12 @@ void GroupBox::OnPaint(HDC dc, const RECT& client) {
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     if (!Caption().bytes.empty()) {
         const SIZE size = TextExtent(dc, Caption());
-        RECT text{8, 0, 8 + size.cx + 4, size.cy};
+        // The caption's gap in the frame: from 8 pixels in, 2 either side of the text.
+        RECT text{Scaled(8), 0, Scaled(8) + size.cx + Scaled(4), size.cy};
         FillBackground(dc, text);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, TextColor());
-        text.left += 2;
+        text.left += Scaled(2);
         DrawTextT(dc, Caption(), &text, DT_NOPREFIX | DT_SINGLELINE);
     }
     SelectObject(dc, old);

@@ -33,10 +33,10 @@ MaskEdit::MaskEdit(Form& owner, const CreateArgs& args, const MaskEditOptions& o
     for (int i = 0; i < MaxLength(); ++i)
         if (!IsSlot(i)) edit_[i] = mask_[i];
     SendMessageT(Handle(), EM_LIMITTEXT, mask_.size(), 0);
-    SetText(args.text);
+    SetMaskedText(args.text);
 }
 
-std::string MaskEdit::Text() const {
+std::string MaskEdit::MaskedText() const {
     std::string text;
     for (int i = 0; i < MaxLength(); ++i) {
         if (IsSlot(i)) text += edit_[i] == blank_ ? ' ' : edit_[i];
@@ -45,7 +45,7 @@ std::string MaskEdit::Text() const {
     return text;
 }
 
-void MaskEdit::SetText(const std::string& text) {
+void MaskEdit::SetMaskedText(const std::string& text) {
     size_t from = 0;
     for (int i = 0; i < MaxLength(); ++i) {
         if (!IsSlot(i)) {

@@ -1,10 +1,10 @@
 #pragma once
 // A masked edit over the system's EDIT window. The mask "positions;save;blank"
 // names one character per position: '9' an optional digit, '0' a digit,
-// anything else a literal; save 1 keeps the literals in Text(); blank is the
+// anything else a literal; save 1 keeps the literals in MaskedText(); blank is the
 // character an empty position shows while editing. Typing overwrites the
 // position under the cursor and moves on; anything but a digit is refused;
-// Backspace and Delete empty positions. Text() holds a blank for every empty
+// Backspace and Delete empty positions. MaskedText() holds a blank for every empty
 // position, so it always has one character per position.
 #include <string>
 
@@ -21,9 +21,9 @@ public:
     MaskEdit(Form& owner, const CreateArgs& args, const MaskEditOptions& options = {});
 
     // One character per position; a blank for an empty one.
-    std::string Text() const;
+    std::string MaskedText() const;
     // Fills the positions from text: a digit goes into a digit position, anything else leaves it empty.
-    void SetText(const std::string& text);
+    void SetMaskedText(const std::string& text);
     // What the window shows: the blank character for an empty position.
     const std::string& EditText() const { return edit_; }
     int MaxLength() const { return static_cast<int>(mask_.size()); }

@@ -11,7 +11,6 @@ struct PanelOptions {
 class Panel : public Control {
 public:
     Panel(Form& owner, const CreateArgs& args, const PanelOptions& options = {});
-    bool HasBevel() const { return bevel_; }
     Role AccessibleRole() const override { return Role::Grouping; }
 
 protected:

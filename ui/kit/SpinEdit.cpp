@@ -185,7 +185,7 @@ void SpinEdit::PlaceButtons() {
     SendMessageT(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(Scaled(1), width + Scaled(1)));
 }
 
-std::string SpinEdit::Text() const {
+std::string SpinEdit::FieldText() const {
     if (IsNtFamily()) {
         const int n = GetWindowTextLengthW(Handle());
         std::wstring wide(static_cast<size_t>(n) + 1, L'\0');
@@ -204,7 +204,7 @@ std::string SpinEdit::Text() const {
 
 int32_t SpinEdit::Value() const {
     int32_t value = 0;
-    return ParseInteger(Text(), &value) ? value : options_.minValue;
+    return ParseInteger(FieldText(), &value) ? value : options_.minValue;
 }
 
 void SpinEdit::SetValue(int32_t value) {
@@ -252,7 +252,7 @@ LRESULT SpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS: {
         const LRESULT result = Control::WndProc(msg, wp, lp);
         int32_t value = 0;
-        if (ParseInteger(Text(), &value) && options_.minValue <= options_.maxValue &&
+        if (ParseInteger(FieldText(), &value) && options_.minValue <= options_.maxValue &&
             (value < options_.minValue || value > options_.maxValue))
             SetValue(value);
         return result;

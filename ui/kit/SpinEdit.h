@@ -35,7 +35,7 @@ public:
     int32_t Value() const;
     void SetValue(int32_t value);
     // The text in the field as it stands (program text, 1251).
-    std::string Text() const;
+    std::string FieldText() const;
     int32_t MinValue() const { return options_.minValue; }
     int32_t MaxValue() const { return options_.maxValue; }
     int32_t Increment() const { return options_.increment; }
@@ -47,7 +47,7 @@ public:
     // Its text is its value; a name only when one is set.
     Role AccessibleRole() const override { return Role::EditableText; }
     ui::Text AccessibleName() const override { return AssignedName().value_or(ui::Text{}); }
-    std::optional<ui::Text> AccessibleValue() const override { return ui::Text{Text(), kProgramCodePage}; }
+    std::optional<ui::Text> AccessibleValue() const override { return ui::Text{FieldText(), kProgramCodePage}; }
 
     // Replaceable for tests; by default MessageBeep(0).
     static void SetBeeper(std::function<void()> beeper);

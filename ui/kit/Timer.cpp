@@ -3,7 +3,7 @@
 #include <map>
 
 #include "Form.h"
-#include "Report.h"
+#include "ErrorReport.h"
 
 namespace quellix::ui {
 
