@@ -28,8 +28,10 @@
 #                 folder standing in for \\fileserver\quellix$) takes whole
 #                 lines from many runs at once
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
-#                 standing in for the share; the Ansible task's conditions on
-#                 real runs; the findstr recipe's pattern on the real logs
+#                 standing in for the share, including a start that fails;
+#                 the PsExec wrapper with a stand-in PsExec, its worst status
+#                 and its usage; the Ansible tasks' conditions on real runs;
+#                 the findstr recipe's pattern on the real logs
 source "$(dirname "$0")/../e2e/common.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
 W=$E2E_WORK
@@ -585,6 +587,61 @@ case_deploy() {
   [ "$(grep -c $'3\r$' "$log")" = "$(awk -F'\t' '$6 == "3\r"' "$log" | grep -c '')" ] &&
     [ "$(grep -c $'3\r$' "$log")" = 1 ] || fail "the findstr pattern does not pick the status 3 runs"
 
+  # The program cannot be started: the script writes a line of its own in
+  # the log's six fields and ends with the system's code (9009; a process's
+  # status reaches Linux as its low byte). Without the share's log folder the
+  # line goes to the machine's temp folder.
+  local startup_line
+  mv "$share/QuellixCmd.exe" "$share/QuellixCmd.exe.away"
+  script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >"$R/nostart.out" 2>&1 </dev/null || script_rc=$?
+  [ "$script_rc" = $((9009 & 255)) ] || fail "a start that failed ended with $script_rc: $(cat "$R/nostart.out")"
+  startup_line=$(tail -1 "$log" | tr -d '\r')
+  [ "$(awk -F'\t' '{print NF}' <<<"$startup_line")" = 6 ] || fail "the could-not-start line: $(cat -A <<<"$startup_line")"
+  [ "$(cut -f2- <<<"$startup_line")" = "$COMPUTER"$'\t'"$USER_NAME"$'\tcould not start\t\t9009' ] ||
+    fail "the could-not-start line: $(cat -A <<<"$startup_line")"
+  [ -n "$(cut -f1 <<<"$startup_line")" ] || fail "the could-not-start line has no time"
+  mv "$share/logs" "$share/logs.away"
+  script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
+  [ "$script_rc" = $((9009 & 255)) ] || fail "a start that failed without the log folder ended with $script_rc"
+  grep -q $'\tcould not start\t\t9009\r$' "$WINEPREFIX/drive_c/windows/temp/QuellixCmd-startup.log" ||
+    fail "no could-not-start line in the temp folder"
+  mv "$share/logs.away" "$share/logs"; mv "$share/QuellixCmd.exe.away" "$share/QuellixCmd.exe"
+
+  # The PsExec wrapper, with a stand-in PsExec beside it: each machine's
+  # status, and the worst of them as the script's (3 > 5 > 2 > 1 > 0; a
+  # machine PsExec cannot reach counts as 5). "local" runs the real program
+  # here, on the planted infection.
+  cp "$CONSOLE_SOURCE/deploy/quellix-psexec.cmd" "$share/"
+  cp "$CONSOLE_HELPER" "$share/psexec.exe"
+  local fleet=$share/logs/fleet.log list expect
+  for list in 'pc-0 pc-1:1' 'pc-1 pc-2 pc-0:2' 'pc-2 pc-5 pc-1:5' 'pc-5 pc-3 pc-2:3' 'pc-0 offline:5' \
+      'pc-3 pc-0 pc-5:3' 'pc-0:0' 'pc-4 pc-2:5' 'local pc-0:2'; do
+    expect=${list##*:}
+    : >"$share/psexec-calls.txt"
+    { echo '# machines of the test'; echo; for name in ${list%:*}; do echo "$name"; done; } | sed 's/$/\r/' >"$share/machines.txt"
+    [ "${list%% *}" = local ] && plant
+    script_rc=0; wine cmd /c 'S:\quellix-psexec.cmd' 'S:\machines.txt' 'S:\logs\fleet.log' >"$R/psexec.out" 2>&1 </dev/null ||
+      script_rc=$?
+    [ "$script_rc" = "$expect" ] || fail "PsExec over '${list%:*}' ended with $script_rc, expected $expect: $(cat "$R/psexec.out")"
+    grep -q "^worst"$'\t'"$expect" "$R/psexec.out" || fail "PsExec over '${list%:*}': $(cat "$R/psexec.out")"
+    [ "$(grep -c '' "$share/psexec-calls.txt")" = "$(wc -w <<<"${list%:*}")" ] ||
+      fail "PsExec over '${list%:*}' ran: $(cat "$share/psexec-calls.txt")"
+  done
+  grep -qx '"S:\\psexec.exe" \\\\local -accepteula -s -c -f "S:\\QuellixCmd.exe" /remove /log "S:\\logs\\fleet.log"'$'\r' \
+    "$share/psexec-calls.txt" || fail "the PsExec command line: $(cat "$share/psexec-calls.txt")"
+  worm_ended || fail "the PsExec run left the worm's process"
+  expect_log "$fleet" $'1111111\t2222222\t2'
+  # Called without its arguments it prints its usage and runs nothing.
+  : >"$share/psexec-calls.txt"
+  for args in '' 'S:\machines.txt' 'S:\no such list.txt|S:\logs\fleet.log'; do
+    IFS='|' read -r -a words <<<"$args"
+    script_rc=0; wine cmd /c 'S:\quellix-psexec.cmd' "${words[@]}" >"$R/psexec.out" 2>&1 </dev/null || script_rc=$?
+    [ "$script_rc" = 4 ] || fail "PsExec wrapper with '$args' ended with $script_rc"
+    grep -q 'usage: quellix-psexec.cmd MACHINES.TXT LOG\|is not there' "$R/psexec.out" ||
+      fail "PsExec wrapper with '$args': $(cat "$R/psexec.out")"
+  done
+  [ ! -s "$share/psexec-calls.txt" ] || fail "the wrapper without its arguments ran PsExec"
+
   # The Ansible task: its command line as written, and its conditions on
   # runs that end with each status.
   local temp=$WINEPREFIX/drive_c/windows/temp
@@ -605,12 +662,22 @@ case_deploy() {
   wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices' /v cftm /t REG_DWORD /d 1 /f >/dev/null 2>&1
   qcmd a_stopped "${words[@]:1}"
   qcmd a_bad "${words[@]:1}" /bogus
-  for n in a_clean:0 a_removed:2 a_held:3 a_stopped:5 a_bad:4; do
+  wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices' /v cftm /f >/dev/null 2>&1
+  # The machine's log cannot take the line (a folder stands where it goes):
+  # the removal still counts, and no line is read back.
+  mv "$temp/QuellixCmd.log" "$temp/QuellixCmd.log.away"; mkdir "$temp/QuellixCmd.log"
+  plant
+  qcmd a_nolog "${words[@]:1}"
+  rmdir "$temp/QuellixCmd.log"; mv "$temp/QuellixCmd.log.away" "$temp/QuellixCmd.log"
+  for n in a_clean:0 a_removed:2 a_held:3 a_stopped:5 a_bad:4 a_nolog:2; do
     [ "$(cat "$R/${n%:*}.rc")" = "${n#*:}" ] || fail "${n%:*}: status $(cat "$R/${n%:*}.rc"), expected ${n#*:}"
   done
   python3 "$HERE/check-ansible" "$CONSOLE_SOURCE/deploy/quellix-ansible.yml" "$R" \
-    a_clean=no,no a_removed=yes,no a_held=yes,yes a_stopped=no,yes a_bad=no,yes >&2 ||
-    fail "the playbook's conditions"
+    a_clean=no,no,yes a_removed=yes,no,yes a_held=yes,yes,yes a_stopped=no,yes,yes a_bad=no,yes,no \
+    a_nolog=yes,no,no >&2 || fail "the playbook's conditions"
+  # What is read back is this run's line: the log's last one.
+  expect_log "$temp/QuellixCmd.log" $'0000000\t0000000\t0' $'1111111\t2222222\t2' $'1111111\t2111111\t3' \
+    $'\t\t5'
   rm -rf "$share"
   done_case
 }
