@@ -1,6 +1,10 @@
 // The program entry: the application object, the main window over the
-// Windows services, the message loop. No command line is read.
+// Windows services, the message loop. No command line is read; the one
+// variable of the environment looked at is the benchmark's, below.
 #include <windows.h>
+
+#include <functional>
+#include <string>
 
 #include "Accessible.h"
 #include "Application.h"
@@ -12,15 +16,32 @@
 #include "Wait.h"
 #include "WindowsHostProbe.h"
 
+namespace {
+// For ./quellix bench only: QUELLIX_BENCH_READY names an event the bench
+// made, set once the window shows its rows, so the bench waits for what a
+// user waits for without looking into the process. A normal start has no
+// such variable, and nothing is opened or made.
+std::function<void()> BenchReadySignal() {
+    char name[64];
+    const DWORD length = GetEnvironmentVariableA("QUELLIX_BENCH_READY", name, sizeof name);
+    if (length == 0 || length >= sizeof name) return {};
+    std::string event(name, length);
+    return [event] {
+        if (HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, event.c_str())) {
+            SetEvent(ready);
+            CloseHandle(ready);
+        }
+    };
+}
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using namespace quellix;
     // The help bridge takes the application's help event before anything
     // else runs, and gives it back after the loop.
     auto* help = new TconHTMLHelp([] { return ui::App().MainFormHandle(); },
                                   [] { return ui::App().HelpFile(); });
-    ui::App().SetOnHelp([help](uint16_t command, int32_t data, bool& callHelp) {
-        return help->HandleHelp(command, data, callHelp);
-    });
+    ui::App().SetOnHelp([help](uint16_t command, int32_t data) { return help->HandleHelp(command, data); });
     ui::App().Initialize();
     // What a screen reader calls the controls' default actions.
     ui::SetActionNames({.press = "Нажать", .open = "Открыть", .check = "Установить", .uncheck = "Снять"});
@@ -53,6 +74,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         .runsWithoutAdministratorRights = RunsWithoutAdministratorRights,
         .startAsAdministrator = [](const std::string& path,
                                    HWND owner) { return StartAsAdministrator(path, owner); },
+        .onShown = BenchReadySignal(),
     };
     ui::App().CreateForm<Tfrm_Main>(probe, services);
     ui::App().Run();

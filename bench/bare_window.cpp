@@ -6,7 +6,12 @@
 // the cost of those DLLs apart from the program's own (QUELLIX_BARE_NO_SHELL:
 // Quellix.exe loads shell32 only when first needed). A third time as
 // bare_window_shell, without QUELLIX_BARE_NO_SHELL, for what importing
-// shell32 at load time costs.
+// shell32 at load time costs. A fourth time as bare_window_loads: the DLL-
+// matched window that, once shown, also loads wsock32 (with ws2_32 and the
+// resolver's DLLs it imports), as Quellix.exe does for the IP address after
+// its first paint: the floor of the memory figures.
+// Every variant sets the bench's ready event (QUELLIX_BENCH_READY) once its
+// window is painted, as Quellix.exe does once its rows are.
 #include <windows.h>
 #ifdef QUELLIX_BARE_DLLS
 #include <commctrl.h>
@@ -55,6 +60,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     if (!hwnd) return 1;
     ShowWindow(hwnd, show);
     UpdateWindow(hwnd);
+    char name[64];
+    const DWORD length = GetEnvironmentVariableA("QUELLIX_BENCH_READY", name, sizeof name);
+    if (length > 0 && length < sizeof name)
+        if (HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, name)) {
+            SetEvent(ready);
+            CloseHandle(ready);
+        }
+#ifdef QUELLIX_BARE_LOADS
+    char path[MAX_PATH + 16];
+    GetSystemDirectoryA(path, MAX_PATH);
+    lstrcatA(path, "\\wsock32.dll");
+    LoadLibraryA(path);
+#endif
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

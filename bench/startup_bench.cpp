@@ -1,9 +1,15 @@
 // Start-up and memory of a window program, seen from another process:
-//   startup_bench EXE CLASS RUNS [ROW]
-// Each run starts EXE with CreateProcess and polls until a top-level window
-// of CLASS is visible and, when ROW is given, a visible child whose "Name"
-// property (a global atom) is ROW followed by 1 (the first result row, any of
-// ROW's variants separated by commas). Then it waits for the memory to settle,
+//   startup_bench EXE CLASS RUNS event|ROW[,ROW...]|window
+// Each run starts EXE with CreateProcess and waits until it is ready:
+//   event   the program sets the event named by QUELLIX_BENCH_READY in its
+//           environment (the bench makes one per run) once it shows its
+//           result; the wait costs the program nothing
+//   ROW     polled from here: a top-level window of CLASS is visible, with a
+//           visible child whose "Name" property (a global atom) is ROW
+//           followed by 1 (the first result row, any of the variants); the
+//           enumeration costs the program a round trip per child
+//   window  polled from here: a top-level window of CLASS is visible
+// Then it waits for the memory to settle,
 // reads peak working set and private bytes with GetProcessMemoryInfo (PSAPI,
 // loaded at run time), closes the window and waits for the end.
 // Prints one line per run: "ms peak_working_set private_bytes exit_code".
@@ -69,14 +75,15 @@ bool Ready(const char* cls) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: startup_bench EXE CLASS RUNS [ROW,ROW...]\n");
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: startup_bench EXE CLASS RUNS event|ROW[,ROW...]|window\n");
         return 2;
     }
     const char* exe = argv[1];
     const char* cls = argv[2];
     const int runs = std::atoi(argv[3]);
-    if (argc > 4) {
+    const bool byEvent = std::strcmp(argv[4], "event") == 0;
+    if (!byEvent && std::strcmp(argv[4], "window") != 0) {
         std::string list = argv[4];
         size_t at = 0;
         while (at <= list.size()) {
@@ -99,6 +106,13 @@ int main(int argc, char** argv) {
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
     for (int run = 0; run < runs; ++run) {
+        HANDLE readyEvent = nullptr;
+        if (byEvent) {
+            const std::string name = "QuellixBenchReady-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                     std::to_string(run);
+            readyEvent = CreateEventA(nullptr, TRUE, FALSE, name.c_str());
+            SetEnvironmentVariableA("QUELLIX_BENCH_READY", name.c_str());
+        }
         STARTUPINFOA si = {};
         si.cb = sizeof si;
         PROCESS_INFORMATION pi = {};
@@ -110,7 +124,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         bool ready = false;
-        for (;;) {
+        if (byEvent) {
+            const HANDLE both[] = {readyEvent, pi.hProcess};
+            ready = WaitForMultipleObjects(2, both, FALSE, 60000) == WAIT_OBJECT_0;
+        }
+        while (!byEvent) {
             if (Ready(cls)) {
                 ready = true;
                 break;
@@ -136,6 +154,7 @@ int main(int argc, char** argv) {
         GetExitCodeProcess(pi.hProcess, &code);
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
+        if (readyEvent) CloseHandle(readyEvent);
         const SIZE_T privateBytes = counters.PrivateUsage ? counters.PrivateUsage : counters.PagefileUsage;
         std::printf("%.3f %lu %lu %lu%s\n", ms, static_cast<unsigned long>(counters.PeakWorkingSetSize),
                     static_cast<unsigned long>(privateBytes), static_cast<unsigned long>(code),

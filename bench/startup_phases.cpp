@@ -109,12 +109,15 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     OutputDebugStringA("phase: show");
     const double formDone = Now();
     const Memory afterForm = MemoryNow();
-    ShowWindow(form.Handle(), SW_SHOWNORMAL);
-    UpdateWindow(form.Handle());
-    ui::App().ProcessMessages();
+    const double factsBeforeShow = g_factsMs;
+    // Shown as Run shows it: painted at once, the IP address after.
+    form.ShowForm();
     const double shown = Now();
     const Memory afterShow = MemoryNow();
     OutputDebugStringA("phase: shown");
+    ui::App().ProcessMessages();
+    const double afterPaint = Now();
+    const Memory afterAddress = MemoryNow();
     // What Wine charges for plain child windows: as many STATIC children of
     // a hidden window as the main window has, each named like the program's.
     int children = 0;
@@ -134,10 +137,11 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::printf("same-number-of-plain-static-children %.1f\n", plainMs);
     std::printf("process-creation-to-entry %.1f\n", entered - created);
     std::printf("application-initialize %.1f\n", initialized - entered);
-    std::printf("components-and-show-signature %.1f\n", formDone - initialized - g_probeMs - g_factsMs);
-    std::printf("host-facts %.1f\n", g_factsMs);
+    std::printf("components-and-show-signature %.1f\n", formDone - initialized - g_probeMs - factsBeforeShow);
+    std::printf("host-facts %.1f\n", factsBeforeShow);
     std::printf("scan %.1f\n", g_probeMs);
     std::printf("show-and-first-paint %.1f\n", shown - formDone);
+    std::printf("after-the-paint-ip-address %.1f\n", afterPaint - shown);
     // KiB added by each step (the last one: showing and the first paint).
     std::printf("kib-at-entry-working-set %.0f\n", atEntry.workingSet);
     std::printf("kib-at-entry-private %.0f\n", atEntry.privateBytes);
@@ -147,6 +151,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     std::printf("kib-form-private %.0f\n", afterForm.privateBytes - afterInitialize.privateBytes);
     std::printf("kib-show-working-set %.0f\n", afterShow.workingSet - afterForm.workingSet);
     std::printf("kib-show-private %.0f\n", afterShow.privateBytes - afterForm.privateBytes);
+    std::printf("kib-ip-address-working-set %.0f\n", afterAddress.workingSet - afterShow.workingSet);
+    std::printf("kib-ip-address-private %.0f\n", afterAddress.privateBytes - afterShow.privateBytes);
     std::fflush(stdout);
     PostMessageA(form.Handle(), WM_CLOSE, 0, 0);
     ui::App().Run();

@@ -1,20 +1,18 @@
 #include "CommandLine.h"
 
+#include "Ascii.h"
+
 namespace quellix::console {
 namespace {
 
 bool IsOptionText(const std::string& arg) { return arg.size() > 1 && (arg[0] == '/' || arg[0] == '-'); }
 
-// Small ASCII letters only: a fullwidth or other look-alike letter is not
-// folded and so never names an option.
-std::string AsciiLower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
+// The option's name in small ASCII letters, without its '/' or '-': a
+// fullwidth or other look-alike letter is not folded and so never names an
+// option.
+std::string OptionName(const std::string& arg) {
+    return AsciiLowered(arg.substr(1));
 }
-
-// The option's name in small letters, without its '/' or '-'.
-std::string OptionName(const std::string& arg) { return AsciiLower(arg.substr(1)); }
 
 bool IsKnownOption(const std::string& arg) {
     if (!IsOptionText(arg)) return false;
@@ -37,7 +35,7 @@ bool IsDeviceName(const std::string& path) {
     std::string base = name.substr(slash == std::string::npos ? 0 : slash + 1);
     base = base.substr(0, base.find('.'));
     const size_t end = base.find_last_not_of(' ');
-    base = AsciiLower(end == std::string::npos ? std::string() : base.substr(0, end + 1));
+    base = AsciiLowered(end == std::string::npos ? std::string() : base.substr(0, end + 1));
     if (base == "nul" || base == "con" || base == "prn" || base == "aux" || base == "conin$" || base == "conout$")
         return true;
     return base.size() == 4 && (base.rfind("com", 0) == 0 || base.rfind("lpt", 0) == 0) && base[3] >= '1' &&

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include "Platform.h"
 
 namespace quellix::console {
 
@@ -13,11 +13,8 @@ std::string RemovalLockName(unsigned long platformId, unsigned long majorVersion
 }
 
 std::string RemovalLockName() {
-    OSVERSIONINFOA version;
-    std::memset(&version, 0, sizeof version);
-    version.dwOSVersionInfoSize = sizeof version;
-    if (!GetVersionExA(&version)) return kRemovalLockBaseName;
-    return RemovalLockName(version.dwPlatformId, version.dwMajorVersion);
+    const WindowsVersion& running = RunningWindows();
+    return RemovalLockName(running.platformId, running.major);
 }
 
 RemovalLock::~RemovalLock() {

@@ -1,11 +1,10 @@
 #include "conHTMLHelp.h"
 
-#include <htmlhelp.h>  // the command numbers only: HtmlHelpA is found at run time
-
+#include <htmlhelp.h>
 #include <utility>
 
 #include "ModuleFile.h"
-#include "SystemLibrary.h"
+#include "RunTimeImports.h"
 
 namespace quellix {
 namespace {
@@ -34,21 +33,18 @@ Request Translate(uint16_t command, int32_t data) {
     }
 }
 
-// Kept loaded: the help window lives on after the call returns. Never found
-// through the executable's folder or the current directory, where a planted
-// hhctrl.ocx would otherwise be taken.
-using HtmlHelpAProc = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
-const SystemFunction<HtmlHelpAProc> g_htmlHelp{"hhctrl.ocx", "HtmlHelpA"};
-
 }  // namespace
 
 HWND HtmlHelpFrom(const std::string& libraryPath, HWND owner, const char* file, UINT command, DWORD_PTR data) {
-    const auto proc = EntryPoint<HtmlHelpAProc>(LoadLibraryAt(libraryPath), "HtmlHelpA");
+    const auto proc = DynHtmlHelpA.In(LoadLibraryAt(libraryPath));
     return proc ? proc(owner, file, command, data) : nullptr;
 }
 
 HWND SystemHtmlHelp(HWND owner, const char* file, UINT command, DWORD_PTR data) {
-    const HtmlHelpAProc proc = g_htmlHelp.get();
+    // Kept loaded: the help window lives on after the call returns. Never
+    // found through the program's folder or the current directory, where a
+    // planted hhctrl.ocx would otherwise be taken.
+    const auto proc = DynHtmlHelpA.get();
     return proc ? proc(owner, file, command, data) : nullptr;
 }
 
@@ -62,8 +58,7 @@ TconHTMLHelp::TconHTMLHelp(std::function<HWND()> owner, std::function<std::strin
                            HtmlHelpFunction htmlHelp)
     : owner_(std::move(owner)), helpFile_(std::move(helpFile)), htmlHelp_(std::move(htmlHelp)) {}
 
-bool TconHTMLHelp::HandleHelp(uint16_t command, int32_t data, bool& callHelp) {
-    callHelp = false;
+bool TconHTMLHelp::HandleHelp(uint16_t command, int32_t data) {
     Request request = Translate(command, data);
     HWND owner = owner_ ? owner_() : nullptr;
     std::string file = helpFile_ ? helpFile_() : std::string();

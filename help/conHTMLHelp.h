@@ -1,8 +1,8 @@
 // The bridge from the application's help requests to HTML Help.
 //
-// The widget layer raises a help event shaped like WinHelp's (command, data,
-// CallHelp); TconHTMLHelp answers it with one call of HtmlHelpA and never
-// lets the WinHelp path run. It knows nothing of the widget layer: whoever
+// The widget layer raises a help event in WinHelp's commands (command,
+// data); TconHTMLHelp answers it with one call of HtmlHelpA. It knows
+// nothing of the widget layer: whoever
 // installs it says where the owner window and the help file name come from.
 //
 // Installation (the entry does this, with the widget layer's application):
@@ -11,8 +11,7 @@
 //       auto* help = new quellix::TconHTMLHelp(
 //           [] { return ui::App().MainFormHandle(); },  // the main window, also for dialogs
 //           [] { return ui::App().HelpFile(); });       // the name the links set
-//       ui::App().SetOnHelp([help](uint16_t c, int32_t d, bool& call) {
-//           return help->HandleHelp(c, d, call); });
+//       ui::App().SetOnHelp([help](uint16_t c, int32_t d) { return help->HandleHelp(c, d); });
 //       ui::App().Initialize();
 //   - after the message loop has ended and before the application object
 //     goes: clear the help event (so no handler remains), then free it:
@@ -51,8 +50,8 @@ public:
     TconHTMLHelp(std::function<HWND()> owner, std::function<std::string()> helpFile,
                  HtmlHelpFunction htmlHelp = SystemHtmlHelp);
 
-    // The application's help event: always clears callHelp and returns true.
-    bool HandleHelp(uint16_t command, int32_t data, bool& callHelp);
+    // The application's help event: always true.
+    bool HandleHelp(uint16_t command, int32_t data);
 
 private:
     std::function<HWND()> owner_;

@@ -9,22 +9,12 @@
 #include <windows.h>
 
 #include "Platform.h"
+#include "RunTimeImports.h"
 #include "ScopedHandle.h"
-#include "SystemLibrary.h"
 
 namespace quellix {
 
 namespace {
-using OpenProcessTokenFn = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE*);
-using GetTokenInformationFn = BOOL(WINAPI*)(HANDLE, TOKEN_INFORMATION_CLASS, void*, DWORD, DWORD*);
-// Windows 2000 and later; it counts a group only where it is enabled, not
-// where it is kept for denying access (a restricted token).
-using CheckTokenMembershipFn = BOOL(WINAPI*)(HANDLE, PSID, BOOL*);
-
-const SystemFunction<OpenProcessTokenFn> g_openProcessToken{"advapi32.dll", "OpenProcessToken"};
-const SystemFunction<GetTokenInformationFn> g_getTokenInformation{"advapi32.dll", "GetTokenInformation"};
-const SystemFunction<CheckTokenMembershipFn> g_checkTokenMembership{"advapi32.dll", "CheckTokenMembership"};
-
 // BUILTIN\Administrators, S-1-5-32-544, laid out as a SID with its two
 // sub-authorities, so that no SID need be allocated and freed.
 struct AdministratorsSid {
@@ -47,8 +37,8 @@ bool RunsWithoutAdministratorRightsOn(bool ntFamily, const TokenQuery& token) {
 TokenQuery Win32TokenQuery() {
     TokenQuery query;
     query.elevated = []() -> std::optional<bool> {
-        const OpenProcessTokenFn open = g_openProcessToken.get();
-        const GetTokenInformationFn get = g_getTokenInformation.get();
+        const auto open = DynOpenProcessToken.get();
+        const auto get = DynGetTokenInformation.get();
         HANDLE raw = nullptr;
         if (!open || !get || !open(GetCurrentProcess(), TOKEN_QUERY, &raw)) return std::nullopt;
         const KernelHandle token(raw);
@@ -59,7 +49,9 @@ TokenQuery Win32TokenQuery() {
         return elevation.TokenIsElevated != 0;
     };
     query.administrator = []() -> std::optional<bool> {
-        const CheckTokenMembershipFn check = g_checkTokenMembership.get();
+        // CheckTokenMembership counts a group only where it is enabled, not
+        // where it is kept for denying access (a restricted token).
+        const auto check = DynCheckTokenMembership.get();
         AdministratorsSid sid;
         BOOL member = FALSE;
         if (!check || !check(nullptr, reinterpret_cast<PSID>(&sid), &member)) return std::nullopt;

@@ -5,33 +5,15 @@
 
 #include <cstring>
 
+#include "Ascii.h"
+#include "FileName.h"
 #include "Platform.h"
+#include "RunTimeImports.h"
 #include "ScopedHandle.h"
 #include "Service.h"
-#include "SystemLibrary.h"
 
 namespace quellix {
 namespace {
-
-// Toolhelp32 exists in kernel32 of Windows 95 and 2000 on, not of NT 4, so it
-// is looked up by name.
-using SnapshotFn = HANDLE(WINAPI*)(DWORD, DWORD);
-using ProcessWalkFn = BOOL(WINAPI*)(HANDLE, PROCESSENTRY32*);
-
-const SystemFunction<SnapshotFn> g_snapshot{"kernel32.dll", "CreateToolhelp32Snapshot"};
-const SystemFunction<ProcessWalkFn> g_firstProcess{"kernel32.dll", "Process32First"};
-const SystemFunction<ProcessWalkFn> g_nextProcess{"kernel32.dll", "Process32Next"};
-
-// PSAPI exists only on the NT family. It is loaded from the system directory
-// by full path, so a PSAPI.dll beside the program or in the current
-// directory is never picked up. Kept loaded once it loaded; retried otherwise.
-using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
-using EnumProcessModulesFn = BOOL(WINAPI*)(HANDLE, HMODULE*, DWORD, DWORD*);
-using ModuleFileNameFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
-
-const SystemFunction<EnumProcessesFn> g_enumProcesses{"PSAPI.dll", "EnumProcesses"};
-const SystemFunction<EnumProcessModulesFn> g_enumModules{"PSAPI.dll", "EnumProcessModules"};
-const SystemFunction<ModuleFileNameFn> g_moduleFileName{"PSAPI.dll", "GetModuleFileNameExA"};
 
 // The record size the 9x family knows: 9 DWORD-sized fields and MAX_PATH.
 constexpr DWORD kProcessEntrySize = 296;
@@ -46,9 +28,9 @@ std::string ExeFileText(const PROCESSENTRY32& entry) {
 // no snapshot could be taken or walked (nothing was visited).
 template <class Visit>
 bool WalkToolhelpSnapshot(Visit visit) {
-    const SnapshotFn snapshotOf = g_snapshot.get();
-    const ProcessWalkFn first = g_firstProcess.get();
-    const ProcessWalkFn next = g_nextProcess.get();
+    const auto snapshotOf = DynCreateToolhelp32Snapshot.get();
+    const auto first = DynProcess32First.get();
+    const auto next = DynProcess32Next.get();
     if (!snapshotOf || !first) return false;
     const KernelHandle snapshot(snapshotOf(TH32CS_SNAPPROCESS, 0));
     if (!snapshot.ok()) return false;
@@ -69,13 +51,13 @@ constexpr DWORD kMaxProcessIds = 1024;
 constexpr DWORD kModuleNameSize = 301;
 
 void PsapiListing(std::vector<std::string>* list) {
-    const EnumProcessesFn enumProcesses = g_enumProcesses.get();
+    const auto enumProcesses = DynEnumProcesses.get();
     DWORD ids[kMaxProcessIds];
     DWORD bytes = 0;
     // A failed enumeration lists nothing: an unlisted process counts as not running.
     if (!enumProcesses || !enumProcesses(ids, sizeof ids, &bytes)) return;
-    const EnumProcessModulesFn enumModules = g_enumModules.get();
-    const ModuleFileNameFn moduleFileName = g_moduleFileName.get();
+    const auto enumModules = DynEnumProcessModules.get();
+    const auto moduleFileName = DynGetModuleFileNameExA.get();
     DWORD count = bytes / sizeof(DWORD);
     if (count > kMaxProcessIds) count = kMaxProcessIds;
     for (DWORD i = 0; i < count; ++i) {
@@ -94,26 +76,11 @@ void PsapiListing(std::vector<std::string>* list) {
     }
 }
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Only 'a'..'z' fold; every other byte, Cyrillic letters included, compares as is.
-bool SameNameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    return true;
-}
-
-std::string FileNamePart(const std::string& entry) {
-    const auto at = entry.find_last_of("\\:");
-    return at == std::string::npos ? entry : entry.substr(at + 1);
-}
-
 // The one process-name match: the entry's file-name part (after the last
 // '\' or ':'), or with wholeEntry the whole entry, equals name ignoring
 // ASCII case.
 bool ProcessNameMatches(const std::string& entry, const std::string& name, bool wholeEntry) {
-    return SameNameIgnoringAsciiCase(wholeEntry ? entry : FileNamePart(entry), name);
+    return EqualIgnoringAsciiCase(wholeEntry ? entry : FileNameOf(entry), name);
 }
 
 // TerminateProcess only starts the end: until the process is gone its file

@@ -27,9 +27,4 @@ std::string ModuleFilePath() { return GrownModulePath<char>(GetModuleFileNameA);
 
 std::wstring WideModuleFilePath() { return GrownModulePath<wchar_t>(GetModuleFileNameW); }
 
-std::string DirectoryOf(const std::string& path) {
-    const auto slash = path.rfind('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace quellix

@@ -3,6 +3,8 @@
 // lives beside it (title, guard name, settings file, help file).
 #include <string>
 
+#include "FileName.h"
+
 namespace quellix {
 
 // The full path of the program file as the system reports it, or the empty
@@ -12,8 +14,5 @@ std::string ModuleFilePath();
 // The same as wide text, which holds what the ANSI code page cannot. The NT
 // family only.
 std::wstring WideModuleFilePath();
-
-// The folder of path with its last backslash; empty when it has none.
-std::string DirectoryOf(const std::string& path);
 
 }  // namespace quellix

@@ -2,14 +2,16 @@
 
 namespace quellix {
 
-DWORD PlatformId() {
-    static const DWORD id = [] {
+const WindowsVersion& RunningWindows() {
+    static const WindowsVersion running = [] {
         OSVERSIONINFOA version{};
         static_assert(sizeof(OSVERSIONINFOA) == 148, "the size every Windows version accepts");
         version.dwOSVersionInfoSize = sizeof version;
-        return GetVersionExA(&version) ? version.dwPlatformId : 0;
+        WindowsVersion result;
+        if (GetVersionExA(&version)) result = {version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion};
+        return result;
     }();
-    return id;
+    return running;
 }
 
 }  // namespace quellix

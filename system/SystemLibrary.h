@@ -1,7 +1,8 @@
 #pragma once
 // DLLs that Windows does not always take from the system directory, loaded
 // from there by full path, so that a copy left beside the program or in the
-// current directory never runs, and the functions looked up in them.
+// current directory never runs, and the functions looked up in them (every
+// one of those is declared in RunTimeImports.h).
 #include <windows.h>
 
 #include <string>
@@ -26,32 +27,42 @@ HMODULE LoadSystemLibrary(const char* name);
 HMODULE KeptSystemLibrary(const char* name);
 
 // GetProcAddress's untyped result as the entry point's real type; null when
-// the library or the function is missing. Every function the program finds
-// at run time comes through here.
+// the library or the function is missing.
 template <class Fn>
 Fn EntryPoint(HMODULE library, const char* name) {
     if (!library) return nullptr;
     return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
 }
 
-// A function of a system DLL, found at its first use: the DLL from
-// KeptSystemLibrary, the function through EntryPoint, and both kept. Null
-// while the DLL or the function is missing, and then looked for again at
-// the next use. Made at namespace scope, one for each function:
-//   const SystemFunction<EnumProcessesFn> g_enumProcesses{"PSAPI.dll", "EnumProcesses"};
+// Where a function found at run time is looked for: in the copy of a DLL the
+// program imports, already loaded; or in the DLL of the system directory,
+// loaded by full path (KeptSystemLibrary).
+enum class FoundIn { Loaded, ByPath };
+
+// A function of a system DLL, found at its first use and kept. Null while
+// the DLL or the function is missing, and then looked for again at the next
+// use. Each one is a line of RunTimeImports.h.
 template <class Fn>
 class SystemFunction {
 public:
-    constexpr SystemFunction(const char* library, const char* name) : library_(library), name_(name) {}
+    using Function = Fn;
+
+    constexpr SystemFunction(FoundIn where, const char* library, const char* name)
+        : where_(where), library_(library), name_(name) {}
     SystemFunction(const SystemFunction&) = delete;
     SystemFunction& operator=(const SystemFunction&) = delete;
 
     Fn get() const {
-        if (!entry_) entry_ = EntryPoint<Fn>(KeptSystemLibrary(library_), name_);
+        if (!entry_)
+            entry_ = In(where_ == FoundIn::Loaded ? GetModuleHandleA(library_) : KeptSystemLibrary(library_));
         return entry_;
     }
 
+    // The same function in another copy of its DLL (a test's).
+    Fn In(HMODULE library) const { return EntryPoint<Fn>(library, name_); }
+
 private:
+    FoundIn where_;
     const char* library_;
     const char* name_;
     mutable Fn entry_ = nullptr;

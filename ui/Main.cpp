@@ -289,7 +289,6 @@ void Tfrm_Main::FormCreate() {
 
     lbl_U1->SetSystemText(Call(services_.computerName));
     lbl_U2->SetSystemText(Call(services_.userName));
-    lbl_U3->SetSystemText(Call(services_.localAddress));
     lbl_A1->SetText("Quellix");
     lbl_A2->SetSystemText("v" + (services_.fileVersion ? services_.fileVersion(ui::App().ExeName()) : std::string()));
     lbl_A3->SetText(kCopyright);
@@ -304,6 +303,14 @@ void Tfrm_Main::FormCreate() {
         Timer2->SetEnabled(AutoExitEnabled);
     }
     ShowSignature(signature);
+}
+
+// The IP address's lookup starts Winsock and asks the resolver, which loads
+// five DLLs: the window is seen with the other facts first, and a reader
+// hears the address arrive as the label's name change.
+void Tfrm_Main::FormShown() {
+    if (services_.onShown) services_.onShown();
+    lbl_U3->SetSystemText(Call(services_.localAddress));
 }
 
 std::string Tfrm_Main::ScanSignature(const std::string& processName) { return signature_->Scan(processName); }

@@ -44,6 +44,9 @@ struct MainServices {
     // Starts the program file at path again as administrator, the prompt
     // owned by ownerWindow; true once the new copy has started.
     std::function<bool(const std::string& path, HWND ownerWindow)> startAsAdministrator;
+    // Told once the window has been shown and painted with its rows, before
+    // the IP address is looked up.
+    std::function<void()> onShown;
 };
 
 class Tfrm_Main : public ui::Form {
@@ -137,6 +140,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void FormShown() override;
 
 private:
     void CreateToolBar();

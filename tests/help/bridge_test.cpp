@@ -57,10 +57,8 @@ TEST(HandleHelp, TranslatesEveryWinHelpCommand) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Recorder r;
-    bool callHelp = true;
-    EXPECT_TRUE(r.bridge.HandleHelp(c.command, c.data, callHelp));
-    EXPECT_FALSE(callHelp);
-    ASSERT_EQ(r.calls.size(), 1u);
+      EXPECT_TRUE(r.bridge.HandleHelp(c.command, c.data));
+      ASSERT_EQ(r.calls.size(), 1u);
     EXPECT_EQ(r.calls[0].command, c.hhCommand);
     EXPECT_EQ(r.calls[0].data, c.hhData);
     EXPECT_EQ(r.calls[0].owner, r.owner);
@@ -72,11 +70,10 @@ TEST(HandleHelp, AsksForOwnerAndFileAtEachRequest) {
   // The links set the file name right before asking; a dialog may be in
   // front, but the owner is whatever the installer says (the main window).
   Recorder r;
-  bool callHelp = true;
-  r.bridge.HandleHelp(1, 4, callHelp);
+  r.bridge.HandleHelp(1, 4);
   r.owner = reinterpret_cast<HWND>(0x5678);
   r.file = "D:\\moved\\Quellix.chm";
-  r.bridge.HandleHelp(1, 16, callHelp);
+  r.bridge.HandleHelp(1, 16);
   ASSERT_EQ(r.calls.size(), 2u);
   EXPECT_EQ(r.calls[1].owner, reinterpret_cast<HWND>(0x5678));
   EXPECT_EQ(r.calls[1].file, "D:\\moved\\Quellix.chm");
@@ -88,9 +85,7 @@ TEST(HandleHelp, EmptyFileNameIsStillHandedOn) {
   // nor reports, the help system decides.
   Recorder r;
   r.file.clear();
-  bool callHelp = true;
-  EXPECT_TRUE(r.bridge.HandleHelp(1, 1, callHelp));
-  EXPECT_FALSE(callHelp);
+  EXPECT_TRUE(r.bridge.HandleHelp(1, 1));
   ASSERT_EQ(r.calls.size(), 1u);
   EXPECT_EQ(r.calls[0].file, "");
 }

@@ -156,15 +156,13 @@ TEST(HelpViewer, EveryLinkTopicOpensTheViewerOwnedByTheMainWindow) {
   TconHTMLHelp bridge([&] { return owner.hwnd; }, [&] { return file; });
   for (int topic : {1, 4, 5, 6, 7, 8, 9, 10, 16}) {
     SCOPED_TRACE(topic);
-    bool callHelp = true;
-    EXPECT_TRUE(bridge.HandleHelp(kHelpContext, topic, callHelp));
-    EXPECT_FALSE(callHelp);
-    HWND viewer = nullptr;
+      EXPECT_TRUE(bridge.HandleHelp(kHelpContext, topic));
+      HWND viewer = nullptr;
     PumpUntil([&] { return (viewer = FindHelpWindow()) && IsWindowVisible(viewer); }, 10000);
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(IsWindowVisible(viewer));
     EXPECT_EQ(GetWindow(viewer, GW_OWNER), owner.hwnd);
-    bridge.HandleHelp(kHelpQuit, 0, callHelp);
+    bridge.HandleHelp(kHelpQuit, 0);
     EXPECT_TRUE(PumpUntil([] { return FindHelpWindow() == nullptr; }, 10000)) << "HELP_QUIT leaves the viewer open";
   }
 }
@@ -174,9 +172,7 @@ TEST(HelpViewer, MissingHelpFileShowsNothingFromTheProgram) {
   std::string file = WindowsPath(QUELLIX_TEST_BINARY_DIR "/no-such-folder/Quellix.chm");
   TconHTMLHelp bridge([&] { return owner.hwnd; }, [&] { return file; });
   std::vector<TopWindow> before = OwnTopWindows();
-  bool callHelp = true;
-  EXPECT_TRUE(bridge.HandleHelp(kHelpContext, 8, callHelp));
-  EXPECT_FALSE(callHelp);
+  EXPECT_TRUE(bridge.HandleHelp(kHelpContext, 8));
   Pump(300);
   for (const auto& w : OwnTopWindows()) {
     bool known = std::any_of(before.begin(), before.end(), [&](const TopWindow& b) { return b.hwnd == w.hwnd; });

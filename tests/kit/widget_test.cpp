@@ -520,22 +520,24 @@ TEST_F(WidgetTest, MaskEditReadsClipboardTextOnlyWithinItsBlock) {
     EXPECT_EQ(form->mtd->MaskedText(), "4444444");
 }
 
-TEST_F(WidgetTest, HelpContextGoesToTheEventFirst) {
+TEST_F(WidgetTest, HelpContextGoesToTheEventAndNowhereElse) {
     struct Seen {
         uint16_t command = 0;
         int32_t data = 0;
-        bool callHelpIn = false;
     } seen;
-    ui::App().SetOnHelp([&](uint16_t command, int32_t data, bool& callHelp) {
-        seen = {command, data, callHelp};
-        callHelp = false;
+    ui::App().SetOnHelp([&](uint16_t command, int32_t data) {
+        seen = {command, data};
         return true;
     });
     EXPECT_TRUE(ui::App().HelpContext(8));
     EXPECT_EQ(seen.command, HELP_CONTEXT);
     EXPECT_EQ(seen.data, 8);
-    EXPECT_TRUE(seen.callHelpIn);
+    // Without the event no help system is asked, and no window opens.
     ui::App().SetOnHelp(nullptr);
+    ui::App().SetHelpFile("C:\\nowhere\\Quellix.hlp");
+    EXPECT_FALSE(ui::App().HelpContext(8));
+    EXPECT_EQ(FindWindowA("MS_WINHELP", nullptr), nullptr);
+    ui::App().SetHelpFile("");
 }
 
 // ---------------------------------------------------------------- accessibility

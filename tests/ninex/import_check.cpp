@@ -23,11 +23,13 @@
 // the DLLs that Windows always takes from the system directory; a DLL outside
 // them would be looked up in the program's folder first, where a planted copy
 // runs before the program does.
-// With --run-time, the functions that FILE lists ("dll!Function reason", one
-// a line) must not be imported at all: the program binds them by name at run
-// time, because some Windows it runs on lacks them (NT 4 has no Toolhelp32);
-// an import would keep it from starting there. Each is printed as
-// "FAIL dll!Function: imported, ...".
+// With --run-time, the functions that FILE declares must not be imported at
+// all. FILE is the programs' list of run-time imports, one
+// X(where, "dll", Function, result, (parameters)) a line: the program binds
+// them by name at run time, because some Windows it runs on lacks them (NT 4
+// has no Toolhelp32) or because their DLL must come from the system
+// directory; an import would keep it from starting there, or let a planted
+// copy run. Each is printed as "FAIL dll!Function: imported, ...".
 // Besides, the image must be a PE32 for i386 whose subsystem version is at
 // most 4.10: Windows 98 refuses to start anything asking for more.
 //
@@ -193,7 +195,7 @@ struct Rules {
     std::map<std::string, std::string> allowed;            // key -> reason
     bool limitDlls = false;
     std::set<std::string> loadTimeDlls;                    // "kernel32.dll", with --dlls
-    std::map<std::string, std::string> runTime;            // key -> reason, with --run-time
+    std::set<std::string> runTime;                         // keys, with --run-time
 
     static std::string Key(const std::string& dll, const std::string& name) {
         return dll + "!" + name;
@@ -249,6 +251,42 @@ bool LoadReasons(const std::string& path, const char* what, std::map<std::string
     return ok;
 }
 
+// The entries X(where, "dll", Function, ...) of the list of run-time imports.
+bool LoadRunTimeList(const std::string& path, Rules* rules, std::string* error) {
+    std::ifstream in(WinePath(path));
+    if (!in) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto open = line.find_first_not_of(" \t");
+        if (open == std::string::npos || line.compare(open, 2, "X(") != 0) continue;
+        const auto quote = line.find('"', open);
+        const auto endQuote = quote == std::string::npos ? quote : line.find('"', quote + 1);
+        const auto comma = endQuote == std::string::npos ? endQuote : line.find(',', endQuote);
+        const auto nameEnd = comma == std::string::npos ? comma : line.find(',', comma + 1);
+        if (nameEnd == std::string::npos) {
+            *error = path + ": not X(where, \"dll\", Function, ...): " + line;
+            return false;
+        }
+        std::string name = line.substr(comma + 1, nameEnd - comma - 1);
+        name.erase(0, name.find_first_not_of(" \t"));
+        name.erase(name.find_last_not_of(" \t") + 1);
+        std::string key;
+        if (!Rules::ParseKey(line.substr(quote + 1, endQuote - quote - 1) + "!" + name, &key)) {
+            *error = path + ": not X(where, \"dll\", Function, ...): " + line;
+            return false;
+        }
+        rules->runTime.insert(key);
+    }
+    if (rules->runTime.empty()) {
+        *error = path + ": declares no function";
+        return false;
+    }
+    return true;
+}
+
 bool LoadAllowlist(const std::string& allowFile, Rules* rules, std::string* error) {
     return LoadReasons(allowFile, "it is safe", &rules->allowed, error);
 }
@@ -288,7 +326,7 @@ bool LoadRules(const std::string& dir, const std::vector<std::string>& allowFile
         return false;
     for (const std::string& file : allowFiles)
         if (!LoadAllowlist(file, rules, error)) return false;
-    if (!runTimeFile.empty() && !LoadReasons(runTimeFile, "it is bound at run time", &rules->runTime, error))
+    if (!runTimeFile.empty() && !LoadRunTimeList(runTimeFile, rules, error))
         return false;
     return dllFile.empty() || LoadDllList(dllFile, rules, error);
 }
@@ -302,9 +340,8 @@ std::string Problem(const Rules& rules, const Import& imp) {
     if (imp.name.empty())
         return "imported by ordinal " + std::to_string(imp.ordinal) + ", which cannot be checked";
     if (!list->second.count(imp.name)) return "Windows 98 SE does not export it";
-    const auto runTime = rules.runTime.find(Rules::Key(imp.dll, imp.name));
-    if (runTime != rules.runTime.end())
-        return "imported, but the program binds it by name at run time: " + runTime->second;
+    if (rules.runTime.count(Rules::Key(imp.dll, imp.name)))
+        return "imported, but the program binds it by name at run time (its list of run-time imports)";
     if (rules.IsStub(imp.dll, imp.name) && !rules.allowed.count(Rules::Key(imp.dll, imp.name)))
         return "exported by Windows 98 SE only as a stub that fails; list it in the allowlist "
                "with the reason it is never called there, or use another function";

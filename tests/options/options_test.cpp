@@ -532,9 +532,8 @@ TEST_F(OptionsDialog, TheHelpLinkAsksForTopic16InTheFileBesideTheProgram) {
         int calls = 0;
     } seen;
     ui::App().SetHelpFile("");
-    ui::App().SetOnHelp([&](uint16_t command, int32_t data, bool& callHelp) {
+    ui::App().SetOnHelp([&](uint16_t command, int32_t data) {
         seen = {command, data, ui::App().HelpFile(), seen.calls + 1};
-        callHelp = false;
         return true;
     });
     Open();

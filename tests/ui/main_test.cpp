@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -176,11 +175,50 @@ TEST_F(MainWindow, StartUpFillsTheLabelsScansAndStoresTheSignature) {
     EXPECT_EQ(form->lbl_ITitle3->Caption().bytes, "Вирус не найден");
     EXPECT_EQ(form->lbl_U1->Caption().bytes, "HOST");
     EXPECT_EQ(form->lbl_U2->Caption().bytes, "user");
-    EXPECT_EQ(form->lbl_U3->Caption().bytes, "10.0.0.1");
+    EXPECT_EQ(form->lbl_U3->Caption().bytes, "");  // after the first paint
     EXPECT_EQ(form->lbl_A1->Caption().bytes, "Quellix");
     EXPECT_EQ(form->lbl_A2->Caption().bytes, "v0.4.2.11");
     EXPECT_FALSE(form->lbl_A3->Caption().bytes.empty());
     EXPECT_EQ(probe.calls.front(), "running:csrcs.exe:name");
+}
+
+std::vector<HWND> g_renamed;
+void CALLBACK OnNameChange(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+    if (object == OBJID_CLIENT && child == CHILDID_SELF) g_renamed.push_back(hwnd);
+}
+
+// The window is seen before the lookup's five DLLs load: the address comes
+// from the message posted after the first paint, after the bench's signal,
+// and a reader hears it as the label's new name.
+TEST_F(MainWindow, TheIpAddressArrivesAfterTheFirstPaintAsANameChange) {
+    std::vector<std::string> order;
+    quellix::MainServices services = Services();
+    services.localAddress = [&order] {
+        order.push_back("address");
+        return std::string("10.0.0.1");
+    };
+    services.onShown = [&order] { order.push_back("shown"); };
+    Open(std::move(services));
+    form->ShowForm();
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(form->lbl_U3->Caption().bytes, "");
+    g_renamed.clear();
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, OnNameChange,
+                                         GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    ui::App().ProcessMessages();
+    const DWORD start = GetTickCount();
+    while (g_renamed.empty() && GetTickCount() - start < 2000) {
+        Sleep(10);
+        ui::App().ProcessMessages();
+    }
+    UnhookWinEvent(hook);
+    EXPECT_EQ(order, (std::vector<std::string>{"shown", "address"}));
+    EXPECT_EQ(form->lbl_U3->Caption().bytes, "10.0.0.1");
+    EXPECT_NE(std::find(g_renamed.begin(), g_renamed.end(), form->lbl_U3->Handle()), g_renamed.end());
+    form->ShowForm();  // once only
+    ui::App().ProcessMessages();
+    EXPECT_EQ(order.size(), 2u);
 }
 
 std::wstring TooltipText(ui::Form& form, ui::Control& control) {
@@ -383,9 +421,8 @@ TEST_F(MainWindow, LinksOpenOnThePressAndHelpLinksAskForTheirTopics) {
     std::vector<std::string> opened;
     ui::LinkLabel::SetOpener([&](const std::string& target) { opened.push_back(target); });
     std::vector<std::pair<int32_t, std::string>> help;
-    ui::App().SetOnHelp([&](uint16_t, int32_t data, bool& callHelp) {
+    ui::App().SetOnHelp([&](uint16_t, int32_t data) {
         help.emplace_back(data, ui::App().HelpFile());
-        callHelp = false;
         return true;
     });
     Infect();
@@ -619,9 +656,8 @@ TEST_F(MainWindow, EnterOrSpaceOpensTheFocusedLinkOncePerPress) {
     std::vector<std::string> opened;
     ui::LinkLabel::SetOpener([&](const std::string& target) { opened.push_back(target); });
     std::vector<int32_t> topics;
-    ui::App().SetOnHelp([&](uint16_t, int32_t data, bool& callHelp) {
+    ui::App().SetOnHelp([&](uint16_t, int32_t data) {
         topics.push_back(data);
-        callHelp = false;
         return true;
     });
     Infect();

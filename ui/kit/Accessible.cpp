@@ -2,40 +2,31 @@
 
 #include <oleacc.h>
 
-#include "SystemLibrary.h"
+#include "RunTimeImports.h"
 
 namespace quellix::ui {
 
 namespace {
 
-using CreateStdAccessibleObjectFn = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
-using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-using CoInitializeFn = HRESULT(WINAPI*)(LPVOID);
-using CoDisconnectObjectFn = HRESULT(WINAPI*)(LPUNKNOWN, DWORD);
-using SysAllocStringLenFn = BSTR(WINAPI*)(const OLECHAR*, UINT);
-
 // oleacc for the objects, ole32 for the apartment the reader's calls arrive
 // in, oleaut32 for the strings handed out. All of them come with oleacc
 // wherever it is installed (Windows 98, NT 4.0 SP6 and later).
 struct Oleacc {
-    CreateStdAccessibleObjectFn createStandard = nullptr;
-    LresultFromObjectFn lresultFromObject = nullptr;
-    CoDisconnectObjectFn disconnect = nullptr;
-    SysAllocStringLenFn allocString = nullptr;
+    decltype(DynCreateStdAccessibleObject)::Function createStandard = nullptr;
+    decltype(DynLresultFromObject)::Function lresultFromObject = nullptr;
+    decltype(DynCoDisconnectObject)::Function disconnect = nullptr;
+    decltype(DynSysAllocStringLen)::Function allocString = nullptr;
     bool usable = false;
 };
 
 const Oleacc& Library() {
     static const Oleacc library = [] {
         Oleacc l;
-        const HMODULE oleacc = KeptSystemLibrary("oleacc.dll");
-        const HMODULE ole32 = KeptSystemLibrary("ole32.dll");
-        const HMODULE oleaut32 = KeptSystemLibrary("oleaut32.dll");
-        l.createStandard = EntryPoint<CreateStdAccessibleObjectFn>(oleacc, "CreateStdAccessibleObject");
-        l.lresultFromObject = EntryPoint<LresultFromObjectFn>(oleacc, "LresultFromObject");
-        l.disconnect = EntryPoint<CoDisconnectObjectFn>(ole32, "CoDisconnectObject");
-        l.allocString = EntryPoint<SysAllocStringLenFn>(oleaut32, "SysAllocStringLen");
-        const auto coInitialize = EntryPoint<CoInitializeFn>(ole32, "CoInitialize");
+        l.createStandard = DynCreateStdAccessibleObject.get();
+        l.lresultFromObject = DynLresultFromObject.get();
+        l.disconnect = DynCoDisconnectObject.get();
+        l.allocString = DynSysAllocStringLen.get();
+        const auto coInitialize = DynCoInitialize.get();
         l.usable = l.createStandard && l.lresultFromObject && l.disconnect && l.allocString && coInitialize;
         // Marshalling the object to the reader needs COM on this (the user
         // interface) thread; it stays for the rest of the run.

@@ -5,7 +5,7 @@
 #include "Messages.h"
 #include "ModuleFile.h"
 #include "ErrorReport.h"
-#include "SystemLibrary.h"
+#include "RunTimeImports.h"
 
 namespace quellix::ui {
 
@@ -22,10 +22,7 @@ Application::Application() {
 void Application::Initialize() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
     // InitCommonControlsEx is missing from the oldest comctl32: fall back.
-    // The comctl32 asked is the one the program imports (version 6 through
-    // the manifest), never a load by name.
-    using InitEx = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    const auto initEx = EntryPoint<InitEx>(GetModuleHandleA("comctl32.dll"), "InitCommonControlsEx");
+    const auto initEx = DynInitCommonControlsEx.get();
     if (!initEx || !initEx(&icc)) InitCommonControls();
 }
 
@@ -173,12 +170,11 @@ std::string Application::ExeName() const { return ModuleFilePath(); }
 
 namespace {
 // The file-name part of a path, without its extension unless asked.
-std::string FileNameOf(std::string path, bool withExtension) {
-    const size_t slash = path.find_last_of("\\:/");
-    if (slash != std::string::npos) path.erase(0, slash + 1);
-    const size_t dot = path.rfind('.');
-    if (!withExtension && dot != std::string::npos) path.erase(dot);
-    return path;
+std::string FileNameOf(const std::string& path, bool withExtension) {
+    std::string name = quellix::FileNameOf(path);
+    const size_t dot = name.rfind('.');
+    if (!withExtension && dot != std::string::npos) name.erase(dot);
+    return name;
 }
 }  // namespace
 
@@ -216,14 +212,6 @@ void Application::ShowException(const std::exception& error) { ShowException(std
 
 bool Application::Guarded(const std::function<void()>& handler) { return RunReported(handler); }
 
-bool Application::HelpContext(int32_t context) {
-    bool callHelp = true;
-    bool result = false;
-    if (onHelp_) result = onHelp_(HELP_CONTEXT, context, callHelp);
-    if (callHelp) {
-        result = WinHelpA(MainFormHandle(), helpFile_.c_str(), HELP_CONTEXT, static_cast<ULONG_PTR>(context)) != 0;
-    }
-    return result;
-}
+bool Application::HelpContext(int32_t context) { return onHelp_ && onHelp_(HELP_CONTEXT, context); }
 
 }  // namespace quellix::ui

@@ -88,9 +88,9 @@ public:
     // Runs a handler under the standard error report; false when it raised.
     bool Guarded(const std::function<void()>& handler);
 
-    // Help requests. The event may take the request (leaving callHelp false)
-    // or let it go on to WinHelp.
-    using HelpEvent = std::function<bool(uint16_t command, int32_t data, bool& callHelp)>;
+    // Help requests, in WinHelp's commands, go to the event; without one
+    // nothing opens.
+    using HelpEvent = std::function<bool(uint16_t command, int32_t data)>;
     void SetOnHelp(HelpEvent handler) { onHelp_ = std::move(handler); }
     void SetHelpFile(const std::string& path) { helpFile_ = path; }
     const std::string& HelpFile() const { return helpFile_; }

@@ -1,6 +1,6 @@
 #include "Dpi.h"
 
-#include "SystemLibrary.h"
+#include "RunTimeImports.h"
 
 namespace quellix::ui {
 
@@ -27,10 +27,7 @@ int SystemDpi() {
 }
 
 int WindowDpi(HWND window) {
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    // user32 is loaded with the program, so this is no load of its own.
-    static const GetDpiForWindowFn getDpiForWindow =
-        EntryPoint<GetDpiForWindowFn>(GetModuleHandleA("user32.dll"), "GetDpiForWindow");
+    const auto getDpiForWindow = DynGetDpiForWindow.get();
     if (getDpiForWindow && window) {
         if (const UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
     }

@@ -11,6 +11,10 @@ namespace quellix::ui {
 namespace {
 FormHost* g_host = nullptr;
 
+// Posted to a form after its first showing painted it (a form's class is
+// the kit's own, so the application range is free).
+constexpr UINT kShownMessage = WM_APP + 1;
+
 // The window that owns a new form: the main form, else the application's
 // window; none without a host.
 HWND OwnerWindowOfNewForm() {
@@ -131,6 +135,10 @@ void Form::ShowForm() {
     PlaceFirstTime();
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
+    if (shown_) return;
+    shown_ = true;
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PostMessageA(Handle(), kShownMessage, 0, 0);
 }
 
 void Form::SetTabOrder(std::vector<Control*> order) {
@@ -238,6 +246,9 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CLOSE:
         OnClose();
+        return 0;
+    case kShownMessage:
+        RunReported([this] { FormShown(); });
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {

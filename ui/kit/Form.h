@@ -82,7 +82,9 @@ public:
     T* Find(const std::string& name) const { return dynamic_cast<T*>(FindComponent(name)); }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-    // Shows the window (placing it by its position rule the first time).
+    // Shows the window (placing it by its position rule the first time). The
+    // first showing paints the form and its controls at once, then posts the
+    // message that runs FormShown.
     void ShowForm();
     void Close();
     // Modal showing: the program's other windows are disabled until the form closes.
@@ -111,6 +113,9 @@ public:
 protected:
     // The creation handler; runs last, under the standard error report.
     virtual void FormCreate() {}
+    // What can wait until the form is seen: runs once, from a message posted
+    // after the first showing painted it, under the standard error report.
+    virtual void FormShown() {}
     // What closing does: the main form ends the program, a modal form ends its
     // showing, any other form is hidden.
     virtual void OnClose();
@@ -129,6 +134,7 @@ private:
     FormPosition position_;
     int clientWidth_, clientHeight_;  // stated, at 96 dpi
     bool placed_ = false;
+    bool shown_ = false;
     bool modal_ = false;
     bool modalDone_ = false;
     int modalResult_ = 0;

@@ -2,18 +2,14 @@
 
 #include "Form.h"
 
-#include <shlwapi.h>
-
-#include "SystemLibrary.h"
+#include "RunTimeImports.h"
 
 namespace quellix::ui {
 
 bool ImageList::KeepsAlpha() {
     static const bool v6 = [] {
-        // The one the program imports (version 6 through the manifest); never
-        // a load by bare name, which could take a copy beside the program.
-        using GetVersionFn = HRESULT(CALLBACK*)(DLLVERSIONINFO*);
-        const auto get = EntryPoint<GetVersionFn>(GetModuleHandleA("comctl32.dll"), "DllGetVersion");
+        // The comctl32 the program imports: version 6 through the manifest.
+        const auto get = DynDllGetVersion.get();
         DLLVERSIONINFO info{};
         info.cbSize = sizeof info;
         return get && SUCCEEDED(get(&info)) && info.dwMajorVersion >= 6;

@@ -3,16 +3,9 @@
 #include "Contrast.h"
 #include "Form.h"
 #include "LinkKeys.h"
-#include "SystemLibrary.h"
+#include "ShellStart.h"
 
 namespace quellix::ui {
-
-namespace {
-// shell32 is needed only when a link is opened, so it is loaded then, by
-// full path from the system directory.
-using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
-const SystemFunction<ShellExecuteFn> g_shellExecute{"shell32.dll", "ShellExecuteA"};
-}  // namespace
 
 Label::Label(Form& owner, const CreateArgs& args, const LabelOptions& options)
     : Control(owner, args), options_(options) {
@@ -128,8 +121,11 @@ void LinkLabel::Open() {
     if (Opener()) {
         Opener()(target);
     } else {
-        if (const ShellExecuteFn shellExecute = g_shellExecute.get())
-            shellExecute(nullptr, nullptr, target.c_str(), nullptr, nullptr, SW_SHOWMAXIMIZED);
+        SHELLEXECUTEINFOA request{};
+        request.cbSize = sizeof request;
+        request.lpFile = target.c_str();
+        request.nShow = SW_SHOWMAXIMIZED;
+        ShellStart(request);
     }
 }
 

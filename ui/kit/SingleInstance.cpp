@@ -6,10 +6,7 @@
 namespace quellix::ui {
 
 std::string SingleInstance::EventName() {
-    std::string name = ModuleFilePath();
-    const size_t slash = name.find_last_of("\\:/");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    return name;
+    return FileNameOf(ModuleFilePath());
 }
 
 SingleInstance::SingleInstance(Form& owner, const std::string& name, SingleInstanceOptions options)

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "Ascii.h"
 #include "Platform.h"
 
 namespace quellix::ui {
@@ -21,8 +22,8 @@ struct Text {
     UINT codePage = kProgramCodePage;
 };
 
-// Equal but for the case of the ASCII letters (component names, font faces).
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b);
+// Component names and font faces compare as system/ compares names.
+using quellix::EqualIgnoringAsciiCase;
 
 std::wstring Widen(const std::string& bytes, UINT codePage);
 

@@ -1,6 +1,7 @@
 #pragma once
-// Programs the services start through the shell (the registry editor, the
-// program itself with other rights), always by a full path.
+// Starts through the shell what the programs open: the registry editor and
+// the program itself with other rights (always by a full path), a link's
+// address.
 #include <windows.h>
 #include <shellapi.h>
 
