@@ -72,8 +72,11 @@ private:
     ExitStatus Finish(ExitStatus status) {
         run_.status = status;
         if (run_.utcTime.empty()) run_.utcTime = system_.UtcTime();
-        run_.computer = system_.ComputerName();
-        run_.user = system_.UserName();
+        // Only the JSON document and the log name the machine.
+        if ((line_.json && !line_.quiet) || line_.log) {
+            run_.computer = system_.ComputerName();
+            run_.user = system_.UserName();
+        }
         if (!line_.quiet) {
             if (line_.json) {
                 system_.Out(JsonDocument(run_, [this](const std::string& ansi) { return system_.Utf8OfAnsi(ansi); }));
