@@ -27,6 +27,8 @@
 #                 Cyrillic folder under code page 1252; a log on a share (a
 #                 folder standing in for \\fileserver\quellix$) takes whole
 #                 lines from many runs at once
+#   native        (64-bit only) values in the native registry view: the view
+#                 column and the JSON's "view" say 64; the removal removes them
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
 #                 standing in for the share, including a start that fails;
 #                 the PsExec wrapper with a stand-in PsExec, its worst status
@@ -682,7 +684,32 @@ case_deploy() {
   done_case
 }
 
+# 64-bit Windows: values only in the native view, which a 32-bit program sees
+# only when it asks for it. The view column and the JSON's "view" say 64.
+case_native() {
+  [ "$MODE" = win64 ] || fail "the native view needs the 64-bit prefix"
+  console_prefix
+  wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v cftm /t REG_SZ \
+    /d 'C:\WINDOWS\system32\cftm.exe' /f /reg:64 >/dev/null 2>&1
+  wine reg add 'HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon' /v Shell /t REG_SZ \
+    /d 'Explorer.exe csrcs.exe' /f /reg:64 >/dev/null 2>&1
+  local found=absent,absent,absent,absent,found,absent,found views=,,,,64,,64
+  qcmd scan
+  expect_rc scan 1; expect_output scan $found 0000101 "$views"; expect_no_stderr scan
+  qcmd scan_json /json
+  expect_json scan_json status=1 remove=no signatures=0000101,0000101 before=$found views=$views
+  qcmd remove /remove /json
+  expect_rc remove 2
+  expect_json remove status=2 remove=yes signatures=0000101,0000202 before=$found \
+    after=absent,absent,absent,absent,removed,absent,removed views=$views
+  wine reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v cftm /reg:64 >/dev/null 2>&1 &&
+    fail "the native view's Run value is still there"
+  [ "$(wine reg query 'HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon' /v Shell /reg:64 |
+       tr -d '\r' | awk '/Shell/ {print $3}')" = Explorer.exe ] || fail "the native view's Shell was not restored"
+  done_case
+}
+
 case $CASE in
-  flow|held|badline|concurrent|lock_timeout|log|deploy) "case_$CASE" ;;
+  flow|held|badline|concurrent|lock_timeout|log|deploy|native) "case_$CASE" ;;
   *) fail "unknown case $CASE" ;;
 esac
