@@ -13,6 +13,7 @@
 #include "Main.h"
 #include "Service.h"
 #include "Settings.h"
+#include "Texts.h"
 #include "Wait.h"
 #include "WindowsHostProbe.h"
 
@@ -44,7 +45,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     ui::App().SetOnHelp([help](uint16_t command, int32_t data) { return help->HandleHelp(command, data); });
     ui::App().Initialize();
     // What a screen reader calls the controls' default actions.
-    ui::SetActionNames({.press = "Нажать", .open = "Открыть", .check = "Установить", .uncheck = "Снять"});
+    ui::SetActionNames({.press = texts::kActionPress, .open = texts::kActionOpen, .check = texts::kActionCheck,
+                        .uncheck = texts::kActionUncheck});
     // The removal's pause runs the application's own loop step, with its
     // keyboard handling, rather than a bare peek-and-dispatch.
     SetMessagePump([] { ui::App().ProcessMessages(); });
@@ -55,19 +57,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         .userName = GetUserNameText,
         .localAddress = GetLocalIPAddress,
         .fileVersion = GetFileVersionText,
-        .loadAutoExitSettings =
-            [](bool& enabled, int32_t& seconds) {
-                const AutoExitSettings settings = LoadAutoExitSettings();
-                enabled = settings.enabled;
-                seconds = settings.time;
-            },
+        .loadAutoExitSettings = [] { return LoadAutoExitSettings(); },
         // The second copy says so and ends before any window shows. The
         // caption names the program file (the guard's name) as it reads.
         .onSecondCopy =
             [](const std::string&) {
                 ui::App().MessageBox(
-                    ui::Text{"Копия данной программы уже запущена. Повторный запуск программы не разрешен."},
-                    ui::Joined(ui::Text{"Повторный запуск программы "}, ui::App().FileNameText(true)),
+                    ui::Text{texts::kSecondCopyText},
+                    ui::Joined(ui::Text{texts::kSecondCopyCaption}, ui::App().FileNameText(true)),
                     MB_ICONERROR | MB_OK);
                 ExitProcess(0);
             },

@@ -3,6 +3,7 @@
 // block of each side. Prints "scan_us raw_us signature".
 //   scan_bench ROUNDS ITERATIONS
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,46 +18,22 @@
 
 namespace {
 
-using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
-using EnumProcessModulesFn = BOOL(WINAPI*)(HANDLE, HMODULE*, DWORD, DWORD*);
-using ModuleFileNameFn = DWORD(WINAPI*)(HANDLE, HMODULE, LPSTR, DWORD);
-
-template <class Fn>
-Fn EntryPoint(HMODULE library, const char* name) {
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(library, name)));
-}
-
-EnumProcessesFn g_enumProcesses;
-EnumProcessModulesFn g_enumModules;
-ModuleFileNameFn g_moduleFileName;
-
 bool SameName(const char* a, const char* b) { return lstrcmpiA(a, b) == 0; }
 
-// Position 1: the NT family's listing, the first module's file-name part.
+// Position 1: Toolhelp32, as the program lists on the NT family from 2000 on.
 bool RawProcessRunning(const char* wanted) {
-    OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof version;
-    GetVersionExA(&version);
-    DWORD ids[1024], bytes = 0;
-    if (!g_enumProcesses(ids, sizeof ids, &bytes)) return false;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32 entry;
+    entry.dwSize = sizeof entry;
     bool found = false;
-    for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
-        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]);
-        if (!process) continue;
-        HMODULE module = nullptr;
-        DWORD needed = 0;
-        char name[301];
-        DWORD length = 0;
-        if (g_enumModules(process, &module, sizeof module, &needed) && module)
-            length = g_moduleFileName(process, module, name, sizeof name);
-        CloseHandle(process);
-        if (length == 0) continue;
-        name[length < sizeof name ? length : sizeof name - 1] = '\0';
-        const char* part = name;
-        for (const char* p = name; *p; ++p)
+    for (BOOL ok = Process32First(snapshot, &entry); ok; ok = Process32Next(snapshot, &entry)) {
+        const char* part = entry.szExeFile;
+        for (const char* p = entry.szExeFile; *p; ++p)
             if (*p == '\\' || *p == ':') part = p + 1;
         if (SameName(part, wanted)) found = true;
     }
+    CloseHandle(snapshot);
     return found;
 }
 
@@ -78,7 +55,9 @@ char RawFileFlag(const char* fileName) {
     return flag;
 }
 
-bool RawValueEquals(const char* key, const char* valueName, const char* expected) {
+// The value's text is the table's in any letter case, or the worm's file in
+// this machine's system directory.
+bool RawValueEquals(const char* key, const char* valueName, const char* expected, const std::string& inSystem) {
     HKEY open;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &open) != ERROR_SUCCESS) return false;
     DWORD type = 0, size = 0;
@@ -90,7 +69,7 @@ bool RawValueEquals(const char* key, const char* valueName, const char* expected
                 ERROR_SUCCESS &&
             (type == REG_SZ || type == REG_EXPAND_SZ)) {
             data[size] = '\0';
-            equal = std::strcmp(data, expected) == 0;
+            equal = SameName(data, expected) || (!inSystem.empty() && SameName(data, inSystem.c_str()));
         }
     }
     RegCloseKey(open);
@@ -101,10 +80,15 @@ std::string RawScan() {
     std::string s(7, '0');
     s[0] = RawProcessRunning(quellix::kWormProcess) ? '1' : '0';
     s[1] = RawFileFlag(quellix::kWormFile);
-    for (int i = 2; i < 7; ++i)
-        s[i] = RawValueEquals(quellix::kTraces[i].key, quellix::kTraces[i].valueName, quellix::kTraces[i].expected)
-                   ? '1'
-                   : '0';
+    char system[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(system, MAX_PATH);
+    for (int i = 2; i < 7; ++i) {
+        const quellix::Trace& t = quellix::kTraces[i];
+        const char* file = std::strrchr(t.expected, '\\');
+        const std::string inSystem =
+            t.kind == quellix::TraceKind::RunValue && file ? std::string(system, length) + file : std::string();
+        s[i] = RawValueEquals(t.key, t.valueName, t.expected, inSystem) ? '1' : '0';
+    }
     return s;
 }
 
@@ -124,14 +108,6 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
     const int iterations = argc > 2 ? std::atoi(argv[2]) : 50;
-    char system[MAX_PATH];
-    GetSystemDirectoryA(system, MAX_PATH);
-    HMODULE psapi = LoadLibraryA((std::string(system) + "\\PSAPI.dll").c_str());
-    if (!psapi) return 1;
-    g_enumProcesses = EntryPoint<EnumProcessesFn>(psapi, "EnumProcesses");
-    g_enumModules = EntryPoint<EnumProcessModulesFn>(psapi, "EnumProcessModules");
-    g_moduleFileName = EntryPoint<ModuleFileNameFn>(psapi, "GetModuleFileNameExA");
-
     quellix::WindowsHostProbe probe;
     const std::string viaProbe = quellix::ScanTraces(probe, quellix::kWormProcess);  // also warms up
     const std::string raw = RawScan();

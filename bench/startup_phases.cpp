@@ -43,8 +43,15 @@ public:
     std::string FileExistsFlag(const std::string& f, const std::string& d) override {
         return Timed(g_probeMs, [&] { return WindowsHostProbe::FileExistsFlag(f, d); });
     }
-    bool RegValueEquals(const std::string& k, const std::string& v, const std::string& e) override {
-        return Timed(g_probeMs, [&] { return WindowsHostProbe::RegValueEquals(k, v, e); });
+    std::string GetSystemDirectoryPath() override {
+        return Timed(g_probeMs, [&] { return WindowsHostProbe::GetSystemDirectoryPath(); });
+    }
+    bool HasNativeRegistryView() override {
+        return Timed(g_probeMs, [&] { return WindowsHostProbe::HasNativeRegistryView(); });
+    }
+    bool RegValueMatches(quellix::RegistryView w, const std::string& k, const std::string& v,
+                         const quellix::ValueTest& t) override {
+        return Timed(g_probeMs, [&] { return WindowsHostProbe::RegValueMatches(w, k, v, t); });
     }
 };
 

@@ -39,7 +39,11 @@ private:
     ExitStatus ScanAndRemove() {
         run_.utcTime = system_.UtcTime();
         try {
-            run_.before = ScanTraces(probe_, kWormProcess);
+            const Findings found = FindTraces(probe_, kWormProcess);
+            run_.before = found.signature;
+            // Where each trace was found: the line names the native view.
+            for (int position = 1; position <= kTraceCount; ++position)
+                run_.nativeView[position - 1] = found.FoundInNativeView(position);
         } catch (const AppError& e) {
             return Failed(std::string("the scan stopped: ") + e.what());
         }

@@ -2,9 +2,18 @@
 // What the scan, the removal and the manual removal window need from the
 // system. The Windows implementation lives in service/; tests pass fakes.
 // Texts are 8-bit bytes (code page 1251 on a Russian system).
+#include <functional>
 #include <string>
 
 namespace quellix {
+
+// The registry as the program sees it, and on 64-bit Windows the native
+// view beside it (KEY_WOW64_64KEY), where 64-bit programs and the 64-bit
+// Winlogon read their values.
+enum class RegistryView { Program, Native };
+
+// Whether a value's text (up to its first NUL) is the one looked for.
+using ValueTest = std::function<bool(const std::string& text)>;
 
 class HostProbe {
 public:
@@ -19,6 +28,9 @@ public:
     virtual int KillProcessByName(const std::string& name) = 0;
     // The Windows directory as the system reports it; empty when unreadable.
     virtual std::string GetWindowsDirectoryPath() = 0;
+    // The system directory (GetSystemDirectory) as the system reports it;
+    // empty when unreadable.
+    virtual std::string GetSystemDirectoryPath() = 0;
     // Exactly "1" when a file (not a directory) exists at directory + fileName, else "0".
     virtual std::string FileExistsFlag(const std::string& fileName, const std::string& directory) = 0;
     // 0 when read-only, hidden, system and archive were cleared, else the system error code.
@@ -26,14 +38,19 @@ public:
     // Overwrites the file three times, then deletes it; true when deleted.
     // Throws AppError "Cannot open file %s" when it cannot be opened.
     virtual bool WipeAndDeleteFile(const std::string& path) = 0;
-    // Registry values under HKEY_LOCAL_MACHINE, compared byte for byte.
-    // Throw AppError for non-string data or a failed read (and write).
-    virtual bool RegValueEquals(const std::string& key, const std::string& valueName,
-                                const std::string& expected) = 0;
-    virtual bool RegDeleteValueIfEquals(const std::string& key, const std::string& valueName,
-                                        const std::string& expected) = 0;
-    virtual bool RegReplaceValueIfEquals(const std::string& key, const std::string& valueName,
-                                         const std::string& expected, const std::string& replacement) = 0;
+    // True on 64-bit Windows, where the registry has the native view.
+    virtual bool HasNativeRegistryView() = 0;
+    // String values under HKEY_LOCAL_MACHINE in one view: true when the key
+    // opens, the value is there and its text passes test (and, for the
+    // changes, the deletion or the write succeeded). The text is read afresh
+    // right before a change. Throw AppError for non-string data or a failed
+    // read (and write).
+    virtual bool RegValueMatches(RegistryView view, const std::string& key, const std::string& valueName,
+                                 const ValueTest& test) = 0;
+    virtual bool RegDeleteValueIfMatches(RegistryView view, const std::string& key, const std::string& valueName,
+                                         const ValueTest& test) = 0;
+    virtual bool RegReplaceValueIfMatches(RegistryView view, const std::string& key, const std::string& valueName,
+                                          const ValueTest& test, const std::string& replacement) = 0;
 };
 
 }  // namespace quellix

@@ -1,37 +1,48 @@
 #include "Removal.h"
 
-#include "Scan.h"
 #include "Signature.h"
 #include "TraceKinds.h"
 #include "Traces.h"
 
 namespace quellix {
 
-StepResult RemoveTrace(HostProbe& probe, int position, const std::string& wormFile, const Waiter& pause) {
+StepResult RemoveTrace(HostProbe& probe, int position, const HostFacts& facts, const Waiter& pause) {
     if (position < 1 || position > kTraceCount) return StepResult::NotTried;
     const Trace& trace = TraceAt(position);
-    return RulesOf(trace.kind).remove(probe, trace, wormFile, pause);
+    return RulesOf(trace.kind).remove(probe, trace, facts, pause);
 }
 
-StepResult RemoveFoundTrace(HostProbe& probe, int position, const std::string& wormFile, const Waiter& pause) {
-    const StepResult result = RemoveTrace(probe, position, wormFile, pause);
-    if (result == StepResult::Removed || position < 1 || position > kTraceCount) return result;
-    const bool stillFound = CheckTrace(probe, kTraces[position - 1], kWormProcess) == static_cast<char>(TraceState::Found);
-    return stillFound ? result : StepResult::Gone;
+std::string SettleRemoval(const std::string& stepped, const std::string& checked) {
+    std::string settled = stepped;
+    for (int position = 1; position <= kTraceCount && static_cast<size_t>(position) <= settled.size(); ++position) {
+        char& mark = settled[static_cast<size_t>(position - 1)];
+        if (IsFoundAt(checked, position))
+            mark = static_cast<char>(TraceState::Found);
+        else if (mark == static_cast<char>(TraceState::Found))
+            mark = static_cast<char>(TraceState::Removed);
+    }
+    return settled;
 }
 
-void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait) {
-    const std::string path = WormFilePath(probe.GetWindowsDirectoryPath());
+void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait, Findings* check) {
+    const HostFacts facts = HostFacts::Of(probe);
     for (const Trace& trace : kTraces) {
         if (!IsFoundAt(signature, trace.position)) continue;
-        if (CountsAsRemoved(RemoveFoundTrace(probe, trace.position, path, wait)))
+        if (RemoveTrace(probe, trace.position, facts, wait) == StepResult::Removed)
             signature = MarkRemoved(signature, trace.position);
     }
+    // What is there now is the scan's to say, not the steps'. Right after the
+    // last step, with no pause of its own. A stored signature that is not a
+    // scan's (empty after a scan that stopped) has nothing to settle.
+    if (signature.size() != static_cast<size_t>(kTraceCount)) return;
+    const Findings now = FindTraces(probe, kWormProcess);
+    signature = SettleRemoval(signature, now.signature);
+    if (check) *check = now;
 }
 
-std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait) {
+std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait, Findings* check) {
     std::string s = stored;
-    RemoveFoundTracesIn(probe, s, wait);
+    RemoveFoundTracesIn(probe, s, wait, check);
     return s;
 }
 

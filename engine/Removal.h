@@ -4,45 +4,46 @@
 #include <string>
 
 #include "HostProbe.h"
+#include "Scan.h"
 
 namespace quellix {
 
 using Waiter = std::function<void(int32_t milliseconds)>;
-using Finisher = std::function<void(const std::string& signature)>;
 
 enum class StepResult {
     Removed,
     Failed,
     NotTried,  // the file's attributes could not be cleared, so it was left unopened
-    Gone,      // the step did not succeed, but the trace is no longer there
 };
 
 // The removal step of one trace position: kill (then pause, when pause is
 // given, so the ended process releases its file), clear the attributes and
-// wipe the file at wormFile, delete a value or restore Shell. Errors of the
+// wipe the worm's file under facts.windowsDirectory, delete a value or
+// restore Shell in each registry view that holds the worm's text. Removed
+// when the action succeeded (for a value: in some view). Errors of the
 // probe pass through. The removal run and the manual window's buttons share it.
-StepResult RemoveTrace(HostProbe& probe, int position, const std::string& wormFile, const Waiter& pause);
+StepResult RemoveTrace(HostProbe& probe, int position, const HostFacts& facts, const Waiter& pause);
 
-// RemoveTrace for a trace the signature marks found. When the step does not
-// succeed, the scan's own check looks at the trace again: one that went away
-// meanwhile (the worm ended, its file or value removed by hand or another
-// tool) gives Gone, which counts as removed; only a trace still found keeps
-// the step's own result.
-StepResult RemoveFoundTrace(HostProbe& probe, int position, const std::string& wormFile, const Waiter& pause);
-
-// The step leaves its position removed ('2').
-inline bool CountsAsRemoved(StepResult result) { return result == StepResult::Removed || result == StepResult::Gone; }
+// What a removal run leaves, by the scan's own checks made again right after
+// its steps: a trace the check finds is found ('1'), whatever its step said
+// (a watchdog wrote the value back, the process came back); one it does not
+// find is removed ('2') when the run tried it, or already was, and absent
+// otherwise. So a step that failed on a trace that went away meanwhile (the
+// worm ended, its value removed by hand or another tool) counts as removed.
+std::string SettleRemoval(const std::string& stepped, const std::string& checked);
 
 // One removal run over the stored signature. Only positions that are '1' are
-// tried; each one whose action succeeds, or whose trace is gone, becomes '2'.
-// An action that throws ends the run at once: what earlier steps did stays
-// done. The caller keeps a second run out while one pauses (the main
-// window's signature hold).
-std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait);
+// tried; then the scan's checks run once more, and SettleRemoval gives the
+// signature. An action that throws ends the run at once: what earlier steps
+// did stays done. The caller keeps a second run out while one pauses (the
+// main window's signature hold). check (when given) gets the check's own
+// findings: where what is left was found.
+std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait,
+                              Findings* check = nullptr);
 
-// The same steps on signature in place, each removed position marked as soon
-// as its step succeeded: when an action throws, signature still tells what
-// the steps before it removed.
-void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait);
+// The same on signature in place, each removed position marked as soon as
+// its step succeeded: when an action throws, signature still tells what the
+// steps before it removed (and no check ran).
+void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait, Findings* check = nullptr);
 
 }  // namespace quellix

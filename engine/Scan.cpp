@@ -5,15 +5,45 @@
 
 namespace quellix {
 
-char CheckTrace(HostProbe& probe, const Trace& trace, const std::string& processName) {
-    return RulesOf(trace.kind).check(probe, trace, processName);
+HostFacts HostFacts::Of(HostProbe& probe) {
+    HostFacts facts;
+    facts.windowsDirectory = probe.GetWindowsDirectoryPath();
+    facts.systemDirectory = probe.GetSystemDirectoryPath();
+    facts.nativeView = probe.HasNativeRegistryView();
+    return facts;
+}
+
+bool Findings::FoundInNativeView(int position) const {
+    return position >= 1 && position <= kTraceCount && (views[position - 1] & kNativeViewBit) != 0;
+}
+
+int RegistryViews(const HostFacts& facts, RegistryView (&views)[2]) {
+    views[0] = RegistryView::Program;
+    views[1] = RegistryView::Native;
+    return facts.nativeView ? 2 : 1;
+}
+
+char CheckTrace(HostProbe& probe, const Trace& trace, const std::string& processName, const HostFacts& facts,
+                unsigned* views) {
+    unsigned found = 0;
+    const char mark = RulesOf(trace.kind).check(probe, trace, processName, facts, found);
+    if (views) *views = found;
+    return mark;
+}
+
+Findings FindTraces(HostProbe& probe, const std::string& processName) {
+    const HostFacts facts = HostFacts::Of(probe);
+    Findings findings;
+    findings.signature.assign(kTraceCount, static_cast<char>(TraceState::Absent));
+    for (const Trace& trace : kTraces) {
+        const size_t at = static_cast<size_t>(trace.position - 1);
+        findings.signature[at] = CheckTrace(probe, trace, processName, facts, &findings.views[at]);
+    }
+    return findings;
 }
 
 std::string ScanTraces(HostProbe& probe, const std::string& processName) {
-    std::string signature(kTraceCount, static_cast<char>(TraceState::Absent));
-    for (const Trace& trace : kTraces)
-        signature[static_cast<size_t>(trace.position - 1)] = CheckTrace(probe, trace, processName);
-    return signature;
+    return FindTraces(probe, processName).signature;
 }
 
 }  // namespace quellix

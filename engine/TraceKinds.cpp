@@ -1,5 +1,6 @@
 #include "TraceKinds.h"
 
+#include "Match.h"
 #include "Signature.h"
 
 namespace quellix {
@@ -10,11 +11,11 @@ char Flag(bool found) { return static_cast<char>(found ? TraceState::Found : Tra
 
 StepResult Outcome(bool removed) { return removed ? StepResult::Removed : StepResult::Failed; }
 
-char CheckProcess(HostProbe& probe, const Trace&, const std::string& processName) {
+char CheckProcess(HostProbe& probe, const Trace&, const std::string& processName, const HostFacts&, unsigned&) {
     return Flag(probe.IsProcessRunning(processName, false));
 }
 
-StepResult RemoveProcess(HostProbe& probe, const Trace&, const std::string&, const Waiter& pause) {
+StepResult RemoveProcess(HostProbe& probe, const Trace&, const HostFacts&, const Waiter& pause) {
     const bool removed = probe.KillProcessByName(kWormProcess) != 0;
     // Give the ended process time to release its file before the file step.
     if (removed && pause) pause(kKillPauseMs);
@@ -23,13 +24,14 @@ StepResult RemoveProcess(HostProbe& probe, const Trace&, const std::string&, con
 
 std::vector<SubjectField> ProcessSubject(const Trace&, const std::string&) { return {{"name", kWormProcess}}; }
 
-char CheckFile(HostProbe& probe, const Trace&, const std::string&) {
+char CheckFile(HostProbe& probe, const Trace&, const std::string&, const HostFacts& facts, unsigned&) {
     // The probe's answer is taken as the character itself.
-    const std::string answer = probe.FileExistsFlag(kWormFile, WormDirectory(probe.GetWindowsDirectoryPath()));
+    const std::string answer = probe.FileExistsFlag(kWormFile, WormDirectory(facts.windowsDirectory));
     return answer.empty() ? static_cast<char>(TraceState::Absent) : answer[0];
 }
 
-StepResult RemoveFile(HostProbe& probe, const Trace&, const std::string& wormFile, const Waiter&) {
+StepResult RemoveFile(HostProbe& probe, const Trace&, const HostFacts& facts, const Waiter&) {
+    const std::string wormFile = WormFilePath(facts.windowsDirectory);
     // The file is opened only once its attributes are cleared.
     if (probe.ClearFileAttributes(wormFile) != 0) return StepResult::NotTried;
     return Outcome(probe.WipeAndDeleteFile(wormFile));
@@ -39,16 +41,17 @@ std::vector<SubjectField> FileSubject(const Trace&, const std::string& windowsDi
     return {{"path", WormFilePath(windowsDirectory)}};
 }
 
-char CheckValue(HostProbe& probe, const Trace& trace, const std::string&) {
-    return Flag(probe.RegValueEquals(trace.key, trace.valueName, trace.expected));
+char CheckValue(HostProbe& probe, const Trace& trace, const std::string&, const HostFacts& facts, unsigned& views) {
+    views = WormValueViews(probe, trace, facts);
+    return Flag(views != 0);
 }
 
-StepResult DeleteValue(HostProbe& probe, const Trace& trace, const std::string&, const Waiter&) {
-    return Outcome(probe.RegDeleteValueIfEquals(trace.key, trace.valueName, trace.expected));
+StepResult DeleteValue(HostProbe& probe, const Trace& trace, const HostFacts& facts, const Waiter&) {
+    return Outcome(DeleteWormValue(probe, trace, facts));
 }
 
-StepResult RestoreValue(HostProbe& probe, const Trace& trace, const std::string&, const Waiter&) {
-    return Outcome(probe.RegReplaceValueIfEquals(trace.key, trace.valueName, trace.expected, trace.replacement));
+StepResult RestoreValue(HostProbe& probe, const Trace& trace, const HostFacts& facts, const Waiter&) {
+    return Outcome(RestoreWormValue(probe, trace, facts));
 }
 
 std::vector<SubjectField> ValueSubject(const Trace& trace, const std::string&) {

@@ -22,10 +22,12 @@ struct TraceKindRules {
     // Found, it means the worm itself is there (the verdict "infected"), not
     // only what it left behind.
     bool isWorm;
-    // The trace's character in a fresh signature.
-    char (*check)(HostProbe& probe, const Trace& trace, const std::string& processName);
-    // The removal step; wormFile is the file step's path, pause given after a kill.
-    StepResult (*remove)(HostProbe& probe, const Trace& trace, const std::string& wormFile, const Waiter& pause);
+    // The trace's character in a fresh signature; views gets the registry
+    // views in which a value was found.
+    char (*check)(HostProbe& probe, const Trace& trace, const std::string& processName, const HostFacts& facts,
+                  unsigned& views);
+    // The removal step; pause given after a kill.
+    StepResult (*remove)(HostProbe& probe, const Trace& trace, const HostFacts& facts, const Waiter& pause);
     // What the trace is, field by field, each with the console's name for
     // it: the process "name"; the file's full "path"; the full "key" path and
     // the "value" name.

@@ -1,5 +1,5 @@
-// Processes: the listing (Toolhelp32 on the 9x family, PSAPI on the NT
-// family), the running check and the termination by name.
+// Processes: the listing (Toolhelp32 where kernel32 has it, PSAPI on NT 4),
+// the running check and the termination by name, both over the one listing.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -8,6 +8,7 @@
 #include "Ascii.h"
 #include "FileName.h"
 #include "Platform.h"
+#include "ProcessListing.h"
 #include "RunTimeImports.h"
 #include "ScopedHandle.h"
 #include "Service.h"
@@ -43,37 +44,48 @@ bool WalkToolhelpSnapshot(Visit visit) {
     return true;
 }
 
-void ToolhelpListing(std::vector<std::string>* list) {
-    WalkToolhelpSnapshot([list](const PROCESSENTRY32& entry) { list->push_back(ExeFileText(entry)); });
-}
-
-constexpr DWORD kMaxProcessIds = 1024;
 constexpr DWORD kModuleNameSize = 301;
 
-void PsapiListing(std::vector<std::string>* list) {
-    const auto enumProcesses = DynEnumProcesses.get();
-    DWORD ids[kMaxProcessIds];
-    DWORD bytes = 0;
-    // A failed enumeration lists nothing: an unlisted process counts as not running.
-    if (!enumProcesses || !enumProcesses(ids, sizeof ids, &bytes)) return;
+// The executable's full path of the process with identifier id, as PSAPI
+// reads its first module; empty when the process cannot be opened or its
+// module or name cannot be read, so no entry carries a name the process does
+// not run under.
+std::string PsapiModuleName(DWORD id) {
     const auto enumModules = DynEnumProcessModules.get();
     const auto moduleFileName = DynGetModuleFileNameExA.get();
-    DWORD count = bytes / sizeof(DWORD);
-    if (count > kMaxProcessIds) count = kMaxProcessIds;
-    for (DWORD i = 0; i < count; ++i) {
-        const KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, ids[i]));
-        if (!process.ok()) continue;
-        HMODULE module = nullptr;
-        DWORD needed = 0;
-        char name[kModuleNameSize];
-        DWORD length = 0;
-        // Only the first module, the executable. A process whose module or
-        // name cannot be read is left out, so no entry carries a name the
-        // process does not run under.
-        if (enumModules && enumModules(process.get(), &module, sizeof module, &needed) && module && moduleFileName)
-            length = moduleFileName(process.get(), module, name, kModuleNameSize);
-        if (length > 0) list->push_back(std::string(name, strnlen(name, kModuleNameSize)));
+    const KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id));
+    if (!process.ok() || !enumModules || !moduleFileName) return std::string();
+    HMODULE module = nullptr;
+    DWORD needed = 0;
+    char name[kModuleNameSize];
+    if (!enumModules(process.get(), &module, sizeof module, &needed) || !module) return std::string();
+    const DWORD length = moduleFileName(process.get(), module, name, kModuleNameSize);
+    return length > 0 ? std::string(name, strnlen(name, kModuleNameSize)) : std::string();
+}
+
+// Calls visit(id, entry) for every process the listing sees, in the order the
+// system reports them: Toolhelp32 gives the name as launched, PSAPI the full
+// path. False when the listing could not be taken (nothing was visited).
+template <class Visit>
+bool WalkProcesses(ProcessListing listing, Visit visit) {
+    switch (listing) {
+    case ProcessListing::Toolhelp:
+        return WalkToolhelpSnapshot([&](const PROCESSENTRY32& entry) { visit(entry.th32ProcessID, ExeFileText(entry)); });
+    case ProcessListing::Psapi: {
+        const EnumProcessesFn enumProcesses = DynEnumProcesses.get();
+        if (!enumProcesses) return false;
+        std::vector<DWORD> ids;
+        if (!ReadProcessIds(enumProcesses, ids)) return false;
+        for (const DWORD id : ids) {
+            const std::string name = PsapiModuleName(id);
+            if (!name.empty()) visit(id, name);
+        }
+        return true;
     }
+    case ProcessListing::None:
+        break;
+    }
+    return false;
 }
 
 // The one process-name match: the entry's file-name part (after the last
@@ -101,14 +113,39 @@ bool TerminateById(DWORD processId) {
 
 }  // namespace
 
-void ListProcesses(std::vector<std::string>* list) {
-    if (!list) return;
-    const DWORD platform = PlatformId();
-    if (platform == VER_PLATFORM_WIN32_WINDOWS)
-        ToolhelpListing(list);
-    else if (platform == VER_PLATFORM_WIN32_NT)
-        PsapiListing(list);
+bool ReadProcessIds(EnumProcessesFn enumProcesses, std::vector<DWORD>& ids) {
+    // EnumProcesses says nothing of what did not fit: a buffer it fills to
+    // the last byte may have been too small, so it grows until one is not.
+    constexpr size_t kFirstCount = 1024, kMostCount = size_t(1) << 22;
+    for (size_t count = kFirstCount; count <= kMostCount; count *= 2) {
+        ids.assign(count, 0);
+        DWORD bytes = 0;
+        const DWORD size = static_cast<DWORD>(count * sizeof(DWORD));
+        if (!enumProcesses(ids.data(), size, &bytes)) break;
+        if (bytes < size) {
+            ids.resize(bytes / sizeof(DWORD));
+            return true;
+        }
+    }
+    ids.clear();
+    return false;
 }
+
+ProcessListing ListingOfThisSystem() {
+    const DWORD platform = PlatformId();
+    if (platform != VER_PLATFORM_WIN32_WINDOWS && platform != VER_PLATFORM_WIN32_NT) return ProcessListing::None;
+    // Toolhelp32 wherever kernel32 has it: the 9x family and NT 5 on. It
+    // has no limit on the number of processes and is the quicker one.
+    if (DynCreateToolhelp32Snapshot.get() && DynProcess32First.get() && DynProcess32Next.get()) return ProcessListing::Toolhelp;
+    return platform == VER_PLATFORM_WIN32_NT ? ProcessListing::Psapi : ProcessListing::None;
+}
+
+void ListProcessesBy(ProcessListing listing, std::vector<std::string>* list) {
+    if (!list) return;
+    WalkProcesses(listing, [list](DWORD, const std::string& entry) { list->push_back(entry); });
+}
+
+void ListProcesses(std::vector<std::string>* list) { ListProcessesBy(ListingOfThisSystem(), list); }
 
 bool IsProcessRunning(const std::string& name, bool fullPath) {
     std::vector<std::string> list;
@@ -120,14 +157,13 @@ bool IsProcessRunning(const std::string& name, bool fullPath) {
 
 // A copy that survives means the worm still runs, so one refusal (or one
 // copy not ended within the wait) makes the whole kill fail, wherever that
-// copy comes in the snapshot; the others are still asked to end.
+// copy comes in the listing; the others are still asked to end.
 int KillProcessByName(const std::string& name) {
     bool matched = false, allEnded = true;
-    WalkToolhelpSnapshot([&](const PROCESSENTRY32& entry) {
-        const std::string exe = ExeFileText(entry);
+    WalkProcesses(ListingOfThisSystem(), [&](DWORD id, const std::string& exe) {
         if (ProcessNameMatches(exe, name, false) || ProcessNameMatches(exe, name, true)) {
             matched = true;
-            if (!TerminateById(entry.th32ProcessID)) allEnded = false;
+            if (!TerminateById(id)) allEnded = false;
         }
     });
     return matched && allEnded ? 1 : 0;

@@ -1,5 +1,6 @@
-// Registry values under HKEY_LOCAL_MACHINE: the exact check, and the delete
-// and replace that act only on a value that still reads as expected.
+// Registry values under HKEY_LOCAL_MACHINE, in the program's view or the
+// native one: the check, and the delete and replace that act only on a value
+// that still passes the caller's test.
 #include <windows.h>
 
 #include <cstring>
@@ -8,13 +9,17 @@
 #include "Error.h"
 #include "ScopedHandle.h"
 #include "Service.h"
+#include "RunTimeImports.h"
 
 namespace quellix {
 namespace {
 
-// The key at path under HKEY_LOCAL_MACHINE, for a KeyHandle to close; null
-// when it cannot be opened.
-HKEY OpenLocalMachineKey(const std::string& path, REGSAM access) {
+// The key at path under HKEY_LOCAL_MACHINE in view, for a KeyHandle to
+// close; null when it cannot be opened.
+HKEY OpenLocalMachineKey(RegistryView view, const std::string& path, REGSAM access) {
+    // The flag is asked for only where the native view exists; older
+    // systems may refuse an access mask they do not know.
+    if (view == RegistryView::Native) access |= KEY_WOW64_64KEY;
     // A leading backslash only says the path starts at the root.
     const char* relative = path.c_str();
     if (*relative == '\\') ++relative;
@@ -40,26 +45,39 @@ std::string ReadValueText(HKEY key, const std::string& valueName) {
 
 }  // namespace
 
-// Read access is enough to see a trace: a value the user may only read is
-// still reported as present.
-bool RegValueEquals(const std::string& key, const std::string& valueName, const std::string& expected) {
-    const KeyHandle open(OpenLocalMachineKey(key, KEY_READ));
-    if (!open.ok()) return false;
-    return ReadValueText(open.get(), valueName) == expected;
+bool HasNativeRegistryView() {
+    // A 32-bit program under WOW64 sees only the 32-bit view of its own. The
+    // answer holds for the run.
+    static const bool native = [] {
+        const auto isWow64 = DynIsWow64Process.get();
+        BOOL wow64 = FALSE;
+        return isWow64 && isWow64(GetCurrentProcess(), &wow64) && wow64;
+    }();
+    return native;
 }
 
-bool RegDeleteValueIfEquals(const std::string& key, const std::string& valueName, const std::string& expected) {
-    const KeyHandle open(OpenLocalMachineKey(key, KEY_ALL_ACCESS));
+// Read access is enough to see a trace: a value the user may only read is
+// still reported as present.
+bool RegValueMatches(RegistryView view, const std::string& key, const std::string& valueName,
+                     const ValueTest& test) {
+    const KeyHandle open(OpenLocalMachineKey(view, key, KEY_READ));
     if (!open.ok()) return false;
-    if (ReadValueText(open.get(), valueName) != expected) return false;
+    return test(ReadValueText(open.get(), valueName));
+}
+
+bool RegDeleteValueIfMatches(RegistryView view, const std::string& key, const std::string& valueName,
+                             const ValueTest& test) {
+    const KeyHandle open(OpenLocalMachineKey(view, key, KEY_ALL_ACCESS));
+    if (!open.ok()) return false;
+    if (!test(ReadValueText(open.get(), valueName))) return false;
     return RegDeleteValueA(open.get(), valueName.c_str()) == ERROR_SUCCESS;
 }
 
-bool RegReplaceValueIfEquals(const std::string& key, const std::string& valueName, const std::string& expected,
-                             const std::string& replacement) {
-    const KeyHandle open(OpenLocalMachineKey(key, KEY_ALL_ACCESS));
+bool RegReplaceValueIfMatches(RegistryView view, const std::string& key, const std::string& valueName,
+                              const ValueTest& test, const std::string& replacement) {
+    const KeyHandle open(OpenLocalMachineKey(view, key, KEY_ALL_ACCESS));
     if (!open.ok()) return false;
-    if (ReadValueText(open.get(), valueName) != expected) return false;
+    if (!test(ReadValueText(open.get(), valueName))) return false;
     // REG_SZ with its terminating NUL.
     if (RegSetValueExA(open.get(), valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(replacement.c_str()),
                        static_cast<DWORD>(replacement.size() + 1)) != ERROR_SUCCESS)

@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "HostProbe.h"
+
 namespace quellix {
 
-// Processes. The listing follows the platform family: Toolhelp32 on the 9x
-// family, PSAPI on the NT family (full paths there), nothing otherwise.
+// Processes. The listing is Toolhelp32 where kernel32 has it (the 9x family,
+// NT 5 on; names as launched), PSAPI on NT 4 (full paths), nothing on
+// another platform.
 // Entries are appended; a null list does nothing.
 void ListProcesses(std::vector<std::string>* list);
 // Some listed entry equals name ignoring ASCII case: its file-name part
 // (after the last '\' or ':'), or with fullPath the whole entry.
 bool IsProcessRunning(const std::string& name, bool fullPath);
-// Terminates every process of a Toolhelp32 snapshot whose file-name part or
+// Terminates every listed process whose file-name part or
 // whole entry equals name ignoring ASCII case, and waits a few seconds at
 // most for each one to end. Non-zero when at least one matched and every
 // match has ended; 0 when none matched or any one could not be opened,
@@ -31,18 +34,24 @@ int ClearFileAttributes(const std::string& path);
 // then deletes it; true when deleted. Throws AppError "Cannot open file %s".
 bool WipeAndDeleteFile(const std::string& path);
 
-// String values under HKEY_LOCAL_MACHINE, compared byte for byte up to the
-// first NUL. Non-string data throws "Invalid data type for '%s'", a failed
-// read "Failed to get data for '%s'", a failed write "Failed to set data for '%s'".
-bool RegValueEquals(const std::string& key, const std::string& valueName,
-                    const std::string& expected);
-bool RegDeleteValueIfEquals(const std::string& key, const std::string& valueName,
-                            const std::string& expected);
-bool RegReplaceValueIfEquals(const std::string& key, const std::string& valueName,
-                             const std::string& expected, const std::string& replacement);
+// String values under HKEY_LOCAL_MACHINE in a registry view: the text up
+// to the first NUL (a missing value reads as empty) decides through test.
+// Non-string data throws "Invalid data type for '%s'", a failed read
+// "Failed to get data for '%s'", a failed write "Failed to set data for '%s'".
+bool RegValueMatches(RegistryView view, const std::string& key, const std::string& valueName,
+                     const ValueTest& test);
+bool RegDeleteValueIfMatches(RegistryView view, const std::string& key, const std::string& valueName,
+                             const ValueTest& test);
+bool RegReplaceValueIfMatches(RegistryView view, const std::string& key, const std::string& valueName,
+                              const ValueTest& test, const std::string& replacement);
+// True under WOW64 (64-bit Windows), where the native view exists beside
+// the program's own.
+bool HasNativeRegistryView();
 
 // Host and program facts; each gives the empty text when it cannot be read.
 std::string GetWindowsDirectoryPath();
+// GetSystemDirectory: C:\Windows\system32 also for a 32-bit program on 64-bit Windows.
+std::string GetSystemDirectoryPath();
 std::string GetComputerNameText();
 std::string GetUserNameText();
 // The first IPv4 address of the host's own name, dotted.

@@ -25,17 +25,23 @@ public:
     bool WipeAndDeleteFile(const std::string& path) override {
         return quellix::WipeAndDeleteFile(path);
     }
-    bool RegValueEquals(const std::string& key, const std::string& valueName,
-                        const std::string& expected) override {
-        return quellix::RegValueEquals(key, valueName, expected);
+    std::string GetSystemDirectoryPath() override {
+        return quellix::GetSystemDirectoryPath();
     }
-    bool RegDeleteValueIfEquals(const std::string& key, const std::string& valueName,
-                                const std::string& expected) override {
-        return quellix::RegDeleteValueIfEquals(key, valueName, expected);
+    bool HasNativeRegistryView() override {
+        return quellix::HasNativeRegistryView();
     }
-    bool RegReplaceValueIfEquals(const std::string& key, const std::string& valueName,
-                                 const std::string& expected, const std::string& replacement) override {
-        return quellix::RegReplaceValueIfEquals(key, valueName, expected, replacement);
+    bool RegValueMatches(RegistryView view, const std::string& key, const std::string& valueName,
+                         const ValueTest& test) override {
+        return quellix::RegValueMatches(view, key, valueName, test);
+    }
+    bool RegDeleteValueIfMatches(RegistryView view, const std::string& key, const std::string& valueName,
+                                 const ValueTest& test) override {
+        return quellix::RegDeleteValueIfMatches(view, key, valueName, test);
+    }
+    bool RegReplaceValueIfMatches(RegistryView view, const std::string& key, const std::string& valueName,
+                                  const ValueTest& test, const std::string& replacement) override {
+        return quellix::RegReplaceValueIfMatches(view, key, valueName, test, replacement);
     }
 };
 

@@ -154,8 +154,8 @@ void SaveSettings(const SettingsValues& values, const SettingsPlace& place) {
     WriteAutostartValue(values.loadWindows, place.exePath, place.runKey.c_str());
     const IniFile ini(place.iniPath);
     ini.WriteBool(kLoadWindows.section, kLoadWindows.name, values.loadWindows);
-    ini.WriteBool(kExitEnabled.section, kExitEnabled.name, values.autoExit);
-    ini.WriteInteger(kExitTime.section, kExitTime.name, values.timeExit);
+    ini.WriteBool(kExitEnabled.section, kExitEnabled.name, values.autoExit.enabled);
+    ini.WriteInteger(kExitTime.section, kExitTime.name, values.autoExit.time);
 }
 
 namespace {
@@ -167,12 +167,8 @@ AutoExitSettings ReadAutoExit(const IniFile& ini, const AutoExitSettings& defaul
 
 SettingsValues LoadSettings(const SettingsValues& current, const std::string& iniPath) {
     const IniFile ini(iniPath);
-    SettingsValues values = current;
-    values.loadWindows = ini.ReadBool(kLoadWindows.section, kLoadWindows.name, current.loadWindows);
-    const AutoExitSettings exit = ReadAutoExit(ini, {current.autoExit, current.timeExit});
-    values.autoExit = exit.enabled;
-    values.timeExit = exit.time;
-    return values;
+    return {ini.ReadBool(kLoadWindows.section, kLoadWindows.name, current.loadWindows),
+            ReadAutoExit(ini, current.autoExit)};
 }
 
 AutoExitSettings LoadAutoExitSettings(const std::string& iniPath) {

@@ -1,7 +1,8 @@
 #pragma once
 // The settings file Quellix.ini beside the executable and the autostart value
 // under the current user's Run key. Plain data in, plain data out: the forms
-// map their controls onto SettingsValues and AutoExitSettings.
+// map their controls onto SettingsValues, whose automatic exit part the
+// main window reads alone.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -65,15 +66,16 @@ void WriteAutostartValue(bool on, const std::string& exePath, const char* runKey
 // The exit time, in seconds, where the settings file holds none.
 inline constexpr int32_t kDefaultExitTime = 60;
 
-struct SettingsValues {
-    bool loadWindows;  // Load/Windows and the autostart value
-    bool autoExit;     // Exit/Enabled
-    int32_t timeExit;  // Exit/Time, seconds
+// The automatic exit, as the file, the options dialog and the main window
+// all take it.
+struct AutoExitSettings {
+    bool enabled;  // Exit/Enabled
+    int32_t time;  // Exit/Time, seconds
 };
 
-struct AutoExitSettings {
-    bool enabled;
-    int32_t time;
+struct SettingsValues {
+    bool loadWindows;           // Load/Windows and the autostart value
+    AutoExitSettings autoExit;  // Exit/Enabled, Exit/Time
 };
 
 // The places a save or load works on; CurrentSettingsPlace() is the running

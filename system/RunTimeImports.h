@@ -31,6 +31,8 @@
     X(Loaded, "kernel32.dll", CreateToolhelp32Snapshot, HANDLE, (DWORD, DWORD))                        \
     X(Loaded, "kernel32.dll", Process32First, BOOL, (HANDLE, PROCESSENTRY32*))                         \
     X(Loaded, "kernel32.dll", Process32Next, BOOL, (HANDLE, PROCESSENTRY32*))                          \
+    /* 64-bit Windows: XP SP2 and later, where the registry has its native view */                   \
+    X(Loaded, "kernel32.dll", IsWow64Process, BOOL, (HANDLE, BOOL*))                                   \
     /* PSAPI: the NT family only */                                                                    \
     X(ByPath, "PSAPI.dll", EnumProcesses, BOOL, (DWORD*, DWORD, DWORD*))                               \
     X(ByPath, "PSAPI.dll", EnumProcessModules, BOOL, (HANDLE, HMODULE*, DWORD, DWORD*))                \

@@ -4,11 +4,17 @@
 
 namespace quellix {
 
-std::string SystemDirectoryFile(const char* name) {
+std::string SystemDirectory() {
     char directory[MAX_PATH];
     const UINT length = GetSystemDirectoryA(directory, sizeof directory);
+    // A directory that does not fit reports the size it needs and fills nothing.
     if (length == 0 || length >= sizeof directory) return std::string();
-    std::string path(directory, length);
+    return std::string(directory, length);
+}
+
+std::string SystemDirectoryFile(const char* name) {
+    std::string path = SystemDirectory();
+    if (path.empty()) return path;
     if (path.back() != '\\') path += '\\';
     return path + name;
 }

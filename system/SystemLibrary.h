@@ -9,6 +9,10 @@
 
 namespace quellix {
 
+// The system directory as GetSystemDirectory reports it; empty when it
+// cannot be read.
+std::string SystemDirectory();
+
 // The system directory + '\' + name; empty when the directory cannot be read.
 std::string SystemDirectoryFile(const char* name);
 

@@ -5,6 +5,8 @@
 #include "Look.h"
 #include "RegEdit.h"
 #include "Removal.h"
+#include "Signature.h"
+#include "Texts.h"
 #include "Traces.h"
 
 namespace quellix {
@@ -17,29 +19,20 @@ using look::kFormFont;
 using look::kWhite;
 using ui::CreateArgs;
 
-// The registry buttons, top to bottom, each named after the trace whose key
-// it opens; the caption ends in that trace's value name.
-struct RegistryButton {
-    ui::SpeedButton* Tfrm_Debug::*component;
-    int position;
-    const char* lead;  // the caption before the value name
-    void (Tfrm_Debug::*onClick)();
-};
+// A registry button for every registry trace, in trace order, 32 apart
+// from 160 down; each is named after its trace.
+constexpr int kRegistryButtonsTop = 160;
+constexpr int kRegistryButtonStep = 32;
 
-constexpr RegistryButton kRegistryButtons[] = {
-    {&Tfrm_Debug::btn_RegEdit3, kPolicyRunCsrcsTrace, "... Explorer\\Run = ", &Tfrm_Debug::btn_RegEdit3Click},
-    {&Tfrm_Debug::btn_RegEdit4, kPolicyRunCftmTrace, "... Explorer\\Run = ", &Tfrm_Debug::btn_RegEdit3Click},
-    {&Tfrm_Debug::btn_RegEdit5, kRunCftmTrace, "... Run = ", &Tfrm_Debug::btn_RegEdit5Click},
-    {&Tfrm_Debug::btn_RegEdit6, kRunServicesCftmTrace, "... RunServices= ", &Tfrm_Debug::btn_RegEdit6Click},
-    {&Tfrm_Debug::btn_RegEdit7, kShellTrace, "... Winlogon = ", &Tfrm_Debug::btn_RegEdit7Click},
-};
+// The typed signature: one optional digit per trace.
+std::string SignatureMask() { return std::string(static_cast<size_t>(kTraceCount), '9') + ";1;_"; }
 
 }  // namespace
 
 Tfrm_Debug::Tfrm_Debug(CurrentSignature& signature, RegEditWalk openRegEditAt)
     : Form(ui::FormArgs{.className = "Tfrm_Debug",
                         .name = "frm_Debug",
-                        .caption = "Ручное удаление",
+                        .caption = texts::kDebugCaption,
                         .clientWidth = 191,
                         .clientHeight = 423,
                         .position = ui::FormPosition::MainFormCenter,
@@ -50,28 +43,28 @@ Tfrm_Debug::Tfrm_Debug(CurrentSignature& signature, RegEditWalk openRegEditAt)
     const ui::SpeedButtonOptions link{.link = true};
 
     btn_Refresh = Add<ui::SpeedButton>(CreateArgs{.name = "btn_Refresh", .left = 8, .top = 8, .width = 175,
-                                                  .height = 22, .text = "Ручной запуск поиска CSRCS",
-                                                  .hint = "Ручной поиск", .showHint = true,
+                                                  .height = 22, .text = texts::kRefreshButton,
+                                                  .hint = texts::kRefreshHint, .showHint = true,
                                                   .onClick = [this] { btn_RefreshClick(); }},
                                        ui::SpeedButtonOptions{.glyph = IDB_BTN_REFRESH});
     lbl_Signatur = Add<ui::Label>(CreateArgs{.name = "lbl_Signatur", .left = 8, .top = 40,
-                                             .text = "Проверка вирусных маяков"});
+                                             .text = texts::kSignatureCaption});
     mtd_Signatur = Add<ui::MaskEdit>(CreateArgs{.name = "mtd_Signatur", .left = 8, .top = 56, .width = 145,
-                                                .height = 21, .text = "0000000"},
-                                     ui::MaskEditOptions{.editMask = "9999999;1;_"});
+                                                .height = 21, .text = kCleanSignature},
+                                     ui::MaskEditOptions{.editMask = SignatureMask()});
     btn_Signatur = Add<ui::SpeedButton>(CreateArgs{.name = "btn_Signatur", .left = 159, .top = 56, .width = 23,
-                                                   .height = 22, .hint = "Выполнить", .showHint = true,
+                                                   .height = 22, .hint = texts::kShowSignatureHint, .showHint = true,
                                                    .onClick = [this] { btn_SignaturClick(); }},
                                         ui::SpeedButtonOptions{.glyph = IDB_BTN_RUN});
     Bevel1 = Add<ui::Bevel>(CreateArgs{.name = "Bevel1", .left = 8, .top = 88, .width = 175, .height = 2});
     btn_KillTask = Add<ui::SpeedButton>(CreateArgs{.name = "btn_KillTask", .left = 8, .top = 96, .width = 145,
-                                                   .height = 22, .text = "Выгрузить из памяти",
+                                                   .height = 22, .text = texts::kKillButton,
                                                    .onClick = [this] { btn_KillTaskClick(); }},
                                         link);
     chk_KillTask = Add<ui::CheckBox>(CreateArgs{.name = "chk_KillTask", .left = 168, .top = 96, .width = 16,
                                                   .height = 17, .enabled = false});
     btn_DeleteFile = Add<ui::SpeedButton>(CreateArgs{.name = "btn_DeleteFile", .left = 8, .top = 128, .width = 145,
-                                                     .height = 22, .text = "Удалить файл",
+                                                     .height = 22, .text = texts::kDeleteFileButton,
                                                      .onClick = [this] { btn_DeleteFileClick(); }},
                                           link);
     chk_DeleteFile = Add<ui::CheckBox>(CreateArgs{.name = "chk_DeleteFile", .left = 168, .top = 128, .width = 16,
@@ -94,14 +87,16 @@ void Tfrm_Debug::EnableSteps(bool enabled) {
 
 void Tfrm_Debug::CreateRegistryButtons() {
     const ui::SpeedButtonOptions link{.link = true};
-    int top = 160;
-    for (const RegistryButton& b : kRegistryButtons) {
-        this->*b.component = Add<ui::SpeedButton>(
-            CreateArgs{.name = "btn_RegEdit" + std::to_string(b.position), .left = 8, .top = top, .width = 145,
-                       .height = 22, .text = b.lead + std::string(TraceAt(b.position).valueName),
-                       .onClick = [this, onClick = b.onClick] { (this->*onClick)(); }},
+    int top = kRegistryButtonsTop;
+    for (const Trace& trace : kTraces) {
+        if (!trace.key) continue;
+        const int position = trace.position;
+        regEditButtons_[position - 1] = Add<ui::SpeedButton>(
+            CreateArgs{.name = "btn_RegEdit" + std::to_string(position), .left = 8, .top = top, .width = 145,
+                       .height = 22, .text = texts::OfTrace(position).regEditLead + std::string(trace.valueName),
+                       .onClick = [this, position] { OpenRegEdit(position); }},
             link);
-        top += 32;
+        top += kRegistryButtonStep;
     }
 }
 
@@ -146,7 +141,7 @@ void Tfrm_Debug::btn_SignaturClick() { signature_.Show(mtd_Signatur->MaskedText(
 // Each step runs whatever its position holds; the kill has no pause here.
 void Tfrm_Debug::btn_KillTaskClick() {
     if (signature_.Held()) return;
-    const bool ok = RemoveTrace(signature_.Probe(), kProcessTrace, std::string(), nullptr) == StepResult::Removed;
+    const bool ok = RemoveTrace(signature_.Probe(), kProcessTrace, HostFacts{}, nullptr) == StepResult::Removed;
     chk_KillTask->SetChecked(ok);
     if (ok) signature_.MarkRemoved(kProcessTrace);
     signature_.ShowStored();
@@ -155,7 +150,7 @@ void Tfrm_Debug::btn_KillTaskClick() {
 void Tfrm_Debug::btn_DeleteFileClick() {
     if (signature_.Held()) return;
     HostProbe& probe = signature_.Probe();
-    const StepResult result = RemoveTrace(probe, kFileTrace, WormFilePath(probe.GetWindowsDirectoryPath()), nullptr);
+    const StepResult result = RemoveTrace(probe, kFileTrace, HostFacts{probe.GetWindowsDirectoryPath()}, nullptr);
     // Attributes that could not be cleared leave the box, the signature and the display alone.
     if (result == StepResult::NotTried) return;
     const bool ok = result == StepResult::Removed;
@@ -170,6 +165,10 @@ std::string Tfrm_Debug::RegistryKeyOf(int position) {
     return FullKeyPath(TraceAt(position));
 }
 
+ui::SpeedButton* Tfrm_Debug::RegEditButton(int position) const {
+    return position >= 1 && position <= kTraceCount ? regEditButtons_[position - 1] : nullptr;
+}
+
 void Tfrm_Debug::OpenRegEdit(int position) {
     const std::string key = RegistryKeyOf(position);
     if (openRegEditAt_)
@@ -178,11 +177,6 @@ void Tfrm_Debug::OpenRegEdit(int position) {
         OpenRegEditAt(key);
 }
 
-// Positions 3 and 4 share their key: btn_RegEdit4 runs this handler too.
-void Tfrm_Debug::btn_RegEdit3Click() { OpenRegEdit(kPolicyRunCsrcsTrace); }
-void Tfrm_Debug::btn_RegEdit5Click() { OpenRegEdit(kRunCftmTrace); }
-void Tfrm_Debug::btn_RegEdit6Click() { OpenRegEdit(kRunServicesCftmTrace); }
-void Tfrm_Debug::btn_RegEdit7Click() { OpenRegEdit(kShellTrace); }
 
 // ---------------------------------------------------------------- opening
 

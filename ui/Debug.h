@@ -17,6 +17,7 @@
 #include "Label.h"
 #include "MaskEdit.h"
 #include "SpeedButton.h"
+#include "Traces.h"
 
 namespace quellix {
 
@@ -28,35 +29,29 @@ public:
     explicit Tfrm_Debug(CurrentSignature& signature, RegEditWalk openRegEditAt = {});
     ~Tfrm_Debug() override;
 
-    // The key a registry button opens, for trace position 3 to 7:
+    // The key a registry button opens, for a registry trace's position:
     // "HKEY_LOCAL_MACHINE\" followed by the trace's key.
     static std::string RegistryKeyOf(int position);
 
     // Components, in creation order.
     ui::SpeedButton* btn_Refresh;     // a new search, shown and stored
     ui::Label* lbl_Signatur;          // the caption over the typed signature
-    ui::MaskEdit* mtd_Signatur;       // the typed signature, seven digits or blanks
+    ui::MaskEdit* mtd_Signatur;       // the typed signature, a digit or blank per trace
     ui::SpeedButton* btn_Signatur;    // shows the typed signature, stores nothing
     ui::Bevel* Bevel1;                // the line under the preview
     ui::SpeedButton* btn_KillTask;    // ends the worm's process
     ui::CheckBox* chk_KillTask;       // whether the last kill succeeded
     ui::SpeedButton* btn_DeleteFile;  // wipes and deletes the worm's file
     ui::CheckBox* chk_DeleteFile;     // whether the last delete succeeded
-    ui::SpeedButton* btn_RegEdit3;    // the registry editor at position 3's key
-    ui::SpeedButton* btn_RegEdit4;    // the same key, position 4's value
-    ui::SpeedButton* btn_RegEdit5;    // the registry editor at position 5's key
-    ui::SpeedButton* btn_RegEdit6;    // the registry editor at position 6's key
-    ui::SpeedButton* btn_RegEdit7;    // the registry editor at position 7's key
+    // Then btn_RegEdit<position> for each registry trace, in trace order: the
+    // registry editor at that trace's key (null for another position).
+    ui::SpeedButton* RegEditButton(int position) const;
 
     // Event handlers.
     void btn_RefreshClick();
     void btn_SignaturClick();
     void btn_KillTaskClick();
     void btn_DeleteFileClick();
-    void btn_RegEdit3Click();  // btn_RegEdit3 and btn_RegEdit4
-    void btn_RegEdit5Click();
-    void btn_RegEdit6Click();
-    void btn_RegEdit7Click();
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -65,10 +60,12 @@ private:
     void CreateRegistryButtons();
     // The search and the two steps, which store a signature.
     void EnableSteps(bool enabled);
+    // A registry button's click.
     void OpenRegEdit(int position);
 
     CurrentSignature& signature_;
     RegEditWalk openRegEditAt_;
+    ui::SpeedButton* regEditButtons_[kTraceCount] = {};  // by position - 1
 };
 
 // The one instance once the first gesture has made it; null before.

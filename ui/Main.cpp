@@ -11,52 +11,35 @@
 #include "Look.h"
 #include "Options.h"
 #include "Signature.h"
-#include "TraceRows.h"
+#include "Texts.h"
 #include "Traces.h"
 #include "Verdict.h"
 #include "Wait.h"
 
 namespace quellix {
 
-
 namespace {
 
 using ui::CreateArgs;
 
-using look::kBlue;
 using look::kBoldFont;
 using look::kFormFont;
-using look::kGreen;
-using look::kRed;
 using look::kWhite;
 
-using ui::BoldMark;
-
-constexpr const char* kCopyright = "© Quellix authors";
-// The maker's placeholders, short enough for their places: the site's ends
-// before the mail address starts at 105, which runs 93 pixels to the panel's edge.
-constexpr const char* kWebSite = "example.com";
-constexpr const char* kMailAddress = "info@example.net";
-constexpr const char* kResultFailed =
-    "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
-constexpr const char* kAsAdministrator = "от имени администратора";
-
-// The verdict legend.
-constexpr const char* kLegendInfected = "Компьютер заражен";
-constexpr const char* kLegendRemnants = "Не до конца удаленный вирус";
-constexpr const char* kLegendClean = "Вирус не найден";
-
-// What each picture of iml_Status says to a screen reader: the trace state
-// of a row, then the verdicts by their legend texts.
-const char* const kPictureNames[] = {"Не найден", "Найден", "Удален", kLegendInfected, kLegendRemnants, kLegendClean};
-
-std::string PictureName(int index) {
-    return index >= 0 && index < static_cast<int>(std::size(kPictureNames)) ? kPictureNames[index] : std::string();
-}
-
+// The result rows, one per trace, 40 apart from 48 down; the closing
+// sentences, the countdown and the removal button sit under the last row,
+// and the panels end under them.
 constexpr int kRowTop = 48;
 constexpr int kRowStep = 40;
-int RowTop(int n) { return kRowTop + kRowStep * (n - 1); }
+constexpr int RowTop(int n) { return kRowTop + kRowStep * (n - 1); }
+constexpr int kRowHeight = 32;
+constexpr int kTallRowHeight = 49;  // three lines
+constexpr int kBottomTop = RowTop(kTraceCount + 1) + 16;  // the closing sentence and the button
+constexpr int kMainPanelHeight = kBottomTop + 35;
+constexpr int kToolBarHeight = 44;
+// Where a row's shown sentence lies: left 48, width 400.
+constexpr int kRowLabelLeft = 48;
+constexpr int kRowLabelWidth = 400;
 
 // The picture of iml_Status that shows each verdict.
 int VerdictPicture(Verdict verdict) {
@@ -82,6 +65,8 @@ int StrToInt(const std::string& text) {
     return value;
 }
 
+using texts::StatusPictureName;
+
 std::string Call(const std::function<std::string()>& f) { return f ? f() : std::string(); }
 
 }  // namespace
@@ -89,9 +74,9 @@ std::string Call(const std::function<std::string()>& f) { return f ? f() : std::
 Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     : Form(ui::FormArgs{.className = "Tfrm_Main",
                         .name = "frm_Main",
-                        .caption = "Quellix",
+                        .caption = texts::kProgramName,
                         .clientWidth = 663,
-                        .clientHeight = 423,
+                        .clientHeight = kToolBarHeight + kMainPanelHeight,
                         .minimizeBox = true,
                         .position = ui::FormPosition::DesktopCenter,
                         .color = ui::SysColor(COLOR_BTNFACE),
@@ -115,7 +100,8 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
 Tfrm_Main::~Tfrm_Main() = default;
 
 void Tfrm_Main::CreateToolBar() {
-    pnl_ToolBar = Add<ui::Panel>(CreateArgs{.name = "pnl_ToolBar", .left = 0, .top = 0, .width = 663, .height = 44,
+    pnl_ToolBar = Add<ui::Panel>(CreateArgs{.name = "pnl_ToolBar", .left = 0, .top = 0, .width = 663,
+                                            .height = kToolBarHeight,
                                             .color = kWhite});
     img_About = Add<ui::Picture>(CreateArgs{.parent = pnl_ToolBar, .name = "img_About", .left = 8, .top = 6,
                                             .width = 32, .height = 32, .showHint = true});
@@ -124,9 +110,7 @@ void Tfrm_Main::CreateToolBar() {
     signature_.emplace(*img_About, probe_, [this](const std::string& signature) { ShowSignature(signature); });
     rtf_Name = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_ToolBar, .name = "rtf_Name", .left = 48, .top = 10, .width = 433, .height = 24},
-        ui::RichLabelOptions{.runs = ui::MarkRuns("Удаление Trojan-Downloader.Win32.AutoIt.fn (CSRCS.exe)",
-                                                  {BoldMark("Удаление", look::kTitleBlue), BoldMark("CSRCS.exe", kRed)}),
-                             .points = 12});
+        ui::RichLabelOptions{.runs = texts::TitleRuns(), .points = 12});
     img_Indicator = Add<ui::Picture>(CreateArgs{.parent = pnl_ToolBar, .name = "img_Indicator", .left = 624,
                                                 .top = 6, .width = 32, .height = 32,
                                                 .onMouseUp = [this](const ui::MouseEvent& e) {
@@ -134,22 +118,22 @@ void Tfrm_Main::CreateToolBar() {
                                                 }});
     const int clean = VerdictPicture(Verdict::Clean);
     if (img_Indicator->LoadBitmapResource(IDB_STATUS0 + clean)) img_Indicator->SetImageTag(clean);
-    img_Indicator->SetAccessibleName(PictureName(clean));
+    img_Indicator->SetAccessibleName(StatusPictureName(clean));
 }
 
 void Tfrm_Main::CreateServicePanel() {
-    pnl_Service = Add<ui::Panel>(CreateArgs{.name = "pnl_Service", .left = 463, .top = 44, .width = 200,
-                                            .height = 379, .color = kWhite});
+    pnl_Service = Add<ui::Panel>(CreateArgs{.name = "pnl_Service", .left = 463, .top = kToolBarHeight, .width = 200,
+                                            .height = kMainPanelHeight, .color = kWhite});
     const ui::PanelOptions noBevel{.bevel = false};
 
     pnl_Info = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_Info", .left = 1, .top = 1,
                                          .width = 198, .height = 173, .color = kWhite}, noBevel);
     btn_Option = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Info, .name = "btn_Option", .left = 4, .top = 4,
-                                                .width = 189, .height = 25, .text = "Настройки программы",
+                                                .width = 189, .height = 25, .text = texts::kOptionsButton,
                                                 .font = kBoldFont, .onClick = [this] { btn_OptionClick(); }},
                                      look::kDialogButton);
     gwh_Title2 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_Info, .name = "gwh_Title2", .left = 0, .top = 32,
-                                               .width = 198, .height = 36, .text = "Информация"});
+                                               .width = 198, .height = 36, .text = texts::kLegendHeader});
     img_ITitle1 = Add<ui::Picture>(CreateArgs{.parent = pnl_Info, .name = "img_ITitle1", .left = 8, .top = 72,
                                               .width = 16, .height = 16});
     img_ITitle2 = Add<ui::Picture>(CreateArgs{.parent = pnl_Info, .name = "img_ITitle2", .left = 8, .top = 92,
@@ -163,7 +147,7 @@ void Tfrm_Main::CreateServicePanel() {
     lbl_ITitle2 = Add<ui::Label>(CreateArgs{.parent = pnl_Info, .name = "lbl_ITitle2", .left = 32, .top = 92});
     lbl_ITitle3 = Add<ui::Label>(CreateArgs{.parent = pnl_Info, .name = "lbl_ITitle3", .left = 32, .top = 112});
     lbl_IHelp = Add<ui::Label>(CreateArgs{.parent = pnl_Info, .name = "lbl_IHelp", .left = 126, .top = 128,
-                                          .width = 65, .height = 13, .text = "Подробнее...",
+                                          .width = 65, .height = 13, .text = texts::kLegendHelp,
                                           .font = look::kLinkFont,
                                           .cursor = ui::Cursor::Hand, .onClick = [this] { lbl_IHelpClick(); }},
                                ui::LabelOptions{.autoSize = false});
@@ -171,13 +155,13 @@ void Tfrm_Main::CreateServicePanel() {
     pnl_User = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_User", .left = 1, .top = 174,
                                          .width = 198, .height = 90, .color = kWhite}, noBevel);
     gwh_Title3 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_User, .name = "gwh_Title3", .left = 0, .top = 0,
-                                               .width = 198, .height = 36, .text = "Пользователь"});
+                                               .width = 198, .height = 36, .text = texts::kUserHeader});
     lbl_UTitle1 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_UTitle1", .left = 8, .top = 40,
-                                            .text = "Имя компьютера:"});
+                                            .text = texts::kComputerNameCaption});
     lbl_UTitle2 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_UTitle2", .left = 8, .top = 56,
-                                            .text = "IP Адрес:"});
+                                            .text = texts::kAddressCaption});
     lbl_UTitle3 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_UTitle3", .left = 8, .top = 72,
-                                            .text = "Пользователь:"});
+                                            .text = texts::kUserCaption});
     lbl_U1 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U1", .left = 104, .top = 40, .font = kBoldFont});
     lbl_U3 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U3", .left = 104, .top = 56, .font = kBoldFont});
     lbl_U2 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U2", .left = 104, .top = 72, .font = kBoldFont});
@@ -185,7 +169,7 @@ void Tfrm_Main::CreateServicePanel() {
     pnl_CopyRight = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_CopyRight", .left = 1, .top = 264,
                                               .width = 198, .height = 114, .color = kWhite}, noBevel);
     gwh_Title4 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_CopyRight, .name = "gwh_Title4", .left = 0, .top = 0,
-                                               .width = 198, .height = 36, .text = "О программе"});
+                                               .width = 198, .height = 36, .text = texts::kAboutHeader});
     lbl_A1 = Add<ui::Label>(CreateArgs{.parent = pnl_CopyRight, .name = "lbl_A1", .left = 8, .top = 40,
                                        .font = kBoldFont});
     lbl_A2 = Add<ui::Label>(CreateArgs{.parent = pnl_CopyRight, .name = "lbl_A2", .left = 104, .top = 40,
@@ -194,67 +178,67 @@ void Tfrm_Main::CreateServicePanel() {
                                        .height = 30},
                             ui::LabelOptions{.autoSize = false, .wordWrap = true});
     lbl_agURL = Add<ui::LinkLabel>(CreateArgs{.parent = pnl_CopyRight, .name = "lbl_agURL", .left = 4, .top = 94,
-                                              .text = kWebSite});
+                                              .text = texts::kWebSite});
     lbl_agMail = Add<ui::LinkLabel>(CreateArgs{.parent = pnl_CopyRight, .name = "lbl_agMail", .left = 105, .top = 94,
-                                               .text = kMailAddress});
+                                               .text = texts::kMailAddress});
 }
 
 void Tfrm_Main::CreateMainPanel() {
-    pnl_Main = Add<ui::Panel>(CreateArgs{.name = "pnl_Main", .left = 0, .top = 44, .width = 463, .height = 379,
-                                         .color = kWhite});
+    pnl_Main = Add<ui::Panel>(CreateArgs{.name = "pnl_Main", .left = 0, .top = kToolBarHeight, .width = 463,
+                                         .height = kMainPanelHeight, .color = kWhite});
     gwh_Title1 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_Main, .name = "gwh_Title1", .left = 1, .top = 1,
                                                .width = 461, .height = 36,
-                                               .text = "Результаты поиска и удаления CSRCS"},
+                                               .text = texts::kResultsHeader},
                                     ui::HeaderBarOptions{.gradientTo = kWhite});
     // Each kind of row component in turn, rows in signature order.
     rows_.resize(kTraceCount);
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].img_Status = Add<ui::Picture>(CreateArgs{.parent = pnl_Main,
                                                               .name = "img_Status" + std::to_string(n), .left = 8,
-                                                              .top = RowTop(n), .width = 32, .height = 32});
+                                                              .top = RowTop(n), .width = 32, .height = kRowHeight});
     }
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].rtf_StatusOff = Add<ui::RichLabel>(
             CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOff" + std::to_string(n), .left = 48, .top = RowTop(n),
-                       .width = 100, .height = n == kTraceCount ? 49 : 32, .visible = false},
-            ui::RichLabelOptions{.runs = TraceRowOf(n).off});
+                       .width = 100, .height = texts::OfTrace(n).tallOff ? kTallRowHeight : kRowHeight,
+                       .visible = false},
+            ui::RichLabelOptions{.runs = texts::OfTrace(n).off});
     }
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].rtf_StatusOn = Add<ui::RichLabel>(
             CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOn" + std::to_string(n), .left = 152, .top = RowTop(n),
-                       .width = 100, .height = 32, .visible = false, .cursor = ui::Cursor::Hand,
+                       .width = 100, .height = kRowHeight, .visible = false, .cursor = ui::Cursor::Hand,
                        .onClick = [this, n] { rtf_StatusOnClick(n); }},
-            ui::RichLabelOptions{.runs = TraceRowOf(n).on});
+            ui::RichLabelOptions{.runs = texts::OfTrace(n).on});
     }
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].rtf_StatusDel = Add<ui::RichLabel>(
             CreateArgs{.parent = pnl_Main, .name = "rtf_StatusDel" + std::to_string(n), .left = 272, .top = RowTop(n),
-                       .width = 100, .height = 32, .visible = false},
-            ui::RichLabelOptions{.runs = TraceRowOf(n).del});
+                       .width = 100, .height = kRowHeight, .visible = false},
+            ui::RichLabelOptions{.runs = texts::OfTrace(n).del});
     }
     rtf_Result = Add<ui::RichLabel>(
-        CreateArgs{.parent = pnl_Main, .name = "rtf_Result", .left = 8, .top = 344, .width = 329, .height = 25,
-                   .visible = false},
-        ui::RichLabelOptions{.runs = ui::MarkRuns("Вирус удален. Для проверки перезапустите программу!",
-                                                  {BoldMark("Вирус удален", kGreen), BoldMark("перезапустите")})});
+        CreateArgs{.parent = pnl_Main, .name = "rtf_Result", .left = 8, .top = kBottomTop, .width = 329,
+                   .height = 25, .visible = false},
+        ui::RichLabelOptions{.runs = texts::ResultRuns()});
     // In the same place when a found trace is left after the run; two lines
-    // high. Without the administrator's rights "от имени администратора" is
-    // a link that starts the program again with them.
+    // high. Without the administrator's rights its words "as administrator"
+    // are a link that starts the program again with them.
     const bool offerRestart = services_.runsWithoutAdministratorRights && services_.startAsAdministrator &&
                               services_.runsWithoutAdministratorRights();
     rtf_ResultFailed = Add<ui::RichLabel>(
-        CreateArgs{.parent = pnl_Main, .name = "rtf_ResultFailed", .left = 8, .top = 340, .width = 329,
+        CreateArgs{.parent = pnl_Main, .name = "rtf_ResultFailed", .left = 8, .top = kBottomTop - 4, .width = 329,
                    .height = 32, .visible = false},
-        ui::RichLabelOptions{
-            .runs = ui::MarkRuns(kResultFailed,
-                                 {BoldMark("Удалены не все следы вируса", kRed),
-                                  offerRestart ? ui::LinkMark(kAsAdministrator, [this] { rtf_ResultFailedLinkClick(); })
-                                               : BoldMark(kAsAdministrator, kRed)})});
-    lbl_AutoExit = Add<ui::Label>(CreateArgs{.parent = pnl_Main, .name = "lbl_AutoExit", .left = 8, .top = 334,
+        ui::RichLabelOptions{.runs = texts::ResultFailedRuns(
+                                 offerRestart ? std::function<void()>([this] { rtf_ResultFailedLinkClick(); })
+                                              : std::function<void()>())});
+    lbl_AutoExit = Add<ui::Label>(CreateArgs{.parent = pnl_Main, .name = "lbl_AutoExit", .left = 8,
+                                             .top = kBottomTop - 10,
                                              .text = "lbl_AutoExit", .visible = false,
                                              .font = ui::Font{"Arial", -12, true, false, false, look::kNavy}});
-    btn_DelCSRCS = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Main, .name = "btn_DelCSRCS", .left = 344, .top = 344,
-                                                  .width = 110, .height = 25, .text = "Удалить CSRCS",
+    btn_DelCSRCS = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Main, .name = "btn_DelCSRCS", .left = 344,
+                                                  .top = kBottomTop, .width = 110, .height = 25,
+                                                  .text = texts::kRemoveButton,
                                                   .font = kBoldFont, .onClick = [this] { btn_DelCSRCSClick(); }},
                                        look::kDialogButton);
 }
@@ -275,32 +259,32 @@ void Tfrm_Main::CreateNonVisual() {
 // ---------------------------------------------------------------- start-up
 
 void Tfrm_Main::FormCreate() {
-    if (services_.loadAutoExitSettings) services_.loadAutoExitSettings(AutoExitEnabled, AutoExitTime);
-    Timer2->SetInterval(AutoExitPeriod(AutoExitTime));
-    AutoExitCountdown = AutoExitTime;
+    if (services_.loadAutoExitSettings) AutoExit = services_.loadAutoExitSettings();
+    Timer2->SetInterval(AutoExitPeriod(AutoExit.time));
+    AutoExitCountdown = AutoExit.time;
     lbl_AutoExit->SetText("");
 
-    lbl_ITitle1->SetText(kLegendInfected);
-    lbl_ITitle2->SetText(kLegendRemnants);
-    lbl_ITitle3->SetText(kLegendClean);
-    img_ITitle1->SetAccessibleName(kLegendInfected);
-    img_ITitle2->SetAccessibleName(kLegendRemnants);
-    img_ITitle3->SetAccessibleName(kLegendClean);
+    lbl_ITitle1->SetText(texts::kLegendInfected);
+    lbl_ITitle2->SetText(texts::kLegendRemnants);
+    lbl_ITitle3->SetText(texts::kLegendClean);
+    img_ITitle1->SetAccessibleName(texts::kLegendInfected);
+    img_ITitle2->SetAccessibleName(texts::kLegendRemnants);
+    img_ITitle3->SetAccessibleName(texts::kLegendClean);
 
     lbl_U1->SetSystemText(Call(services_.computerName));
     lbl_U2->SetSystemText(Call(services_.userName));
-    lbl_A1->SetText("Quellix");
+    lbl_A1->SetText(texts::kProgramName);
     lbl_A2->SetSystemText("v" + (services_.fileVersion ? services_.fileVersion(ui::App().ExeName()) : std::string()));
-    lbl_A3->SetText(kCopyright);
+    lbl_A3->SetText(texts::kCopyright);
 
     const std::string signature = ScanSignature(kWormProcess);
     if (signature == kCleanSignature) {
-        if (AutoExitEnabled) {
+        if (AutoExit.enabled) {
             Timer3->SetEnabled(true);
             lbl_AutoExit->Show();
-            lbl_AutoExit->SetTop(344);
+            lbl_AutoExit->SetTop(kBottomTop);
         }
-        Timer2->SetEnabled(AutoExitEnabled);
+        Timer2->SetEnabled(AutoExit.enabled);
     }
     ShowSignature(signature);
 }
@@ -325,7 +309,7 @@ namespace {
 void DrawListPicture(ui::ImageList& imageList, ui::Picture& image, int index) {
     imageList.SetOverlayImage(index, 1);
     imageList.Draw(image, 0, 0, index, 1);
-    image.SetAccessibleName(PictureName(index));
+    image.SetAccessibleName(StatusPictureName(index));
 }
 }  // namespace
 
@@ -348,31 +332,31 @@ void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, 
     DrawListPicture(imageList, image, index);
 }
 
-// Width 400, the row's top, left 48, then shown: one move of the window, as
-// each separate change is a round trip of its own.
-void Tfrm_Main::ShowRowLabel(ui::RichLabel& label, int top) {
-    label.SetBounds(48, top, 400, label.StatedPlace().height);
+// The row's place, then shown: one move of the window, as each separate
+// change is a round trip of its own.
+void Tfrm_Main::ShowRowLabel(ui::RichLabel& label, int row) {
+    label.SetBounds(kRowLabelLeft, RowTop(row), kRowLabelWidth, label.StatedPlace().height);
     label.Show();
 }
 
 void Tfrm_Main::ShowSignature(const std::string& signature) {
-    for (int n = 1, t = kRowTop; n <= kTraceCount; ++n, t += kRowStep) {
+    for (int n = 1; n <= kTraceCount; ++n) {
         const ResultRow& row = Row(n);
         const std::string c = static_cast<size_t>(n) <= signature.size() ? signature.substr(n - 1, 1) : std::string();
         DrawStatusPicture(*iml_Status, *row.img_Status, c);
         switch (StrToInt(c)) {
         case 0:
-            ShowRowLabel(*row.rtf_StatusOff, t);
+            ShowRowLabel(*row.rtf_StatusOff, n);
             row.rtf_StatusDel->Hide();
             row.rtf_StatusOn->Hide();
             break;
         case 1:
-            ShowRowLabel(*row.rtf_StatusOn, t);
+            ShowRowLabel(*row.rtf_StatusOn, n);
             row.rtf_StatusDel->Hide();
             row.rtf_StatusOff->Hide();
             break;
         case 2:
-            ShowRowLabel(*row.rtf_StatusDel, t);
+            ShowRowLabel(*row.rtf_StatusDel, n);
             row.rtf_StatusOn->Hide();
             row.rtf_StatusOff->Hide();
             break;
@@ -420,14 +404,13 @@ void Tfrm_Main::Timer2Timer() { Close(); }
 void Tfrm_Main::Timer3Timer() {
     // The smallest time stays where it is instead of overflowing.
     if (AutoExitCountdown > INT32_MIN) --AutoExitCountdown;
-    lbl_AutoExit->SetText("Вирус не найден. Программа завершится через " + std::to_string(AutoExitCountdown) +
-                          " сек.");
+    lbl_AutoExit->SetText(texts::AutoExitCountdown(AutoExitCountdown));
 }
 
 void Tfrm_Main::btn_OptionClick() {
     Timer2->SetEnabled(false);
     Timer3->SetEnabled(false);
-    lbl_AutoExit->SetText("Автоматическое закрытие программы отменено!");
+    lbl_AutoExit->SetText(texts::kAutoExitCancelled);
     // A fresh dialog per opening, freed when its modal showing returns or an error leaves it.
     const auto dialog = ui::Form::New<Tfrm_Options>();
     dialog->ShowModal();
@@ -447,7 +430,7 @@ uint32_t AutoExitPeriod(int32_t seconds) {
 
 void Tfrm_Main::lbl_IHelpClick() { OpenHelpTopic(kTopicVerdict); }
 
-void Tfrm_Main::rtf_StatusOnClick(int row) { OpenHelpTopic(TraceRowOf(row).topic); }
+void Tfrm_Main::rtf_StatusOnClick(int row) { OpenHelpTopic(TraceAt(row).helpTopic); }
 
 // ---------------------------------------------------------------- restart as administrator
 

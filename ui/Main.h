@@ -1,6 +1,6 @@
 #pragma once
 // The main window: the tool bar with the title and the verdict picture, the
-// service panel (options, legend, user, about), and the seven result rows with
+// service panel (options, legend, user, about), and a result row per trace with
 // the removal button. It owns the current status signature (kept as the hint
 // of img_About) with the HostProbe that the scan, the removal and the manual
 // removal window share.
@@ -34,8 +34,8 @@ struct MainServices {
     std::function<std::string()> userName;
     std::function<std::string()> localAddress;
     std::function<std::string(const std::string& path)> fileVersion;
-    // Sets the automatic exit switch and time from the settings file.
-    std::function<void(bool& enabled, int32_t& seconds)> loadAutoExitSettings;
+    // The automatic exit's switch and time from the settings file.
+    std::function<AutoExitSettings()> loadAutoExitSettings;
     // Another copy of the program runs (the guard's event name); empty: go on.
     std::function<void(const std::string& eventName)> onSecondCopy;
     // The program runs without the administrator's rights: the failure
@@ -68,8 +68,7 @@ public:
     std::string StoredSignature() const { return signature_->Stored(); }
     void StoreSignature(const std::string& signature) { signature_->Store(signature); }
 
-    bool AutoExitEnabled = false;                // the automatic exit is on (settings file)
-    int32_t AutoExitTime = kDefaultExitTime;     // its time in seconds (settings file)
+    AutoExitSettings AutoExit{false, kDefaultExitTime};  // from the settings file
     int32_t AutoExitCountdown = 0;               // the seconds lbl_AutoExit shows
 
     // Components, in creation order.
@@ -147,7 +146,7 @@ private:
     void CreateServicePanel();
     void CreateMainPanel();
     void CreateNonVisual();
-    void ShowRowLabel(ui::RichLabel& label, int top);
+    void ShowRowLabel(ui::RichLabel& label, int row);
 
     HostProbe& probe_;
     MainServices services_;

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "HelpTopics.h"
 #include "Look.h"
+#include "Texts.h"
 
 namespace quellix {
 
@@ -14,12 +15,29 @@ using look::kFormFont;
 using look::kLinkFont;
 using look::kWhite;
 
+// The buttons and the help link along the bottom.
+constexpr int kBottomRowTop = 128;
+
+// A setting's value into its control, and the control's value out.
+void Put(ui::CheckBox& control, bool value) { control.SetChecked(value); }
+void Put(ui::SpinEdit& control, int32_t value) { control.SetValue(value); }
+void Take(const ui::CheckBox& control, bool& value) { value = control.Checked(); }
+void Take(const ui::SpinEdit& control, int32_t& value) { value = control.Value(); }
+
 }  // namespace
+
+// Each setting's control with its field: the one list both directions read.
+template <class Fn>
+void Tfrm_Options::ForEachSetting(SettingsValues& values, Fn fn) const {
+    fn(*chk_LoadWindows, values.loadWindows);
+    fn(*chk_AutoExit, values.autoExit.enabled);
+    fn(*ted_TimeExit, values.autoExit.time);
+}
 
 Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
     : Form(ui::FormArgs{.className = "Tfrm_Options",
                         .name = "frm_Options",
-                        .caption = "Настройка",
+                        .caption = texts::kOptionsCaption,
                         .clientWidth = 375,
                         .clientHeight = 160,
                         .position = ui::FormPosition::MainFormCenter,
@@ -29,22 +47,22 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
     // Created in tab order (Cancel, Ok, the autostart box, the group), which
     // the window order gives; the members keep the order of declaration.
     gwh_Title = Add<ui::HeaderBar>(CreateArgs{.name = "gwh_Title", .left = 0, .top = 0, .width = 375, .height = 36,
-                                              .text = "Настройки программы"},
+                                              .text = texts::kOptionsHeader},
                                    ui::HeaderBarOptions{.comment = " "});
-    btn_Cancel = Add<ui::FlatButton>(CreateArgs{.name = "btn_Cancel", .left = 296, .top = 128, .width = 75,
-                                                .height = 25, .text = "Отмена",
+    btn_Cancel = Add<ui::FlatButton>(CreateArgs{.name = "btn_Cancel", .left = 296, .top = kBottomRowTop, .width = 75,
+                                                .height = 25, .text = texts::kCancelButton,
                                                 .onClick = [this] { btn_CancelClick(); }},
                                      look::kDialogButton);
-    btn_Ok = Add<ui::FlatButton>(CreateArgs{.name = "btn_Ok", .left = 216, .top = 128, .width = 75, .height = 25,
-                                            .text = "Ok", .onClick = [this] { btn_OkClick(); }},
+    btn_Ok = Add<ui::FlatButton>(CreateArgs{.name = "btn_Ok", .left = 216, .top = kBottomRowTop, .width = 75,
+                                            .height = 25, .text = texts::kOkButton, .onClick = [this] { btn_OkClick(); }},
                                  look::kDialogButton);
     chk_LoadWindows = Add<ui::CheckBox>(CreateArgs{.name = "chk_LoadWindows", .left = 16, .top = 40, .width = 353,
-                                                   .height = 17, .text = "Запускать вместе с Windows"});
+                                                   .height = 17, .text = texts::kLoadWithWindows});
     grb_Option1 = Add<ui::GroupBox>(CreateArgs{.name = "grb_Option1", .left = 8, .top = 56, .width = 361,
                                                .height = 62});
     chk_AutoExit = Add<ui::CheckBox>(
         CreateArgs{.parent = grb_Option1, .name = "chk_AutoExit", .left = 8, .top = 12, .width = 348, .height = 17,
-                   .text = "Автоматическое завершение программы, если вирус не найден",
+                   .text = texts::kAutoExitBox,
                    .onClick = [this] { chk_AutoExitClick(); }});
     ted_TimeExit = Add<ui::SpinEdit>(
         CreateArgs{.parent = grb_Option1, .name = "ted_TimeExit", .left = 184, .top = 32, .width = 60,
@@ -52,10 +70,10 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
         ui::SpinEditOptions{.minValue = 3, .maxValue = 600, .value = kDefaultExitTime, .increment = 1,
                             .border = look::kBlack, .fieldColor = kWhite});
     lbl_TimeExit = Add<ui::Label>(CreateArgs{.parent = grb_Option1, .name = "lbl_TimeExit", .left = 8, .top = 32,
-                                             .width = 171, .height = 13, .text = "Завершить программу через, сек"},
+                                             .width = 171, .height = 13, .text = texts::kExitTimeCaption},
                                   ui::LabelOptions{.autoSize = false});
-    lbl_OHelp = Add<ui::Label>(CreateArgs{.name = "lbl_OHelp", .left = 6, .top = 128, .width = 135, .height = 13,
-                                          .text = "Подробнее о настройках...", .font = kLinkFont,
+    lbl_OHelp = Add<ui::Label>(CreateArgs{.name = "lbl_OHelp", .left = 6, .top = kBottomRowTop, .width = 135,
+                                          .height = 13, .text = texts::kSettingsHelp, .font = kLinkFont,
                                           .cursor = ui::Cursor::Hand, .onClick = [this] { lbl_OHelpClick(); }},
                                ui::LabelOptions{.autoSize = false});
     // The field is named by its label.
@@ -73,16 +91,16 @@ void Tfrm_Options::FormCreate() {
 
 // Each key with the control's state as its default; the spin edit clamps.
 void Tfrm_Options::ShowStoredSettings() {
-    const SettingsValues current{chk_LoadWindows->Checked(), chk_AutoExit->Checked(), ted_TimeExit->Value()};
-    const SettingsValues read = LoadSettings(current, Place().iniPath);
-    chk_LoadWindows->SetChecked(read.loadWindows);
-    chk_AutoExit->SetChecked(read.autoExit);
-    ted_TimeExit->SetValue(read.timeExit);
+    SettingsValues read = LoadSettings(ShownSettings(), Place().iniPath);
+    ForEachSetting(read, [](auto& control, auto& field) { Put(control, field); });
 }
 
-void Tfrm_Options::StoreShownSettings() {
-    SaveSettings(
-        SettingsValues{chk_LoadWindows->Checked(), chk_AutoExit->Checked(), ted_TimeExit->Value()}, Place());
+void Tfrm_Options::StoreShownSettings() { SaveSettings(ShownSettings(), Place()); }
+
+SettingsValues Tfrm_Options::ShownSettings() const {
+    SettingsValues shown{};
+    ForEachSetting(shown, [](auto& control, auto& field) { Take(control, field); });
+    return shown;
 }
 
 void Tfrm_Options::UpdateAutoExitControls() {

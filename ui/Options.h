@@ -1,5 +1,5 @@
 #pragma once
-// The options dialog "Настройка": autostart with Windows, the automatic exit
+// The options dialog: autostart with Windows, the automatic exit
 // when no virus is found and its time. Filled from the settings file when
 // it is created; Ok writes the autostart value and the file, then closes.
 // Made afresh for every opening, shown modally and freed.
@@ -50,6 +50,9 @@ protected:
 
 private:
     SettingsPlace Place() const;
+    SettingsValues ShownSettings() const;
+    template <class Fn>
+    void ForEachSetting(SettingsValues& values, Fn fn) const;
 
     std::optional<SettingsPlace> place_;
 };

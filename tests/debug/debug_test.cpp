@@ -421,8 +421,8 @@ TEST_F(DebugWindow, NewSearchScansStoresAndShowsLeavingTheWindowAsItIs) {
     form.mtd_Signatur->SetMaskedText("12 4567");
     form.chk_KillTask->SetChecked(true);
     Click(form.btn_Refresh->Handle());
-    ASSERT_EQ(host.probe.calls.size(), 8u);  // one full scan, of the worm's process
-    EXPECT_EQ(host.probe.calls[0], "running:csrcs.exe:name");
+    ASSERT_EQ(host.probe.calls.size(), 10u);  // one full scan, of the worm's process
+    EXPECT_EQ(host.probe.calls[3], "running:csrcs.exe:name");
     EXPECT_EQ(host.Stored(), "1010101");
     EXPECT_EQ(host.shown, std::vector<std::string>{"1010101"});
     EXPECT_EQ(form.mtd_Signatur->MaskedText(), "12 4567");
@@ -443,7 +443,7 @@ TEST_F(DebugWindow, OpenedDuringARemovalRunTheSearchAndStepsWaitForIt) {
             Click(b->Handle());
         }
         EXPECT_TRUE(form->btn_Signatur->Enabled());
-        EXPECT_TRUE(form->btn_RegEdit3->Enabled());
+        EXPECT_TRUE(form->RegEditButton(3)->Enabled());
         EXPECT_TRUE(host.probe.calls.empty());
         EXPECT_EQ(host.Stored(), "0000000");
         EXPECT_TRUE(host.shown.empty());
@@ -477,11 +477,11 @@ TEST_F(DebugWindow, RegistryButtonsWalkTheEditorToTheirKeys) {
         ui::SpeedButton* button;
         const char* key;
     } cases[] = {
-        {form.btn_RegEdit3, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run"},
-        {form.btn_RegEdit4, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run"},
-        {form.btn_RegEdit5, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"},
-        {form.btn_RegEdit6, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices"},
-        {form.btn_RegEdit7, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon"},
+        {form.RegEditButton(3), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run"},
+        {form.RegEditButton(4), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run"},
+        {form.RegEditButton(5), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"},
+        {form.RegEditButton(6), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices"},
+        {form.RegEditButton(7), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button->Name());

@@ -49,7 +49,7 @@ protected:
 
     Tfrm_Main& Open() {
         main = &ui::App().CreateForm<Tfrm_Main>(
-            probe, quellix::MainServices{.loadAutoExitSettings = [](bool& enabled, int32_t&) { enabled = false; }});
+            probe, quellix::MainServices{.loadAutoExitSettings = [] { return quellix::AutoExitSettings{false, 60}; }});
         main->ShowForm();
         return *main;
     }
@@ -223,7 +223,7 @@ TEST_F(DebugOnMainWindow, StepsChangeTheStoredSignatureAndTheRows) {
     EXPECT_EQ(main->StoredSignature(), "0000000");
     EXPECT_EQ(Labels(), "0000000");
     EXPECT_EQ(main->img_Indicator->ImageTag(), 5);
-    EXPECT_EQ(probe.calls.front(), "running:csrcs.exe:name");
+    EXPECT_EQ(probe.calls.at(3), "running:csrcs.exe:name");  // after the facts the scan asks once
     EXPECT_EQ(main->lbl_AutoExit->Caption().bytes, "kept");
     EXPECT_FALSE(main->rtf_Result->Visible());
     EXPECT_FALSE(main->Timer2->Enabled());  // no countdown starts
@@ -264,9 +264,10 @@ TEST_F(DebugOnMainWindow, ARemovalAndTheManualStepsNeverOverwriteEachOther) {
     const std::vector<std::string> run(probe.calls.begin() + static_cast<std::ptrdiff_t>(before), probe.calls.end());
     EXPECT_EQ(count(run, "kill:"), 1) << "a step's kill ran in the pause";
     EXPECT_EQ(count(run, "clear:"), 1) << "a step's delete ran in the pause";
-    // The one check is the run's own, of the file it failed to delete.
+    // The one look is the run's own check after its steps.
+    EXPECT_EQ(count(run, "running:"), 1) << "a search ran in the pause";
     EXPECT_EQ(count(run, "exists:"), 1) << "a search ran in the pause";
-    EXPECT_EQ(count(run, "running:") + count(run, "equals:"), 0) << "a search ran in the pause";
+    EXPECT_EQ(count(run, "equals:"), 5) << "a search ran in the pause";
     EXPECT_EQ(enabledMidRun, std::vector<bool>(steps.size(), false));
     for (ui::SpeedButton* button : steps) EXPECT_TRUE(button->Enabled()) << button->Name();
     EXPECT_EQ(main->StoredSignature(), "2122222");
@@ -280,7 +281,8 @@ TEST_F(DebugOnMainWindow, ARemovalAndTheManualStepsNeverOverwriteEachOther) {
     EXPECT_EQ(main->StoredSignature(), "2222222");
 
     // A step before a run: the run keeps it and does not try it again.
-    Click(debug.btn_Refresh->Handle());  // the worm is back
+    Infect();  // the worm is back
+    Click(debug.btn_Refresh->Handle());
     ASSERT_EQ(main->StoredSignature(), "1111111");
     Click(debug.btn_KillTask->Handle());
     ASSERT_EQ(main->StoredSignature(), "2111111");

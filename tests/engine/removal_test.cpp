@@ -1,11 +1,13 @@
+// The removal run over the fake machine: which steps run, in which order,
+// and what the check after them makes of what is left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "Error.h"
 #include "FakeProbe.h"
-#include "TraceKeys.h"
 #include "Removal.h"
+#include "TraceKeys.h"
 
 using quellix::AppError;
 using quellix::RemoveFoundTraces;
@@ -18,45 +20,27 @@ using quellix::testing::kWinlogon;
 namespace {
 const std::string kPath = "C:\\windows\\system32\\csrcs.exe";
 
+// The value of each registry position, as the fake keys it.
+const std::string kValue[8] = {"", "", "", "csrcs@" + kPolicyRun, "cftm@" + kPolicyRun, "cftm@" + kRun,
+                               "cftm@" + kRunServices, "Shell@" + kWinlogon};
+
 const std::string kCall[8] = {
     "",
     "kill:csrcs.exe",
     "clear:" + kPath,
-    "delete:csrcs@" + kPolicyRun + "=C:\\WINDOWS\\system32\\csrcs.exe",
-    "delete:cftm@" + kPolicyRun + "=C:\\WINDOWS\\system32\\cftm.exe",
-    "delete:cftm@" + kRun + "=C:\\WINDOWS\\system32\\cftm.exe",
-    "delete:cftm@" + kRunServices + "=C:\\WINDOWS\\system32\\cftm.exe",
-    "replace:Shell@" + kWinlogon + "=Explorer.exe csrcs.exe->Explorer.exe",
+    "delete:" + kValue[3],
+    "delete:" + kValue[4],
+    "delete:" + kValue[5],
+    "delete:" + kValue[6],
+    "replace:" + kValue[7] + "->Explorer.exe",
 };
 const std::string kWipe = "wipe:" + kPath;
 
-// The scan's own check of each position, as the run repeats it after a failed step.
-const std::vector<std::string> kCheck[8] = {
-    {},
-    {"running:csrcs.exe:name"},
-    {"windir", "exists:" + kPath},
-    {"equals:csrcs@" + kPolicyRun + "=C:\\WINDOWS\\system32\\csrcs.exe"},
-    {"equals:cftm@" + kPolicyRun + "=C:\\WINDOWS\\system32\\cftm.exe"},
-    {"equals:cftm@" + kRun + "=C:\\WINDOWS\\system32\\cftm.exe"},
-    {"equals:cftm@" + kRunServices + "=C:\\WINDOWS\\system32\\cftm.exe"},
-    {"equals:Shell@" + kWinlogon + "=Explorer.exe csrcs.exe"},
-};
-
-// The fake with the scan's checks answered apart from the removal actions:
-// a deletion can be refused while the value is still there.
-class Host : public FakeProbe {
-public:
-    bool valuesThere = false;  // what RegValueEquals answers
-    bool RegValueEquals(const std::string& key, const std::string& name, const std::string& expected) override {
-        FakeProbe::RegValueEquals(key, name, expected);
-        return valuesThere;
-    }
-    // Every trace still found by the scan's checks.
-    void AllThere() {
-        processRunning = true;
-        fileFlag = "1";
-        valuesThere = true;
-    }
+// What a run asks of the machine once before its steps, and the scan's checks.
+const std::vector<std::string> kFacts = {"windir", "sysdir", "views"};
+const std::vector<std::string> kScan = {
+    "windir", "sysdir", "views", "running:csrcs.exe:name", "exists:" + kPath, "equals:" + kValue[3],
+    "equals:" + kValue[4], "equals:" + kValue[5], "equals:" + kValue[6], "equals:" + kValue[7],
 };
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -64,24 +48,34 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
-void AllRegistrySucceed(FakeProbe& probe, bool ok) {
-    for (auto key : {"csrcs@" + kPolicyRun, "cftm@" + kPolicyRun, "cftm@" + kRun, "cftm@" + kRunServices,
-                     "Shell@" + kWinlogon})
-        probe.regAnswers[key] = ok;
+// The facts, the steps, then the check.
+std::vector<std::string> Steps(const std::vector<std::string>& steps) { return Join(Join(kFacts, steps), kScan); }
+
+// A machine where the traces of signature's '1' positions are there, and
+// each removal action works.
+FakeProbe MachineWith(const std::string& found) {
+    FakeProbe probe;
+    auto at = [&](int position) { return found.size() >= static_cast<size_t>(position) && found[position - 1] == '1'; };
+    probe.processRunning = at(1);
+    probe.killResult = 1;
+    probe.fileFlag = at(2) ? "1" : "0";
+    for (int position = 3; position <= 7; ++position)
+        if (at(position)) probe.regAnswers[kValue[position]] = true;
+    return probe;
 }
 
 struct Outcome {
     std::vector<std::string> events;  // probe calls and "wait:N", in order
-    std::vector<std::string> finished;
+    std::string result;
     bool threw = false;
     std::string error;
 };
 
-Outcome RunOn(Host& probe, const std::string& stored) {
+Outcome RunOn(FakeProbe& probe, const std::string& stored) {
     Outcome out;
     auto wait = [&](int32_t ms) { probe.calls.push_back("wait:" + std::to_string(ms)); };
     try {
-        out.finished.push_back(RemoveFoundTraces(probe, stored, wait));
+        out.result = RemoveFoundTraces(probe, stored, wait);
     } catch (const AppError& e) {
         out.threw = true;
         out.error = e.what();
@@ -91,51 +85,86 @@ Outcome RunOn(Host& probe, const std::string& stored) {
 }
 }  // namespace
 
-struct RemovalCase {
-    const char* name;
-    const char* stored;
-    int kill;
-    int clear;
-    bool wipe;
-    bool registry;
-    const char* result;
-    std::vector<std::string> events;
-};
-
 TEST(Removal, StoredSignatureTimesOutcomes) {
-    const std::vector<RemovalCase> cases = {
-        {"all found, all succeed", "1111111", 1, 0, true, true, "2222222",
-         {"windir", kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]}},
-        {"typical infection", "1110001", 1, 0, true, true, "2220002",
-         {"windir", kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[7]}},
-        {"nothing found", "0000000", 1, 0, true, true, "0000000", {"windir"}},
-        {"only 1 positions are tried", "2120212", 1, 0, true, true, "2220222",
-         {"windir", kCall[2], kWipe, kCall[6]}},
-        {"refused kill: no pause", "1100000", 0, 0, true, true, "1200000",
-         Join(Join({"windir", kCall[1]}, kCheck[1]), {kCall[2], kWipe})},
-        {"attributes not cleared: no wipe", "0100000", 1, 5, true, true, "0100000",
-         Join({"windir", kCall[2]}, kCheck[2])},
-        {"wipe could not delete", "0100000", 1, 0, false, true, "0100000",
-         Join({"windir", kCall[2], kWipe}, kCheck[2])},
-        {"registry refused", "0011111", 1, 0, true, false, "0011111",
-         Join(Join(Join(Join(Join({"windir", kCall[3]}, kCheck[3]), Join({kCall[4]}, kCheck[4])),
-                             Join({kCall[5]}, kCheck[5])), Join({kCall[6]}, kCheck[6])), Join({kCall[7]}, kCheck[7]))},
-        {"second run after 2200002", "2200002", 1, 0, true, true, "2200002", {"windir"}},
-        {"empty stored signature", "", 1, 0, true, true, "", {"windir"}},
-        {"short signature", "11", 1, 0, true, true, "22",
-         {"windir", kCall[1], "wait:500", kCall[2], kWipe}},
+    struct Case {
+        const char* name;
+        const char* stored;
+        const char* there;           // what the machine holds
+        void (*fail)(FakeProbe&);    // how its steps fail
+        const char* result;
+        std::vector<std::string> events;
+    };
+    auto none = [](FakeProbe&) {};
+    const std::vector<Case> cases = {
+        {"all found, all succeed", "1111111", "1111111", none, "2222222",
+         Steps({kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]})},
+        {"typical infection", "1110001", "1110001", none, "2220002",
+         Steps({kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[7]})},
+        {"nothing found", "0000000", "0000000", none, "0000000", Steps({})},
+        {"only 1 positions are tried", "2120212", "0100010", none, "2220222", Steps({kCall[2], kWipe, kCall[6]})},
+        {"refused kill: no pause, the process is still found", "1100000", "1100000",
+         [](FakeProbe& p) { p.killResult = 0; }, "1200000", Steps({kCall[1], kCall[2], kWipe})},
+        {"attributes not cleared: no wipe", "0100000", "0100000", [](FakeProbe& p) { p.clearResult = 5; },
+         "0100000", Steps({kCall[2]})},
+        {"wipe could not delete", "0100000", "0100000", [](FakeProbe& p) { p.wipeResult = false; }, "0100000",
+         Steps({kCall[2], kWipe})},
+        {"registry refused", "0011111", "0011111",
+         [](FakeProbe& p) {
+             for (int k = 3; k <= 7; ++k) p.refused.insert(kValue[k]);
+         },
+         "0011111", Steps({kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]})},
+        {"second run after 2200002", "2200002", "0000000", none, "2200002", Steps({})},
+        // Not a scan's signature: nothing to check it against.
+        {"empty stored signature", "", "1111111", none, "", kFacts},
+        {"short signature", "11", "1111111", none, "22", Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe})},
     };
     for (const auto& c : cases) {
-        Host probe;
-        probe.AllThere();
-        probe.killResult = c.kill;
-        probe.clearResult = c.clear;
-        probe.wipeResult = c.wipe;
-        AllRegistrySucceed(probe, c.registry);
+        SCOPED_TRACE(c.name);
+        FakeProbe probe = MachineWith(c.there);
+        c.fail(probe);
         const Outcome out = RunOn(probe, c.stored);
-        EXPECT_FALSE(out.threw) << c.name;
-        EXPECT_EQ(out.finished, std::vector<std::string>{c.result}) << c.name;
-        EXPECT_EQ(out.events, c.events) << c.name;
+        EXPECT_FALSE(out.threw) << out.error;
+        EXPECT_EQ(out.result, c.result);
+        EXPECT_EQ(out.events, c.events);
+    }
+}
+
+// The scan's checks after the steps decide: a removal the machine undid at
+// once is found, a trace that went by itself counts as removed, and one
+// that turned up meanwhile is found.
+TEST(Removal, TheCheckAfterTheStepsSaysWhatIsThere) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        const char* there;
+        void (*change)(FakeProbe&);
+        const char* result;
+        int pauses;  // the kill's only
+    };
+    const Case cases[] = {
+        {"a watchdog writes Run\\cftm back", "1111111", "1111111",
+         [](FakeProbe& p) { p.writtenBack.insert(kValue[5]); }, "2222122", 1},
+        {"a watchdog restores the Shell", "0000001", "0000001", [](FakeProbe& p) { p.writtenBack.insert(kValue[7]); },
+         "0000001", 0},
+        {"the process comes back", "1100000", "1100000", [](FakeProbe& p) { p.processComesBack = true; }, "1200000",
+         1},
+        {"a kill that failed on a process that had ended", "1000000", "0000000",
+         [](FakeProbe& p) { p.killResult = 0; }, "2000000", 0},
+        {"a value deleted by hand after the scan", "0010000", "0000000", [](FakeProbe&) {}, "0020000", 0},
+        {"a value that turned up after the scan", "1000000", "1000100", [](FakeProbe&) {}, "2000100", 1},
+        {"a trace removed earlier and still gone", "2000002", "0000000", [](FakeProbe&) {}, "2000002", 0},
+        {"a trace removed earlier that came back", "2000002", "0000001", [](FakeProbe&) {}, "2000001", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProbe probe = MachineWith(c.there);
+        c.change(probe);
+        const Outcome out = RunOn(probe, c.stored);
+        EXPECT_FALSE(out.threw) << out.error;
+        EXPECT_EQ(out.result, c.result);
+        // One check, right after the last step: no pause of its own.
+        EXPECT_EQ(std::count(out.events.begin(), out.events.end(), "running:csrcs.exe:name"), 1);
+        EXPECT_EQ(std::count(out.events.begin(), out.events.end(), "wait:500"), c.pauses);
     }
 }
 
@@ -145,21 +174,25 @@ TEST(Removal, ARaisedErrorEndsTheRunAndFinishesNothing) {
         std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {"wipe", {"windir", kCall[1], "wait:500", kCall[2], kWipe}},
-        {"delete:cftm@" + std::string(kRun) + "=", {"windir", kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5]}},
-        {"replace", {"windir", kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]}},
+        {"wipe", Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe})},
+        {"delete:" + kValue[5], Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5]})},
+        {"replace", Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6],
+                                  kCall[7]})},
+        // The check's own read raises as the scan's would.
+        {"equals:" + kValue[4], Join(Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4],
+                                                   kCall[5], kCall[6], kCall[7]}),
+                                     {kScan.begin(), kScan.begin() + 7})},
     };
     for (const auto& c : cases) {
-        Host probe;
-        probe.killResult = 1;
-        AllRegistrySucceed(probe, true);
+        SCOPED_TRACE(c.throwAt);
+        FakeProbe probe = MachineWith("1111111");
         probe.throwAt = c.throwAt;
         probe.throwText = "Cannot open file " + kPath;
         const Outcome out = RunOn(probe, "1111111");
-        EXPECT_TRUE(out.threw) << c.throwAt;
+        EXPECT_TRUE(out.threw);
         EXPECT_EQ(out.error, "Cannot open file " + kPath);
-        EXPECT_TRUE(out.finished.empty()) << c.throwAt;
-        EXPECT_EQ(out.events, c.events) << c.throwAt;
+        EXPECT_TRUE(out.result.empty());
+        EXPECT_EQ(out.events, c.events);
     }
 }
 
@@ -175,9 +208,7 @@ TEST(Removal, InPlaceKeepsTheMarksMadeBeforeAnError) {
         {"", "2222222"},
     };
     for (const auto& c : cases) {
-        FakeProbe probe;
-        probe.killResult = 1;
-        AllRegistrySucceed(probe, true);
+        FakeProbe probe = MachineWith("1111111");
         probe.throwAt = c.throwAt;
         std::string signature = "1111111";
         try {
@@ -188,49 +219,50 @@ TEST(Removal, InPlaceKeepsTheMarksMadeBeforeAnError) {
     }
 }
 
-// A trace can go between the scan and the button: the worm ends on its own
-// or in Task Manager, its file or a value is deleted or changed by hand. The
-// step then fails, and the scan's check decides: still found stays '1',
-// gone counts as removed.
-TEST(Removal, AFailedStepIsCheckedAgainTheWayTheScanChecks) {
+// On 64-bit Windows each value is removed in each view that holds it, and
+// the check looks in both.
+TEST(Removal, EachViewThatHoldsTheValueIsCleaned) {
     struct Case {
         const char* name;
-        int position;
-        void (*fail)(Host&);            // how the step fails
-        std::vector<std::string> step;  // its calls
+        bool program, native;  // where Run\cftm is
+        std::vector<std::string> step;
     };
     const Case cases[] = {
-        {"kill finds no process", 1, [](Host& p) { p.killResult = 0; }, {kCall[1]}},
-        {"attributes cannot be cleared", 2, [](Host& p) { p.clearResult = 2; }, {kCall[2]}},
-        {"deletion fails", 2, [](Host& p) { p.wipeResult = false; }, {kCall[2], kWipe}},
-        {"policy csrcs not deleted", 3, [](Host&) {}, {kCall[3]}},
-        {"policy cftm not deleted", 4, [](Host&) {}, {kCall[4]}},
-        {"run cftm not deleted", 5, [](Host&) {}, {kCall[5]}},
-        {"services cftm not deleted", 6, [](Host&) {}, {kCall[6]}},
-        {"Shell not restored", 7, [](Host&) {}, {kCall[7]}},
+        {"the program's view", true, false, {kCall[5], kCall[5] + "@native"}},
+        {"the native view", false, true, {kCall[5], kCall[5] + "@native"}},
+        {"both", true, true, {kCall[5], kCall[5] + "@native"}},
     };
-    for (const Case& c : cases) {
-        for (const bool stillThere : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) + (stillThere ? ", trace still there" : ", trace gone"));
-            Host probe;
-            AllRegistrySucceed(probe, false);
-            if (stillThere) probe.AllThere();
-            c.fail(probe);
-            std::string stored = "0000000";
-            stored[static_cast<size_t>(c.position - 1)] = '1';
-            std::string result = stored;
-            if (!stillThere) result[static_cast<size_t>(c.position - 1)] = '2';
-            const Outcome out = RunOn(probe, stored);
-            EXPECT_FALSE(out.threw) << out.error;
-            EXPECT_EQ(out.finished, std::vector<std::string>{result});
-            // No pause: nothing was ended by this run.
-            EXPECT_EQ(out.events, Join(Join({"windir"}, c.step), kCheck[c.position]));
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProbe probe;
+        probe.nativeView = true;
+        if (c.program) probe.regAnswers[kValue[5]] = true;
+        if (c.native) probe.regAnswers[kValue[5] + "@native"] = true;
+        quellix::Findings check;
+        const std::string result = RemoveFoundTraces(probe, "0000100", [](int32_t) {}, &check);
+        EXPECT_EQ(result, "0000200");
+        EXPECT_TRUE(probe.regAnswers.empty()) << "a view kept its value";
+        const std::vector<std::string> steps(probe.calls.begin() + 3, probe.calls.begin() + 5);
+        EXPECT_EQ(steps, c.step);
+        EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "equals:" + kValue[5] + "@native"), 1)
+            << "the check looks in the native view too";
+        EXPECT_EQ(check.signature, "0000000");
     }
+    // A value written back in the native view only is still found there.
+    FakeProbe probe;
+    probe.nativeView = true;
+    probe.regAnswers[kValue[5]] = true;
+    probe.regAnswers[kValue[5] + "@native"] = true;
+    probe.writtenBack.insert(kValue[5] + "@native");
+    quellix::Findings check;
+    EXPECT_EQ(RemoveFoundTraces(probe, "0000100", [](int32_t) {}, &check), "0000100");
+    EXPECT_TRUE(check.FoundInNativeView(5));
+    EXPECT_FALSE(check.FoundInNativeView(4));
 }
 
 // The single step the removal run and the manual window's buttons share.
 TEST(RemoveTrace, OneStepPerPosition) {
+    using quellix::HostFacts;
     using quellix::RemoveTrace;
     using quellix::StepResult;
     struct Case {
@@ -250,18 +282,19 @@ TEST(RemoveTrace, OneStepPerPosition) {
          {kCall[2], kWipe}},
         {"attributes not cleared: file left unopened", 2, [](FakeProbe& p) { p.clearResult = 5; }, true,
          StepResult::NotTried, {kCall[2]}},
-        {"value", 5, [](FakeProbe& p) { AllRegistrySucceed(p, true); }, true, StepResult::Removed, {kCall[5]}},
+        {"value", 5, [](FakeProbe& p) { p.regAnswers[kValue[5]] = true; }, true, StepResult::Removed, {kCall[5]}},
         {"value not there", 6, [](FakeProbe&) {}, true, StepResult::Failed, {kCall[6]}},
-        {"Shell", 7, [](FakeProbe& p) { AllRegistrySucceed(p, true); }, true, StepResult::Removed, {kCall[7]}},
+        {"Shell", 7, [](FakeProbe& p) { p.regAnswers[kValue[7]] = true; }, true, StepResult::Removed, {kCall[7]}},
         {"no such position", 8, [](FakeProbe&) {}, true, StepResult::NotTried, {}},
         {"no such position", 0, [](FakeProbe&) {}, true, StepResult::NotTried, {}},
     };
+    const HostFacts facts{"C:\\windows", "C:\\windows\\system32", false};
     for (const Case& c : cases) {
         FakeProbe probe;
         c.setUp(probe);
         auto wait = [&](int32_t ms) { probe.calls.push_back("wait:" + std::to_string(ms)); };
-        const StepResult result = c.withPause ? RemoveTrace(probe, c.position, kPath, wait)
-                                              : RemoveTrace(probe, c.position, kPath, nullptr);
+        const StepResult result = c.withPause ? RemoveTrace(probe, c.position, facts, wait)
+                                              : RemoveTrace(probe, c.position, facts, nullptr);
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(probe.calls, c.events) << c.name;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Error.h"
 #include "FakeProbe.h"
 #include "TraceKeys.h"
@@ -18,14 +20,16 @@ namespace {
 // The exact calls of a full scan, in order, with the texts the table fixes.
 std::vector<std::string> FullScanCalls(const std::string& process, const std::string& windir) {
     return {
-        "running:" + process + ":name",
         "windir",
+        "sysdir",
+        "views",
+        "running:" + process + ":name",
         "exists:" + windir + "\\system32\\csrcs.exe",
-        "equals:csrcs@" + kPolicyRun + "=C:\\WINDOWS\\system32\\csrcs.exe",
-        "equals:cftm@" + kPolicyRun + "=C:\\WINDOWS\\system32\\cftm.exe",
-        "equals:cftm@" + kRun + "=C:\\WINDOWS\\system32\\cftm.exe",
-        "equals:cftm@" + kRunServices + "=C:\\WINDOWS\\system32\\cftm.exe",
-        "equals:Shell@" + kWinlogon + "=Explorer.exe csrcs.exe",
+        "equals:csrcs@" + kPolicyRun,
+        "equals:cftm@" + kPolicyRun,
+        "equals:cftm@" + kRun,
+        "equals:cftm@" + kRunServices,
+        "equals:Shell@" + kWinlogon,
     };
 }
 }  // namespace
@@ -76,7 +80,7 @@ TEST(Scan, UnreadableWindowsDirectoryLooksFromTheRoot) {
     FakeProbe probe;
     probe.windowsDir = "";
     ScanTraces(probe, "csrcs.exe");
-    EXPECT_EQ(probe.calls.at(2), "exists:\\system32\\csrcs.exe");
+    EXPECT_EQ(probe.calls.at(4), "exists:\\system32\\csrcs.exe");
 }
 
 TEST(Scan, FileAnswerIsTakenAsTheCharacter) {
@@ -91,9 +95,9 @@ TEST(Scan, ARaisingCheckEndsTheScanThere) {
         size_t callsMade;
     };
     const Case cases[] = {
-        {"equals:csrcs@", 4},
-        {"equals:cftm@" "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", 6},
-        {"equals:Shell@", 8},
+        {"equals:csrcs@", 6},
+        {"equals:cftm@" "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", 8},
+        {"equals:Shell@", 10},
     };
     for (const auto& c : cases) {
         FakeProbe probe;
@@ -107,4 +111,42 @@ TEST(Scan, ARaisingCheckEndsTheScanThere) {
         }
         EXPECT_EQ(probe.calls.size(), c.callsMade) << c.throwAt;
     }
+}
+
+// On 64-bit Windows each value is looked for in the program's view and then
+// in the native one; a trace is found in either, and the findings say where.
+// The signature keeps its seven characters.
+TEST(Scan, BothRegistryViewsOn64BitWindows) {
+    struct Case {
+        const char* name;
+        bool program, native;
+        const char* signature;
+        unsigned views;
+    };
+    const Case cases[] = {
+        {"neither", false, false, "0000000", 0},
+        {"the program's view", true, false, "0000100", quellix::kProgramViewBit},
+        {"the native view", false, true, "0000100", quellix::kNativeViewBit},
+        {"both", true, true, "0000100", quellix::kProgramViewBit | quellix::kNativeViewBit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProbe probe;
+        probe.nativeView = true;
+        probe.regAnswers["cftm@" + kRun] = c.program;
+        probe.regAnswers["cftm@" + kRun + "@native"] = c.native;
+        const quellix::Findings findings = quellix::FindTraces(probe, "csrcs.exe");
+        EXPECT_EQ(findings.signature, c.signature);
+        EXPECT_EQ(findings.views[4], c.views);
+        EXPECT_EQ(findings.FoundInNativeView(5), c.native);
+        for (int position : {1, 2, 3, 4, 6, 7}) EXPECT_EQ(findings.views[position - 1], 0u) << position;
+        const auto at = std::find(probe.calls.begin(), probe.calls.end(), "equals:cftm@" + kRun);
+        ASSERT_NE(at, probe.calls.end());
+        EXPECT_EQ(*(at + 1), "equals:cftm@" + kRun + "@native");
+    }
+    // 32-bit Windows and the 9x family: only the program's view is asked.
+    FakeProbe probe;
+    probe.regAnswers["cftm@" + kRun + "@native"] = true;
+    EXPECT_EQ(ScanTraces(probe, "csrcs.exe"), "0000000");
+    for (const auto& call : probe.calls) EXPECT_EQ(call.find("@native"), std::string::npos) << call;
 }

@@ -72,7 +72,7 @@ public:
                                              .visible = false, .font = ui::Bold({"MS Sans Serif", -11})});
         rich = Add<ui::RichLabel>(
             ui::CreateArgs{.parent = pnl, .name = "rtf_A", .left = 8, .top = 50, .width = 180, .height = 32},
-            ui::RichLabelOptions{.runs = ui::MarkRuns("Вирус удален. Для проверки", {{"Вирус удален", true}})});
+            ui::RichLabelOptions{.runs = {ui::BoldRun("Вирус удален"), {". Для проверки"}}});
         btn = Add<ui::FlatButton>(ui::CreateArgs{.parent = pnl, .name = "btn_A", .left = 100, .top = 8, .width = 80,
                                                  .height = 25, .text = "Ok", .onClick = [this] { ++clicks; }});
         chk = Add<TestCheckBox>(ui::CreateArgs{.parent = pnl, .name = "chk_A", .left = 100, .top = 40, .width = 90,
@@ -80,7 +80,8 @@ public:
         bar = Add<ui::HeaderBar>(ui::CreateArgs{.parent = pnl, .name = "gwh_A", .left = 0, .top = 64, .width = 200,
                                                 .height = 36, .text = "Заголовок"});
         mtd = Add<ui::MaskEdit>(ui::CreateArgs{.parent = pnl, .name = "mtd_A", .left = 100, .top = 60, .width = 90,
-                                               .height = 21});
+                                               .height = 21},
+                                ui::MaskEditOptions{.editMask = "9999999;1;_"});
         tick = Add<ui::Timer>("Timer1", ui::TimerOptions{.interval = 20, .enabled = false,
                                                         .onTimer = [this] { ++ticks; }});
     }
@@ -343,8 +344,9 @@ public:
         rich = Add<ui::RichLabel>(
             ui::CreateArgs{.parent = pnl, .name = "rtf_Link", .left = 4, .top = 4, .width = 150, .height = 48,
                            .onClick = [this] { ++labelClicks; }},
-            ui::RichLabelOptions{.runs = ui::MarkRuns("Запустите программу от имени администратора и повторите.",
-                                                      {ui::LinkMark("от имени администратора", [this] { ++opened; })})});
+            ui::RichLabelOptions{.runs = {{"Запустите программу "},
+                                                  ui::LinkRun("от имени администратора", [this] { ++opened; }),
+                                                  {" и повторите."}}});
     }
     ui::Panel* pnl;
     ui::RichLabel* rich;

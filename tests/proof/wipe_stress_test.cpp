@@ -39,10 +39,16 @@ public:
     bool IsProcessRunning(const std::string&, bool) override { return false; }
     int KillProcessByName(const std::string&) override { return 0; }
     std::string GetWindowsDirectoryPath() override { return windows_; }
-    bool RegValueEquals(const std::string&, const std::string&, const std::string&) override { return false; }
-    bool RegDeleteValueIfEquals(const std::string&, const std::string&, const std::string&) override { return false; }
-    bool RegReplaceValueIfEquals(const std::string&, const std::string&, const std::string&,
-                                 const std::string&) override {
+    bool RegValueMatches(quellix::RegistryView, const std::string&, const std::string&,
+                         const quellix::ValueTest&) override {
+        return false;
+    }
+    bool RegDeleteValueIfMatches(quellix::RegistryView, const std::string&, const std::string&,
+                                 const quellix::ValueTest&) override {
+        return false;
+    }
+    bool RegReplaceValueIfMatches(quellix::RegistryView, const std::string&, const std::string&,
+                                  const quellix::ValueTest&, const std::string&) override {
         return false;
     }
 

@@ -125,11 +125,10 @@ TEST(PlantedLibraries, NoneIsTakenAndTheServiceStillAnswers) {
         const char* family;
         const char* exeName;
         const char* wineVersion;  // null: Wine's default, the NT family
-        bool listsThroughPsapi;
     };
     const Case cases[] = {
-        {"NT family", "planted_helper.exe", nullptr, true},
-        {"9x family", "planted_helper_98.exe", "win98", false},
+        {"NT family", "planted_helper.exe", nullptr},
+        {"9x family", "planted_helper_98.exe", "win98"},
     };
     const std::string address = GetLocalIPAddress();
     ASSERT_FALSE(address.empty()) << "this host has no address to compare with";
@@ -152,7 +151,8 @@ TEST(PlantedLibraries, NoneIsTakenAndTheServiceStillAnswers) {
         for (const char* dll : kPlanted) {
             SCOPED_TRACE(dll);
             std::set<std::string> expected = idle.Origins(dll);
-            if (c.listsThroughPsapi || Upper(dll) != "PSAPI.DLL") expected.insert("system");
+            // Both families list with Toolhelp32 here, so PSAPI is not needed.
+            if (Upper(dll) != "PSAPI.DLL") expected.insert("system");
             EXPECT_EQ(run.Origins(dll), expected) << run.answers[Upper(dll)];
             EXPECT_EQ(run.Ran(dll), idle.Ran(dll));
             EXPECT_EQ(idle.Ran(dll).count("current"), 0u);

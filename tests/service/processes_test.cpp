@@ -1,7 +1,9 @@
 // Processes against Wine's real process table. The same cases run in three
-// programs: the NT family (PSAPI listing), Windows 98 mode (Toolhelp32
-// listing) and Windows 3.1 mode (a platform with no listing), chosen by
-// QUELLIX_PLATFORM and the Wine version setting of each program's file name.
+// programs: the NT family and Windows 98 mode (both list with Toolhelp32,
+// which Wine's kernel32 has; the NT family's PSAPI listing, NT 4's, is
+// looked at on its own) and Windows 3.1 mode (a platform with no listing),
+// chosen by QUELLIX_PLATFORM and the Wine version setting of each program's
+// file name.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessListing.h"
 #include "Service.h"
 #include "ServiceTestSupport.h"
 
@@ -219,8 +222,6 @@ TEST_F(ProcessTest, NamesThatDifferDoNotMatch) {
     for (const Child* other : bystanders) EXPECT_TRUE(other->Running()) << "a bystander was killed";
 }
 
-#endif
-
 // One copy that cannot be opened keeps the worm running: the kill fails
 // whether that copy comes before or after the one that ends, and the one that
 // can end still does.
@@ -249,6 +250,15 @@ TEST_F(ProcessTest, NoMatchKillsNothing) {
     EXPECT_TRUE(other.Running());
 }
 
+#else
+// The kill finds its processes through the same listing: none here.
+TEST_F(ProcessTest, WithoutAListingTheKillFindsNothing) {
+    Child& worm = Start("system32", "csrcs.exe");
+    EXPECT_EQ(KillProcessByName("csrcs.exe"), 0);
+    EXPECT_TRUE(worm.Running());
+}
+#endif
+
 TEST_F(ProcessTest, ListingAppendsAfterWhatTheListHolds) {
     Start("system32", "csrcs.exe");
     std::vector<std::string> list = {"kept", "kept"};
@@ -257,8 +267,8 @@ TEST_F(ProcessTest, ListingAppendsAfterWhatTheListHolds) {
     ASSERT_GE(list.size(), 2u);
     EXPECT_EQ(list[0], "kept");
     EXPECT_EQ(list[1], "kept");
-    // The 9x listing gives the name as launched, the NT listing the full path.
-    const std::string ours = kPlatform == VER_PLATFORM_WIN32_NT ? PathOf("system32", "csrcs.exe") : "csrcs.exe";
+    // Toolhelp32 gives the name as launched.
+    const std::string ours = "csrcs.exe";
     const bool listed = std::find(list.begin() + 2, list.end(), ours) != list.end();
     if (kHasListing) {
         EXPECT_TRUE(listed) << ours;
@@ -269,21 +279,49 @@ TEST_F(ProcessTest, ListingAppendsAfterWhatTheListHolds) {
     }
 }
 
-#if QUELLIX_PLATFORM == 2  // the cases of the PSAPI listing
+TEST_F(ProcessTest, EachPlatformListsWithToolhelpWhereKernel32HasIt) {
+    const ProcessListing expected = kHasListing ? ProcessListing::Toolhelp : ProcessListing::None;
+    EXPECT_EQ(ListingOfThisSystem(), expected);
+}
+
+#if QUELLIX_PLATFORM == 2  // the cases of the NT family's two listings
 TEST_F(ProcessTest, FullPathModeComparesTheWholeEntry) {
     Start("system32", "csrcs.exe");
     const std::string path = PathOf("system32", "csrcs.exe");
-    EXPECT_TRUE(IsProcessRunning(path, true));
-    EXPECT_TRUE(IsProcessRunning(Upper(path), true));
-    EXPECT_TRUE(IsProcessRunning("csrcs.exe", false));
-    EXPECT_FALSE(IsProcessRunning("csrcs.exe", true));
-    EXPECT_FALSE(IsProcessRunning(path.substr(1), true));
-    EXPECT_FALSE(IsProcessRunning(Upper(path), false));
+    // Toolhelp32's entry is the name as launched, so the whole entry is the name.
+    EXPECT_TRUE(IsProcessRunning("csrcs.exe", true));
+    EXPECT_TRUE(IsProcessRunning("CSRCS.EXE", true));
+    EXPECT_FALSE(IsProcessRunning(path, true));
+    EXPECT_FALSE(IsProcessRunning("srcs.exe", true));
+    EXPECT_FALSE(IsProcessRunning(path, false));
+}
+
+// Toolhelp32 and NT 4's PSAPI listing see the same processes under the
+// same names: PSAPI's full paths end in Toolhelp32's names.
+TEST_F(ProcessTest, ToolhelpAndPsapiGiveTheSameNames) {
+    Start("system32", "csrcs.exe");
+    Start("other", "CSRCS.EXE");
+    Start("a", kCyrillicName);
+    std::vector<std::string> toolhelp, psapi;
+    ListProcessesBy(ProcessListing::Toolhelp, &toolhelp);
+    ListProcessesBy(ProcessListing::Psapi, &psapi);
+    auto names = [](const std::vector<std::string>& entries) {
+        std::vector<std::string> parts;
+        for (const auto& e : entries) parts.push_back(Upper(e.substr(e.find_last_of("\\:") + 1)));
+        std::sort(parts.begin(), parts.end());
+        return parts;
+    };
+    EXPECT_EQ(names(psapi), names(toolhelp));
+    EXPECT_NE(std::find(psapi.begin(), psapi.end(), PathOf("system32", "csrcs.exe")), psapi.end());
+    EXPECT_NE(std::find(psapi.begin(), psapi.end(), PathOf("other", "CSRCS.EXE")), psapi.end());
+    for (const std::string& name : {std::string("csrcs.exe"), std::string("CSRCS.EXE"), kCyrillicName})
+        EXPECT_NE(std::find(toolhelp.begin(), toolhelp.end(), name), toolhelp.end()) << name;
 }
 
 // A process whose executable cannot be read yet (suspended before its loader
-// ran) must not show up under any name, in particular not under the name of
-// the process listed before it.
+// ran) must not show up in PSAPI's listing under any name, in particular not
+// under the name of the process listed before it. Toolhelp32 sees it by
+// the name it was started under.
 TEST_F(ProcessTest, AProcessWhoseModuleCannotBeReadIsLeftOut) {
     Start("system32", "csrcs.exe");
     Child& suspended = Start("a", "xcsrcs.exe", CREATE_SUSPENDED);
@@ -294,7 +332,7 @@ TEST_F(ProcessTest, AProcessWhoseModuleCannotBeReadIsLeftOut) {
             GTEST_SKIP() << "this system reads a suspended process's module";
     }
     std::vector<std::string> list;
-    ListProcesses(&list);
+    ListProcessesBy(ProcessListing::Psapi, &list);
     const auto named = [&](const std::string& suffix) {
         return std::count_if(list.begin(), list.end(), [&](const std::string& e) {
             return e.size() >= suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -303,10 +341,39 @@ TEST_F(ProcessTest, AProcessWhoseModuleCannotBeReadIsLeftOut) {
     EXPECT_EQ(named("\\csrcs.exe"), 1);
     EXPECT_EQ(named("xcsrcs.exe"), 0);
     EXPECT_EQ(std::count(list.begin(), list.end(), std::string()), 0);
-    EXPECT_FALSE(IsProcessRunning("xcsrcs.exe", false));
+    EXPECT_TRUE(IsProcessRunning("xcsrcs.exe", false));
     suspended.Resume();
     WaitUntilLoaded(suspended);
     EXPECT_TRUE(IsProcessRunning("xcsrcs.exe", false));
+}
+
+// PSAPI's EnumProcesses says nothing of the identifiers that did not fit:
+// the listing grows its buffer until they all do.
+namespace fake_table {
+DWORD g_count = 0;
+int g_calls = 0;
+BOOL WINAPI EnumProcesses(DWORD* ids, DWORD bytes, DWORD* written) {
+    ++g_calls;
+    const DWORD fits = std::min<DWORD>(bytes / sizeof(DWORD), g_count);
+    for (DWORD i = 0; i < fits; ++i) ids[i] = (i + 1) * 4;
+    *written = fits * sizeof(DWORD);
+    return TRUE;
+}
+BOOL WINAPI Fails(DWORD*, DWORD, DWORD*) { return FALSE; }
+}  // namespace fake_table
+
+TEST(ProcessIds, EveryIdentifierIsReadWhateverTheirNumber) {
+    for (const DWORD count : {0u, 1u, 1023u, 1024u, 1025u, 5000u}) {
+        SCOPED_TRACE(count);
+        fake_table::g_count = count;
+        std::vector<DWORD> ids;
+        ASSERT_TRUE(ReadProcessIds(fake_table::EnumProcesses, ids));
+        ASSERT_EQ(ids.size(), count);
+        for (DWORD i = 0; i < count; ++i) ASSERT_EQ(ids[i], (i + 1) * 4) << i;
+    }
+    std::vector<DWORD> ids = {1, 2};
+    EXPECT_FALSE(ReadProcessIds(fake_table::Fails, ids));
+    EXPECT_TRUE(ids.empty());
 }
 #endif
 

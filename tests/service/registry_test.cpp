@@ -114,6 +114,23 @@ void RemoveKey(const std::string& path) {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
 }
 
+// The service hands the text it read to the caller's test. Plain equality
+// here, so that each case shows which text the service read: the whole
+// value up to its first NUL, unexpanded.
+ValueTest Is(const std::string& expected) {
+    return [expected](const std::string& text) { return text == expected; };
+}
+bool RegValueEquals(const std::string& key, const std::string& name, const std::string& expected) {
+    return RegValueMatches(RegistryView::Program, key, name, Is(expected));
+}
+bool RegDeleteValueIfEquals(const std::string& key, const std::string& name, const std::string& expected) {
+    return RegDeleteValueIfMatches(RegistryView::Program, key, name, Is(expected));
+}
+bool RegReplaceValueIfEquals(const std::string& key, const std::string& name, const std::string& expected,
+                             const std::string& replacement) {
+    return RegReplaceValueIfMatches(RegistryView::Program, key, name, Is(expected), replacement);
+}
+
 std::string Parent(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
 
 // What a case puts into the trace value before the operations run.

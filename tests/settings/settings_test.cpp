@@ -240,8 +240,8 @@ TEST(SettingsReaders, ReadWhatTheFileSays) {
         EXPECT_EQ(a.time, c.autoExit.time) << c.name;
         const SettingsValues d = LoadSettings(SettingsValues{false, false, 60}, path);
         EXPECT_EQ(d.loadWindows, c.dialog.loadWindows) << c.name;
-        EXPECT_EQ(d.autoExit, c.dialog.autoExit) << c.name;
-        EXPECT_EQ(d.timeExit, c.dialog.timeExit) << c.name;
+        EXPECT_EQ(d.autoExit.enabled, c.dialog.autoExit.enabled) << c.name;
+        EXPECT_EQ(d.autoExit.time, c.dialog.autoExit.time) << c.name;
     }
 }
 
@@ -253,16 +253,16 @@ TEST(SettingsReaders, LoadSettingsFallsBackOnTheCurrentValues) {
     for (const std::string& path : {files.Next(), unreadable}) {
         const SettingsValues v = LoadSettings(current, path);
         EXPECT_TRUE(v.loadWindows) << path;
-        EXPECT_TRUE(v.autoExit) << path;
-        EXPECT_EQ(v.timeExit, 42) << path;
+        EXPECT_TRUE(v.autoExit.enabled) << path;
+        EXPECT_EQ(v.autoExit.time, 42) << path;
     }
     // Values the file does hold win over the current ones, 0 included.
     const std::string zero = files.Next();
     ScratchFiles::Write(zero, "[Load]\r\nWindows=0\r\n[Exit]\r\nEnabled=0\r\nTime=0\r\n");
     const SettingsValues v = LoadSettings(current, zero);
     EXPECT_FALSE(v.loadWindows);
-    EXPECT_FALSE(v.autoExit);
-    EXPECT_EQ(v.timeExit, 0);
+    EXPECT_FALSE(v.autoExit.enabled);
+    EXPECT_EQ(v.autoExit.time, 0);
 }
 
 // The reader gets the whole value, however long, quoted or not.
@@ -303,10 +303,10 @@ TEST(SaveSettings, FromNothingWritesTheThreeKeysInOrder) {
         SaveSettings(c.values, place);
         EXPECT_EQ(Printable(ScratchFiles::Read(place.iniPath)), Printable(c.bytes));
         // What was written reads back the same.
-        const SettingsValues back = LoadSettings(SettingsValues{!c.values.loadWindows, !c.values.autoExit, 1}, place.iniPath);
+        const SettingsValues back = LoadSettings(SettingsValues{!c.values.loadWindows, !c.values.autoExit.enabled, 1}, place.iniPath);
         EXPECT_EQ(back.loadWindows, c.values.loadWindows);
-        EXPECT_EQ(back.autoExit, c.values.autoExit);
-        EXPECT_EQ(back.timeExit, c.values.timeExit);
+        EXPECT_EQ(back.autoExit.enabled, c.values.autoExit.enabled);
+        EXPECT_EQ(back.autoExit.time, c.values.autoExit.time);
     }
 }
 

@@ -1,7 +1,12 @@
 #pragma once
-// A scripted HostProbe: answers from a table, records every call in order.
+// A scripted HostProbe over a small model of a machine: answers from a
+// table, records every call in order, and a change that succeeds changes
+// what the next look sees (a kill ends the process, a wipe takes the file,
+// a deletion the value), as on a real machine. What comes back after a
+// change (a watchdog, a restarted worm) is scripted too.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,16 +17,25 @@ namespace quellix::testing {
 
 class FakeProbe : public HostProbe {
 public:
-    // Answers. Registry answers are keyed by value name + "@" + key.
+    // Answers. Registry answers are keyed by value name + "@" + key, and
+    // "@native" after that for the native 64-bit view.
     bool processRunning = false;
     int killResult = 0;
     std::string windowsDir = "C:\\windows";
+    std::string systemDir = "C:\\windows\\system32";
+    bool nativeView = false;
     std::string fileFlag = "0";
     int clearResult = 0;
     bool wipeResult = true;
-    std::map<std::string, bool> regAnswers;   // equals / delete / replace result
+    std::map<std::string, bool> regAnswers;   // the value is the worm's: matches, and its delete / replace succeeds
+    std::map<std::string, std::string> regTexts;  // without an answer: the value's text, which the caller's test judges
     std::string throwAt;                      // the call that throws: its kind ("wipe") or the start of its log entry ("delete:cftm")
     std::string throwText = "boom";
+    // After a change that succeeded: the process starts again, the value is written back.
+    bool processComesBack = false;
+    std::set<std::string> writtenBack;
+    // Values whose deletion or write is refused: they stay as they are.
+    std::set<std::string> refused;
 
     std::vector<std::string> calls;
     // Called with each call's log entry as it is made (to look at the windows mid-run).
@@ -33,11 +47,20 @@ public:
     }
     int KillProcessByName(const std::string& name) override {
         Log("kill:" + name);
+        if (killResult != 0) processRunning = processComesBack;
         return killResult;
     }
     std::string GetWindowsDirectoryPath() override {
         Log("windir");
         return windowsDir;
+    }
+    std::string GetSystemDirectoryPath() override {
+        Log("sysdir");
+        return systemDir;
+    }
+    bool HasNativeRegistryView() override {
+        Log("views");
+        return nativeView;
     }
     std::string FileExistsFlag(const std::string& fileName, const std::string& directory) override {
         Log("exists:" + directory + fileName);
@@ -49,33 +72,56 @@ public:
     }
     bool WipeAndDeleteFile(const std::string& path) override {
         Log("wipe:" + path);
+        if (wipeResult) fileFlag = "0";
         return wipeResult;
     }
-    bool RegValueEquals(const std::string& key, const std::string& name, const std::string& expected) override {
-        Log("equals:" + name + "@" + key + "=" + expected);
-        return Reg(name, key);
+    bool RegValueMatches(RegistryView view, const std::string& key, const std::string& name,
+                         const ValueTest& test) override {
+        Log("equals:" + Where(view, name, key));
+        return Matches(Where(view, name, key), test);
     }
-    bool RegDeleteValueIfEquals(const std::string& key, const std::string& name,
-                                const std::string& expected) override {
-        Log("delete:" + name + "@" + key + "=" + expected);
-        return Reg(name, key);
+    bool RegDeleteValueIfMatches(RegistryView view, const std::string& key, const std::string& name,
+                                 const ValueTest& test) override {
+        const std::string at = Where(view, name, key);
+        Log("delete:" + at);
+        if (!Matches(at, test) || refused.count(at)) return false;
+        Change(at, nullptr);
+        return true;
     }
-    bool RegReplaceValueIfEquals(const std::string& key, const std::string& name, const std::string& expected,
-                                 const std::string& replacement) override {
-        Log("replace:" + name + "@" + key + "=" + expected + "->" + replacement);
-        return Reg(name, key);
+    bool RegReplaceValueIfMatches(RegistryView view, const std::string& key, const std::string& name,
+                                  const ValueTest& test, const std::string& replacement) override {
+        const std::string at = Where(view, name, key);
+        Log("replace:" + at + "->" + replacement);
+        if (!Matches(at, test) || refused.count(at)) return false;
+        Change(at, &replacement);
+        return true;
     }
 
 private:
+    static std::string Where(RegistryView view, const std::string& name, const std::string& key) {
+        return name + "@" + key + (view == RegistryView::Native ? "@native" : "");
+    }
     void Log(const std::string& call) {
         calls.push_back(call);
         if (onCall) onCall(call);
         const auto kind = call.substr(0, call.find(':'));
         if (!throwAt.empty() && (throwAt == kind || call.rfind(throwAt, 0) == 0)) throw AppError(throwText);
     }
-    bool Reg(const std::string& name, const std::string& key) {
-        const auto it = regAnswers.find(name + "@" + key);
-        return it != regAnswers.end() && it->second;
+    // A scripted answer first; else the text, judged by the caller's test.
+    bool Matches(const std::string& at, const ValueTest& test) const {
+        const auto it = regAnswers.find(at);
+        if (it != regAnswers.end()) return it->second;
+        const auto text = regTexts.find(at);
+        return text != regTexts.end() && test(text->second);
+    }
+    // The value deleted (replacement null) or replaced, unless written back.
+    void Change(const std::string& at, const std::string* replacement) {
+        if (writtenBack.count(at)) return;
+        regAnswers.erase(at);
+        if (replacement)
+            regTexts[at] = *replacement;
+        else
+            regTexts.erase(at);
     }
 };
 

@@ -24,10 +24,7 @@ protected:
                 .userName = [] { return std::string("user"); },
                 .localAddress = [] { return std::string("10.0.0.1"); },
                 .fileVersion = [](const std::string&) { return std::string("0.4.2.11"); },
-                .loadAutoExitSettings = [this](bool& enabled, int32_t& time) {
-                    enabled = autoExit;
-                    time = exitTime;
-                }};
+                .loadAutoExitSettings = [this] { return quellix::AutoExitSettings{autoExit, exitTime}; }};
     }
     Tfrm_Main& Open() { return Open(Services()); }
     // With services the case has changed from Services().

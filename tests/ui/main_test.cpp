@@ -13,7 +13,7 @@
 #include "FakeProbe.h"
 #include "Main.h"
 #include "MainWindowTest.h"
-#include "TraceRows.h"
+#include "Traces.h"
 #include "Traces.h"
 
 namespace ui = quellix::ui;
@@ -179,7 +179,7 @@ TEST_F(MainWindow, StartUpFillsTheLabelsScansAndStoresTheSignature) {
     EXPECT_EQ(form->lbl_A1->Caption().bytes, "Quellix");
     EXPECT_EQ(form->lbl_A2->Caption().bytes, "v0.4.2.11");
     EXPECT_FALSE(form->lbl_A3->Caption().bytes.empty());
-    EXPECT_EQ(probe.calls.front(), "running:csrcs.exe:name");
+    EXPECT_EQ(probe.calls.at(3), "running:csrcs.exe:name");  // after the facts the scan asks once
 }
 
 std::vector<HWND> g_renamed;
@@ -678,7 +678,7 @@ TEST_F(MainWindow, EnterOrSpaceOpensTheFocusedLinkOncePerPress) {
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"http://" + form->lbl_agURL->Caption().bytes,
                                                  "mailto:" + form->lbl_agMail->Caption().bytes}));
-    EXPECT_EQ(topics, (std::vector<int32_t>{quellix::TraceRowOf(3).topic, quellix::TraceRowOf(1).topic, 1}));
+    EXPECT_EQ(topics, (std::vector<int32_t>{quellix::TraceAt(3).helpTopic, quellix::TraceAt(1).helpTopic, 1}));
     // Enter on a button does nothing: neither button is the default one.
     SetFocus(form->btn_DelCSRCS->Handle());
     PostKey(VK_RETURN);

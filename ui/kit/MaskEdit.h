@@ -13,7 +13,7 @@
 namespace quellix::ui {
 
 struct MaskEditOptions {
-    std::string editMask = "9999999;1;_";
+    std::string editMask;  // empty: no positions
 };
 
 class MaskEdit : public Control {

@@ -9,32 +9,8 @@
 
 namespace quellix::ui {
 
-std::vector<Run> MarkRuns(const std::string& text, const std::vector<Mark>& marks) {
-    struct Span {
-        size_t at, length;
-        const Mark* mark;
-    };
-    std::vector<Span> spans;
-    for (const Mark& mark : marks) {
-        const size_t at = text.find(mark.piece);
-        if (at != std::string::npos && !mark.piece.empty()) spans.push_back({at, mark.piece.size(), &mark});
-    }
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.at < b.at; });
-    std::vector<Run> runs;
-    size_t pos = 0;
-    for (const Span& span : spans) {
-        if (span.at < pos) continue;  // overlapping marks: the first wins
-        if (span.at > pos) runs.push_back({text.substr(pos, span.at - pos)});
-        runs.push_back({text.substr(span.at, span.length), span.mark->bold, span.mark->underline, span.mark->color,
-                        span.mark->onClick});
-        pos = span.at + span.length;
-    }
-    if (pos < text.size()) runs.push_back({text.substr(pos)});
-    return runs;
-}
-
-Mark LinkMark(const char* piece, std::function<void()> onClick) {
-    return {piece, false, true, RGB(0, 0, 255), std::move(onClick)};
+Run LinkRun(std::string text, std::function<void()> onClick) {
+    return {std::move(text), false, true, RGB(0, 0, 255), std::move(onClick)};
 }
 
 namespace {

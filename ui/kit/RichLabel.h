@@ -8,6 +8,8 @@
 // Space run the click action, else the first link run.
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Control.h"
@@ -25,21 +27,12 @@ struct Run {
     bool IsLink() const { return static_cast<bool>(onClick); }
 };
 
-// Marks within a whole text: the first occurrence of each piece gets its look.
-struct Mark {
-    std::string piece;
-    bool bold = false;
-    bool underline = false;
-    COLORREF color = SysColor(COLOR_WINDOWTEXT);
-    std::function<void()> onClick;  // set: the piece is a link
-};
-std::vector<Run> MarkRuns(const std::string& text, const std::vector<Mark>& marks);
-// A bold piece, in a colour of its own or the default text colour.
-inline Mark BoldMark(const char* piece, COLORREF color = SysColor(COLOR_WINDOWTEXT)) {
-    return {piece, true, false, color};
+// A bold run, in a colour of its own or the default text colour.
+inline Run BoldRun(std::string text, COLORREF color = SysColor(COLOR_WINDOWTEXT)) {
+    return {std::move(text), true, false, color};
 }
-// A link piece: blue and underlined; a click on its words runs onClick.
-Mark LinkMark(const char* piece, std::function<void()> onClick);
+// A link run: blue and underlined; a click on its words runs onClick.
+Run LinkRun(std::string text, std::function<void()> onClick);
 
 struct RichLabelOptions {
     std::vector<Run> runs;

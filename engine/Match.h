@@ -1,0 +1,36 @@
+#pragma once
+// Which registry texts are the worm's. A worm that builds its path from the
+// system directory writes it as that machine spells it (C:\Windows\system32
+// on Windows 7 and later, another drive or folder elsewhere), and Windows
+// reads paths without regard to letter case; so the table's text matches in
+// any letter case (ASCII letters, as system/Ascii.h folds them), and a run
+// value also matches when it names the worm's
+// file in this machine's own system directory. Nothing else matches.
+#include <string>
+
+#include "HostProbe.h"
+#include "Scan.h"
+#include "Traces.h"
+
+namespace quellix {
+
+// True when text is trace's value as the worm writes it on a machine whose
+// system directory is systemDirectory (empty when unknown: then only the
+// table's own text matches).
+bool IsWormValue(const Trace& trace, const std::string& text, const std::string& systemDirectory);
+
+// IsWormValue as the test a probe applies to the value it reads.
+ValueTest WormValueTest(const Trace& trace, const std::string& systemDirectory);
+
+// The registry views (kProgramViewBit, kNativeViewBit) in which the
+// value of a registry trace holds the worm's text.
+unsigned WormValueViews(HostProbe& probe, const Trace& trace, const HostFacts& facts);
+
+// Deletes the value, or writes trace.replacement over it, in every view
+// where it holds the worm's text; true when done in at least one. A view
+// where it is not (or no longer) found is left alone: the check after the
+// run finds any left.
+bool DeleteWormValue(HostProbe& probe, const Trace& trace, const HostFacts& facts);
+bool RestoreWormValue(HostProbe& probe, const Trace& trace, const HostFacts& facts);
+
+}  // namespace quellix

@@ -1,0 +1,88 @@
+#pragma once
+// The window program's words for the user, in the one place they live: the
+// forms, the result rows and the entry name them from here. Defined in
+// Texts.cpp, Russian in code page 1251; another language is another
+// definition of the same names. Sentences with highlighted words are runs in
+// reading order, so no highlighted word can go missing from its sentence.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RichLabel.h"
+
+namespace quellix::texts {
+
+// ---- the result row of each trace, in signature order ----------------------
+struct TraceTexts {
+    std::vector<ui::Run> off;  // absent
+    std::vector<ui::Run> on;   // found; ends in the help link's words
+    std::vector<ui::Run> del;  // removed
+    // The absent sentence takes three lines in its box (the others two).
+    bool tallOff;
+    // Registry traces: the manual window's button caption before the value name.
+    const char* regEditLead;
+};
+// Row n, 1 to kTraceCount.
+const TraceTexts& OfTrace(int n);
+
+// ---- the main window ----------------------------------------------------------
+extern const char* const kProgramName;
+std::vector<ui::Run> TitleRuns();
+extern const char* const kOptionsButton;
+extern const char* const kLegendHeader;
+extern const char* const kLegendInfected;
+extern const char* const kLegendRemnants;
+extern const char* const kLegendClean;
+extern const char* const kLegendHelp;
+extern const char* const kUserHeader;
+extern const char* const kComputerNameCaption;
+extern const char* const kAddressCaption;
+extern const char* const kUserCaption;
+extern const char* const kAboutHeader;
+extern const char* const kCopyright;
+extern const char* const kWebSite;
+extern const char* const kMailAddress;
+extern const char* const kResultsHeader;
+std::vector<ui::Run> ResultRuns();
+// The failure sentence; with onRestart its words "от имени администратора"
+// are a link that runs it, else they are bold red like its start.
+std::vector<ui::Run> ResultFailedRuns(std::function<void()> onRestart);
+extern const char* const kAsAdministrator;
+extern const char* const kRemoveButton;
+// What a status picture says to a screen reader: 0-2 a row's state, 3-5 the
+// verdicts by their legend texts; empty for any other number.
+std::string StatusPictureName(int index);
+// The countdown of the automatic exit, at seconds left.
+std::string AutoExitCountdown(int seconds);
+extern const char* const kAutoExitCancelled;
+
+// ---- the manual removal window ------------------------------------------------
+extern const char* const kDebugCaption;
+extern const char* const kRefreshButton;
+extern const char* const kRefreshHint;
+extern const char* const kSignatureCaption;
+extern const char* const kShowSignatureHint;
+extern const char* const kKillButton;
+extern const char* const kDeleteFileButton;
+
+// ---- the options dialog -------------------------------------------------------
+extern const char* const kOptionsCaption;
+extern const char* const kOptionsHeader;
+extern const char* const kCancelButton;
+extern const char* const kOkButton;
+extern const char* const kLoadWithWindows;
+extern const char* const kAutoExitBox;
+extern const char* const kExitTimeCaption;
+extern const char* const kSettingsHelp;
+
+// ---- the entry -------------------------------------------------------------------
+// A screen reader's names of the default actions.
+extern const char* const kActionPress;
+extern const char* const kActionOpen;
+extern const char* const kActionCheck;
+extern const char* const kActionUncheck;
+// The box a second copy shows: the text, and the caption before the file name.
+extern const char* const kSecondCopyText;
+extern const char* const kSecondCopyCaption;
+
+}  // namespace quellix::texts
