@@ -74,6 +74,9 @@ new_prefix64() {
 console_prefix() {
   SYSDIR=system32
   LOCK_NAME='Global\QuellixCmd.Removal'
+  # Where a planted value is found: Policies\Explorer\Run is one key in
+  # both views of a 64-bit registry, so its values are in the native view too.
+  PLANT_VIEWS=,,,,,,
   case $MODE in
     nt) new_prefix "$W/prefix" null ;;
     win98)
@@ -81,7 +84,7 @@ console_prefix() {
       wine reg add 'HKCU\Software\Wine\AppDefaults\QuellixCmd.exe' /v Version /d win98 /f >/dev/null 2>&1
       export LC_ALL=ru_RU.UTF-8  # ANSI code page 1251 in Wine
       LOCK_NAME='QuellixCmd.Removal' ;;
-    win64) new_prefix64 "$W/prefix"; SYSDIR=syswow64 ;;
+    win64) new_prefix64 "$W/prefix"; SYSDIR=syswow64; PLANT_VIEWS=,,64,64,,, ;;
     *) fail "unknown mode $MODE" ;;
   esac
   mkdir -p "$WINEPREFIX/drive_c/Quellix" "$WINEPREFIX/drive_c/logs"
@@ -259,21 +262,21 @@ case_flow() {
   regdump planted
   # A log that cannot take the line changes nothing the scan says.
   qcmd nolog /log 'C:\no such folder\pc.log'
-  expect_rc nolog 1; expect_output nolog $ALL_FOUND 1111111
+  expect_rc nolog 1; expect_output nolog $ALL_FOUND 1111111 "$PLANT_VIEWS"
   [ "$(cat "$R/nolog.err")" = \
     'QuellixCmd: the log line was not written to C:\no such folder\pc.log: the folder was not found (system error 3)' ] ||
     fail "nolog: $(cat "$R/nolog.err")"
   qcmd scan
-  expect_rc scan 1; expect_output scan $ALL_FOUND 1111111; expect_no_stderr scan
+  expect_rc scan 1; expect_output scan $ALL_FOUND 1111111 "$PLANT_VIEWS"; expect_no_stderr scan
   qcmd scan_json -JSON
   expect_rc scan_json 1
-  expect_json scan_json status=1 remove=no signatures=1111111,1111111 before=$ALL_FOUND
+  expect_json scan_json status=1 remove=no signatures=1111111,1111111 before=$ALL_FOUND views=$PLANT_VIEWS
   regdump scanned
   expect_registry same planted scanned
   expect_untouched "the scan"
 
   qcmd remove /REMOVE -Log 'C:\logs\pc.log'
-  expect_rc remove 2; expect_output remove $ALL_REMOVED $'1111111\t2222222'; expect_no_stderr remove
+  expect_rc remove 2; expect_output remove $ALL_REMOVED $'1111111\t2222222' "$PLANT_VIEWS"; expect_no_stderr remove
   regdump removed
   expect_registry removed scanned removed
   worm_ended || fail "the worm's process still runs"
@@ -289,7 +292,8 @@ case_flow() {
   plant
   qcmd remove_json /remove /json
   expect_rc remove_json 2
-  expect_json remove_json status=2 remove=yes signatures=1111111,2222222 before=$ALL_FOUND after=$ALL_REMOVED
+  expect_json remove_json status=2 remove=yes signatures=1111111,2222222 before=$ALL_FOUND after=$ALL_REMOVED \
+    views=$PLANT_VIEWS
   done_case
 }
 
@@ -301,7 +305,7 @@ case_held() {
   qcmd held /remove /log 'C:\logs\pc.log'
   expect_rc held 3
   expect_output held removed,'still found','still found','still found','still found','still found','still found' \
-    $'1111111\t2111111'
+    $'1111111\t2111111' "$PLANT_VIEWS"
   [ "$(cat "$R/held.err")" = 'QuellixCmd: the removal stopped: Cannot open file C:\windows\system32\csrcs.exe' ] ||
     fail "held: standard error: $(cat "$R/held.err")"
   [ -e "$WORM_FILE" ] || fail "held: the file is gone"
@@ -311,11 +315,11 @@ case_held() {
   expect_rc held_json 3
   expect_json held_json status=3 remove=yes signatures=0111111,0111111 \
     before=absent,found,found,found,found,found,found \
-    after=absent,'still found','still found','still found','still found','still found','still found'
+    after=absent,'still found','still found','still found','still found','still found','still found' views=$PLANT_VIEWS
   release
   qcmd second /remove /log 'C:\logs\pc.log'
   expect_rc second 2
-  expect_output second absent,removed,removed,removed,removed,removed,removed $'0111111\t0222222'
+  expect_output second absent,removed,removed,removed,removed,removed,removed $'0111111\t0222222' "$PLANT_VIEWS"
   [ ! -e "$WORM_FILE" ] || fail "second: the file is still there"
   expect_log "$WINEPREFIX/drive_c/logs/pc.log" $'1111111\t2111111\t3' $'0111111\t0222222\t2'
   done_case
@@ -443,8 +447,8 @@ log_run() {
   local expect_err="QuellixCmd: the log line was not written to $why"
   [ "$(cat "$R/$name.err")" = "$expect_err" ] || fail "$name: standard error: $(cat "$R/$name.err")"
   case $name in
-    *_scan) expect_rc "$name" 1; expect_output "$name" $ALL_FOUND 1111111; expect_untouched "$name" ;;
-    *) expect_rc "$name" 2; expect_output "$name" $ALL_REMOVED $'1111111\t2222222'
+    *_scan) expect_rc "$name" 1; expect_output "$name" $ALL_FOUND 1111111 "$PLANT_VIEWS"; expect_untouched "$name" ;;
+    *) expect_rc "$name" 2; expect_output "$name" $ALL_REMOVED $'1111111\t2222222' "$PLANT_VIEWS"
        worm_ended || fail "$name: the worm's process still runs"
        [ ! -e "$WORM_FILE" ] || fail "$name: the worm's file is still there" ;;
   esac
