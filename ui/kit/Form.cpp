@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -99,8 +101,9 @@ void Form::ApplyDpi(int dpi) {
 Form::~Form() {
     if (g_host) g_host->FormDestroyed(this);
     // Components go before the window, last created first (children before
-    // parents); the tooltip window goes with the form's own window.
+    // parents), then the tooltip window.
     while (!components_.empty()) components_.pop_back();
+    if (tooltips_) DestroyWindow(tooltips_);
 }
 
 void Form::AfterConstruction() {
@@ -203,6 +206,46 @@ void Form::SystemColorsChanged() {
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
+namespace {
+// One tool per control, identified by its window; adding again replaces it.
+// The same for the W and the A messages, each with its own record.
+template <class ToolInfo, class Char>
+void ReplaceTool(HWND tips, HWND tool, Char* text, UINT size, UINT deleteTool, UINT addTool,
+                 LRESULT(WINAPI* send)(HWND, UINT, WPARAM, LPARAM)) {
+    ToolInfo ti{};
+    ti.cbSize = size;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = GetParent(tool);
+    ti.uId = reinterpret_cast<UINT_PTR>(tool);
+    ti.lpszText = text;
+    send(tips, deleteTool, 0, reinterpret_cast<LPARAM>(&ti));
+    send(tips, addTool, 0, reinterpret_cast<LPARAM>(&ti));
+}
+}  // namespace
+
+HWND Form::Tooltips() {
+    if (!tooltips_) {
+        tooltips_ = CreateWindowT(WS_EX_TOPMOST, "tooltips_class32", Text{},
+                                  WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, Handle(), nullptr, nullptr);
+    }
+    return tooltips_;
+}
+
+void Form::SetTip(HWND control, const std::string& programText) {
+    HWND tips = Tooltips();
+    if (!tips) return;
+    if (IsNtFamily()) {
+        std::wstring wide = Widen(programText, ProgramCodePage());
+        ReplaceTool<TOOLINFOW>(tips, control, wide.data(), TTTOOLINFOW_V1_SIZE, TTM_DELTOOLW, TTM_ADDTOOLW,
+                               SendMessageW);
+    } else {
+        std::string text = programText;
+        ReplaceTool<TOOLINFOA>(tips, control, text.data(), TTTOOLINFOA_V1_SIZE, TTM_DELTOOLA, TTM_ADDTOOLA,
+                               SendMessageA);
+    }
+}
+
 void Form::Close() { PostMessageT(Handle(), WM_CLOSE, 0, 0); }
 
 namespace {
@@ -280,37 +323,41 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (lp == 0) return 0;
         break;
     case WM_GETMINMAXINFO: {
-        // The form's own size is always allowed: at a high resolution it may
-        // be larger than the screen (or, moved to a monitor of a lower one,
-        // smaller than the system's minimum), and a clamped frame would cut
-        // its client area.
         const LRESULT result = Control::WndProc(msg, wp, lp);
-        auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-        RECT window, client;
-        GetWindowRect(Handle(), &window);
-        GetClientRect(Handle(), &client);
-        const LONG w = Scale(clientWidth_, dpi_) + (window.right - window.left) - client.right;
-        const LONG h = Scale(clientHeight_, dpi_) + (window.bottom - window.top) - client.bottom;
-        if (info->ptMaxTrackSize.x < w) info->ptMaxTrackSize.x = w;
-        if (info->ptMaxTrackSize.y < h) info->ptMaxTrackSize.y = h;
-        if (info->ptMinTrackSize.x > w) info->ptMinTrackSize.x = w;
-        if (info->ptMinTrackSize.y > h) info->ptMinTrackSize.y = h;
+        AllowOwnSize(*reinterpret_cast<MINMAXINFO*>(lp));
         return result;
     }
-    case WM_DPICHANGED: {
-        // Moved to a monitor of another resolution: the system's suggested
-        // rectangle, then everything laid out again at the resolution the
-        // message brings (asking would give the old one on some systems).
-        const RECT suggested = *reinterpret_cast<const RECT*>(lp);
-        SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        ApplyDpi(HIWORD(wp));
+    case WM_DPICHANGED:
+        MoveToDpi(*reinterpret_cast<const RECT*>(lp), HIWORD(wp));
         return 0;
-    }
     default:
         break;
     }
     return Control::WndProc(msg, wp, lp);
+}
+
+// The form's own size is always allowed: at a high resolution it may be
+// larger than the screen (or, moved to a monitor of a lower one, smaller
+// than the system's minimum), and a clamped frame would cut its client area.
+void Form::AllowOwnSize(MINMAXINFO& info) const {
+    RECT window, client;
+    GetWindowRect(Handle(), &window);
+    GetClientRect(Handle(), &client);
+    const LONG w = Scale(clientWidth_, dpi_) + (window.right - window.left) - client.right;
+    const LONG h = Scale(clientHeight_, dpi_) + (window.bottom - window.top) - client.bottom;
+    if (info.ptMaxTrackSize.x < w) info.ptMaxTrackSize.x = w;
+    if (info.ptMaxTrackSize.y < h) info.ptMaxTrackSize.y = h;
+    if (info.ptMinTrackSize.x > w) info.ptMinTrackSize.x = w;
+    if (info.ptMinTrackSize.y > h) info.ptMinTrackSize.y = h;
+}
+
+// Moved to a monitor of another resolution: the system's suggested
+// rectangle, then everything laid out again at the resolution the message
+// brings (asking would give the old one on some systems).
+void Form::MoveToDpi(const RECT& suggested, int dpi) {
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(dpi);
 }
 
 }  // namespace quellix::ui
