@@ -133,6 +133,8 @@ private:
     // window's top left corner kept.
     void FitClient();
     bool Usable(HWND control) const;
+    void AllowOwnSize(MINMAXINFO& info) const;
+    void MoveToDpi(const RECT& suggested, int dpi);
     void RestoreFocus();
     void SystemColorsChanged();
 
