@@ -9,7 +9,7 @@
 #include "CommandLine.h"
 #include "ConsoleRun.h"
 #include "FakeProbe.h"
-#include "TraceKeys.h"
+#include "TraceFixture.h"
 #include "RemovalLock.h"
 #include "ConsoleOutput.h"
 #include "Json.h"
@@ -23,10 +23,8 @@ using quellix::console::ParseCommandLine;
 using quellix::console::RunResult;
 using quellix::console::RunConsole;
 using quellix::testing::FakeProbe;
-using quellix::testing::kPolicyRun;
-using quellix::testing::kRun;
-using quellix::testing::kRunServices;
-using quellix::testing::kWinlogon;
+using quellix::testing::FixtureTraces;
+using quellix::testing::FixtureValues;
 
 namespace {
 
@@ -194,15 +192,18 @@ TEST(ConsoleReport, StatusFromTheSignatures) {
             << c.before << " " << c.after << " " << c.remove;
 }
 
-const std::vector<std::string> kWhat = {
-    "1\tprocess\tcsrcs.exe",
-    "2\tfile\tD:\\WINNT\\system32\\csrcs.exe",
-    "3\tvalue\tHKEY_LOCAL_MACHINE\\" + kPolicyRun + "\\csrcs",
-    "4\tvalue\tHKEY_LOCAL_MACHINE\\" + kPolicyRun + "\\cftm",
-    "5\tvalue\tHKEY_LOCAL_MACHINE\\" + kRun + "\\cftm",
-    "6\tvalue\tHKEY_LOCAL_MACHINE\\" + kRunServices + "\\cftm",
-    "7\tvalue\tHKEY_LOCAL_MACHINE\\" + kWinlogon + "\\Shell",
-};
+// Position, kind and what it is (a value as KEY\name), for a Windows
+// directory of D:\WINNT.
+const std::vector<std::string> kWhat = [] {
+    std::vector<std::string> lines;
+    for (const auto& t : FixtureTraces()) {
+        std::string what = t.kind == "process" ? "process\t" + t.name
+                           : t.kind == "file"  ? "file\tD:\\WINNT\\system32\\" + t.name
+                                               : "value\tHKEY_LOCAL_MACHINE\\" + t.key + "\\" + t.name;
+        lines.push_back(std::to_string(t.position) + "\t" + what);
+    }
+    return lines;
+}();
 
 RunResult Result(const std::string& before, const std::string& after, bool remove) {
     RunResult run;
@@ -343,9 +344,7 @@ void Infect(FakeProbe& probe) {
     probe.processRunning = true;
     probe.killResult = 1;
     probe.fileFlag = "1";
-    for (auto key : {"csrcs@" + kPolicyRun, "cftm@" + kPolicyRun, "cftm@" + kRun, "cftm@" + kRunServices,
-                     "Shell@" + kWinlogon})
-        probe.regAnswers[key] = true;
+    for (const auto& value : FixtureValues()) probe.regAnswers[value.ProbeKey()] = true;
 }
 
 bool Changed(const FakeProbe& probe) {

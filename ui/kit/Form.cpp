@@ -104,6 +104,12 @@ Form::~Form() {
     // parents), then the tooltip window.
     while (!components_.empty()) components_.pop_back();
     if (tooltips_) DestroyWindow(tooltips_);
+    if (measuring_) DeleteDC(measuring_);
+}
+
+HDC Form::MeasuringDC() {
+    if (!measuring_) measuring_ = CreateCompatibleDC(nullptr);
+    return measuring_;
 }
 
 void Form::AfterConstruction() {

@@ -114,6 +114,9 @@ public:
     // it, replacing the one it had.
     HWND Tooltips();
     void SetTip(HWND control, const std::string& programText);
+    // One memory DC for measuring the controls' texts (made on first use),
+    // before their windows exist and without a window's DC for each.
+    HDC MeasuringDC();
 
 protected:
     // The creation handler; runs last, under the standard error report.
@@ -151,6 +154,7 @@ private:
     bool drawnInContrast_;
     int dpi_ = kBaseDpi;  // the resolution it is laid out at
     HWND tooltips_ = nullptr;
+    HDC measuring_ = nullptr;
 };
 
 }  // namespace quellix::ui
