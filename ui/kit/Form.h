@@ -18,7 +18,7 @@ namespace quellix::ui {
 enum class FormPosition { Default, DesktopCenter, MainFormCenter };
 
 struct FormArgs {
-    const char* className = "TQuellixForm";  // window class, e.g. "Tfrm_Main"
+    const char* className = "TKitForm";  // window class, e.g. "Tfrm_Main"
     std::string name;                        // component name, e.g. "frm_Main"
     std::string caption;
     int clientWidth = 300, clientHeight = 200;
@@ -133,6 +133,9 @@ public:
     // it, replacing the one it had.
     HWND Tooltips();
     void SetTip(HWND control, const std::string& programText);
+    // One memory DC for measuring the controls' texts (made on first use),
+    // before their windows exist and without a window's DC for each.
+    HDC MeasuringDC();
 
     // The control that takes the focus when the form is first shown
     // (default: the first in tab order).
@@ -179,6 +182,8 @@ private:
     // window's top left corner kept.
     void FitClient();
     bool Usable(HWND control) const;
+    void AllowOwnSize(MINMAXINFO& info) const;
+    void MoveToDpi(const RECT& suggested, int dpi);
     void RestoreFocus();
     void SystemColorsChanged();
 
@@ -203,6 +208,7 @@ private:
     bool accessKeysShown_;
     int dpi_ = kBaseDpi;  // the resolution it is laid out at
     HWND tooltips_ = nullptr;
+    HDC measuring_ = nullptr;
 };
 
 }  // namespace quellix::ui

@@ -7,32 +7,52 @@
 
 namespace quellix::ui {
 
-Label::Label(Form& owner, const CreateArgs& args, const LabelOptions& options)
-    : Control(owner, args), options_(options) {
-    AdjustSize();
-    FitText();
-}
-
+namespace {
 // The width is the text's in the stated font at 96 dpi, which the rule
 // applies like any stated width, so the label reaches no further than there;
 // the text then fits it in the font at the form's resolution, taken down
 // where hinting makes it wider. The height is the line's in that font.
-void Label::AdjustSize() {
-    if (!options_.autoSize || !Handle()) return;
-    HDC dc = GetDC(Handle());
-    HGDIOBJ old = SelectObject(dc, Dpi() == kBaseDpi ? FontHandle() : FontAt(GetFont(), kBaseDpi));
+SIZE StatedTextSize(HDC dc, const Font& font, const Text& text, UINT prefix = DT_NOPREFIX) {
+    HGDIOBJ old = SelectObject(dc, FontAt(font, kBaseDpi));
     RECT r{0, 0, 0, 0};
-    if (Caption().bytes.empty()) {
+    if (text.bytes.empty()) {
         TEXTMETRICA tm;
         GetTextMetricsA(dc, &tm);
         r.bottom = tm.tmHeight;
     } else {
-        DrawTextT(dc, DrawnText(), &r, DT_CALCRECT | PrefixFormat() | DT_SINGLELINE);
+        DrawTextT(dc, text, &r, DT_CALCRECT | prefix | DT_SINGLELINE);
     }
     SelectObject(dc, old);
-    const int width = r.right - r.left + (Caption().bytes.empty() ? 0 : 2);
-    const int line = r.bottom - r.top;
-    boxed_ = options_.room > 0 && width > options_.room;
+    // Two pixels for ink past the last advance (some renderers put it there).
+    return {r.right - r.left + (text.bytes.empty() ? 0 : 2), r.bottom - r.top};
+}
+
+// At 96 dpi an auto-sized label's window is made at its text's size, so
+// that no move follows its making.
+CreateArgs MeasuredArgs(Form& owner, const CreateArgs& args, const LabelOptions& options) {
+    // A label with a room is sized once its text is known (AdjustSize).
+    if (!options.autoSize || owner.Dpi() != kBaseDpi || options.room) return args;
+    const Font& font = args.font ? *args.font : (args.parent ? *args.parent : static_cast<Control&>(owner)).GetFont();
+    const SIZE size = StatedTextSize(owner.MeasuringDC(), font, Text{args.text, ProgramCodePage()},
+                                     options.accessKey ? 0 : DT_NOPREFIX);
+    CreateArgs measured = args;
+    measured.width = size.cx;
+    measured.height = size.cy;
+    return measured;
+}
+}  // namespace
+
+Label::Label(Form& owner, const CreateArgs& args, const LabelOptions& options)
+    : Control(owner, MeasuredArgs(owner, args, options)), options_(options) {
+    if (Dpi() != kBaseDpi || options_.room) AdjustSize();
+    FitText();
+}
+
+void Label::AdjustSize() {
+    if (!options_.autoSize || !Handle()) return;
+    HDC dc = OwnerForm().MeasuringDC();
+    const SIZE size = StatedTextSize(dc, GetFont(), DrawnText(), PrefixFormat());
+    boxed_ = options_.room > 0 && size.cx > options_.room;
     broken_ = false;
     if (boxed_) {
         // A tenth smaller at the form's resolution, else two lines.
@@ -46,9 +66,7 @@ void Label::AdjustSize() {
                        return need.right - need.left <= room;
                    }).has_value();
     }
-    ReleaseDC(Handle(), dc);
-    // Two pixels for ink past the last advance (some renderers put it there).
-    SetStatedSize(boxed_ ? options_.room : width, broken_ ? 2 * line : line);
+    SetStatedSize(boxed_ ? options_.room : size.cx, broken_ ? 2 * size.cy : size.cy);
 }
 
 size_t Label::BreakAt(HDC dc, int width) const {
@@ -64,12 +82,11 @@ Text Label::DrawnText() const { return options_.accessKey ? AccessKeyCaption(*th
 
 bool Label::OwnSize(SIZE& size) const {
     if (!options_.autoSize || Dpi() == kBaseDpi || !Handle()) return false;
-    HDC dc = GetDC(Handle());
+    HDC dc = OwnerForm().MeasuringDC();
     HGDIOBJ old = SelectObject(dc, FontHandle());
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
     size.cy = broken_ ? 2 * tm.tmHeight : tm.tmHeight;
     return true;
 }
