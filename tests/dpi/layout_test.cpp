@@ -452,6 +452,31 @@ TEST_F(Layout, MainWindowWithTheLongestNames) {
     CheckMain();
 }
 
+// Every button, check box and field label with a caption has an access key,
+// and no two of a window share the key that presses them (a Russian letter
+// and the Latin one on the same key would).
+void ExpectAccessKeysApart(const ui::Form& form) {
+    SCOPED_TRACE(form.Name());
+    std::map<WPARAM, std::string> taken;
+    for (ui::Control* c : ControlsOf(form)) {
+        if (!c->DrawsAccessKey() || c->Caption().bytes.empty()) continue;
+        const WPARAM key = ui::KeyOfLetter(ui::AccessLetter(c->Caption().bytes));
+        EXPECT_NE(key, 0u) << c->Name() << " has no access key";
+        const auto [at, fresh] = taken.emplace(key, c->Name());
+        EXPECT_TRUE(fresh) << c->Name() << " and " << at->second << " share their key";
+    }
+    EXPECT_FALSE(taken.empty());
+}
+
+TEST_F(Layout, EveryAccessKeyOfAWindowHasAKeyOfItsOwn) {
+    OpenMain();
+    ExpectAccessKeysApart(*form);
+    auto dialog = ui::Form::New<quellix::Tfrm_Options>(quellix::SettingsPlace{.iniPath = "C:\\no such folder\\Quellix.ini"});
+    ExpectAccessKeysApart(*dialog);
+    auto window = ui::Form::New<quellix::Tfrm_Debug>(form->Signature(), [](const std::string&) {});
+    ExpectAccessKeysApart(*window);
+}
+
 TEST_F(Layout, OptionsDialog) {
     auto dialog = ui::Form::New<quellix::Tfrm_Options>(quellix::SettingsPlace{.iniPath = "C:\\no such folder\\Quellix.ini"});
     CheckAtEveryResolution(*dialog, [] { return OptionsPlaces(); }, {375, 160});

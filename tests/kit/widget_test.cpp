@@ -725,3 +725,16 @@ TEST(AccessKeys, TheLetterAfterTheMarkAndTheCaptionWithoutIt) {
         EXPECT_EQ(ui::WithoutAccessMarks(c.caption), c.plain);
     }
 }
+
+// Each letter by its key: a Latin letter's own, a Russian one by the key it
+// sits on in the Russian layout, in either case; others none.
+TEST(AccessKeys, EachLetterHasItsKey) {
+    struct Case {
+        char letter;
+        WPARAM key;
+    } cases[] = {{'o', 'O'}, {'O', 'O'}, {'\xEE', 'J'}, {'\xCE', 'J'},  // о, О: J
+                 {'\xF3', 'E'}, {'\xED', 'Y'}, {'\xE6', VK_OEM_1},       // у, н, ж
+                 {'\xB8', VK_OEM_3}, {'\xA8', VK_OEM_3},                 // ё, Ё
+                 {'1', 0}, {'&', 0}};
+    for (const Case& c : cases) EXPECT_EQ(ui::KeyOfLetter(c.letter), c.key) << static_cast<int>(c.letter);
+}

@@ -174,6 +174,18 @@ RECT CenteredIn(const RECT& area, const RECT& over, SIZE size) {
     return RECT{x, y, x + size.cx, y + size.cy};
 }
 
+WPARAM KeyOfLetter(char letter) {
+    static const WPARAM keys[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P',
+                                  'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', VK_OEM_1, VK_OEM_7, VK_OEM_4,
+                                  VK_OEM_6, VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_3};
+    const char lower = static_cast<char>(LowerLetter(static_cast<unsigned char>(letter)));
+    for (WPARAM key : keys) {
+        const KeyLetters letters = LettersOfKey(key);
+        if (lower && (letters.latin == lower || letters.russian == lower)) return key;
+    }
+    return 0;
+}
+
 void Form::SetHost(FormHost* host) { g_host = host; }
 
 Form::Form(const FormArgs& args)

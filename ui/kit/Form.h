@@ -61,6 +61,9 @@ UINT AccessKeyFormat(const Control& control);
 // that follows the first single "&" (0 when none).
 std::string WithoutAccessMarks(const std::string& caption);
 char AccessLetter(const std::string& caption);
+// The key that gives a letter (1251) as an access key: its Latin letter's,
+// or the one it sits on in the Russian layout; 0 for none.
+WPARAM KeyOfLetter(char letter);
 // Where a window of size goes: centred over `over`, then moved inside area
 // (never past its right or bottom edge, never before its left or top one).
 RECT CenteredIn(const RECT& area, const RECT& over, SIZE size);
