@@ -21,6 +21,10 @@
 #                 log held for a moment is waited for; a log on
 #                 a share (a folder standing in for \\fileserver\quellix$)
 #                 takes whole lines from many runs at once
+#   native        (win64) values in the native view, one only there and two in
+#                 both: found, and removed in each view; nothing else changes
+#   watchdog      a program writes Run\cftm back the moment it is deleted:
+#                 status 3 with that line "still found", signature 2222122
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
 #                 standing in for the share; the Ansible task's conditions on
 #                 real runs; the findstr recipe's pattern on the real logs
@@ -33,32 +37,6 @@ rm -rf "$W/run"; mkdir -p "$W/run"
 R=$W/run
 
 # ---- prefixes
-
-# A 64-bit prefix: a copy of the 64-bit template, whose DLL folders are only
-# read and so are hard links (the template is 1.3 GB); everything else is copied.
-new_prefix64() {
-  local t
-  t=$(dirname "$E2E_TEMPLATE")/template64
-  "$HERE/template64" "$t"
-  export WINEPREFIX=$1 WINEARCH=win64
-  rm -rf "$WINEPREFIX"; mkdir -p "$WINEPREFIX/drive_c/windows"
-  local entry
-  for entry in "$t"/* "$t"/.update-timestamp; do
-    [ "$(basename "$entry")" = drive_c ] || cp -a "$entry" "$WINEPREFIX/"
-  done
-  for entry in "$t"/drive_c/*; do
-    [ "$(basename "$entry")" = windows ] || cp -a "$entry" "$WINEPREFIX/drive_c/"
-  done
-  for entry in "$t"/drive_c/windows/*; do
-    case $(basename "$entry") in
-      system32|syswow64|winsxs) cp -al "$entry" "$WINEPREFIX/drive_c/windows/" ;;
-      *) cp -a "$entry" "$WINEPREFIX/drive_c/windows/" ;;
-    esac
-  done
-  wineserver -p
-  trap 'wineserver -k 2>/dev/null || true' EXIT
-  wine cmd /c exit >/dev/null 2>&1 || true
-}
 
 # The mode's prefix, the program in it, and where the infection lies.
 console_prefix() {
@@ -279,6 +257,46 @@ case_held() {
   done_case
 }
 
+case_native() {
+  console_prefix
+  plant
+  local services='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices'
+  local run='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+  local winlogon='HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon'
+  wine reg delete "$services" /v cftm /f /reg:32 >/dev/null 2>&1 || fail "reg delete"
+  local key
+  for key in "$services" "$run"; do
+    wine reg add "$key" /v cftm /t REG_SZ /d 'C:\WINDOWS\system32\cftm.exe' /f /reg:64 >/dev/null 2>&1 || fail "reg add $key"
+  done
+  wine reg add "$winlogon" /v Shell /t REG_SZ /d 'Explorer.exe csrcs.exe' /f /reg:64 >/dev/null 2>&1 || fail "reg add Shell"
+  regdump planted
+  qcmd scan
+  expect_rc scan 1; expect_output scan $ALL_FOUND 1111111; expect_no_stderr scan
+  qcmd remove /remove
+  expect_rc remove 2; expect_output remove $ALL_REMOVED $'1111111\t2222222'; expect_no_stderr remove
+  regdump removed
+  expect_registry removed planted removed
+  qcmd again
+  expect_rc again 0; expect_output again $ALL_ABSENT 0000000
+  done_case
+}
+
+case_watchdog() {
+  console_prefix
+  plant
+  rm -f "$R/armed" "$R/rewrites" "$R/stop"
+  wine "$CONSOLE_WATCHDOG" "$(winpath "$R/armed")" "$(winpath "$R/rewrites")" "$(winpath "$R/stop")" &
+  local watchdog=$!
+  wait_file "$R/armed" 30
+  qcmd remove /remove /log 'C:\logs\pc.log'
+  expect_rc remove 3
+  expect_output remove removed,removed,removed,removed,'still found',removed,removed $'1111111\t2222122'
+  [ -s "$R/rewrites" ] || fail "the watchdog never wrote the value back"
+  expect_log "$WINEPREFIX/drive_c/logs/pc.log" $'1111111\t2222122\t3'
+  touch "$R/stop"; wait "$watchdog" || true
+  done_case
+}
+
 # Arguments separated by '|'; EMPTY stands for an empty argument.
 BAD_LINES=(
   '/bogus' 'QuellixCmd: unknown option /bogus'
@@ -484,6 +502,6 @@ case_deploy() {
 }
 
 case $CASE in
-  flow|held|badline|concurrent|lock_timeout|log|deploy) "case_$CASE" ;;
+  flow|held|badline|concurrent|lock_timeout|log|deploy|native|watchdog) "case_$CASE" ;;
   *) fail "unknown case $CASE" ;;
 esac
