@@ -100,6 +100,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const double entered = Now();
     const double created = ProcessStartMs();
     const Memory atEntry = MemoryNow();
+    ui::SetProgramText(1251, RUSSIAN_CHARSET);
     ui::App().Initialize();
     const double initialized = Now();
     const Memory afterInitialize = MemoryNow();

@@ -11,7 +11,7 @@
 #
 # What legitimately varies is held still instead of masked: the blinking
 # verdict picture is shot only in its shown phase (and shot again when it
-# turned during the shot), the caret does not blink (a blink rate of -1), the
+# turned during the shot or the shot differs), the caret does not blink (a blink rate of -1), the
 # pointer is off the windows, the automatic exit is off (the default), so no
 # seconds count down, and no window shows a clock. Nothing is masked.
 #
@@ -40,45 +40,53 @@ gone() {
 indicator_shown() { automate dump Tfrm_Main | grep '^img_Indicator 1 ' >/dev/null; }
 
 # shoot NAME [blinks]: the screen into $E2E_WORK/NAME.png; with "blinks" in
-# the verdict picture's shown phase: caught right after it turned visible and
-# still visible after the shot (it turns every half second).
+# the verdict picture's shown phase (it turns every half second): a moment
+# after it turned visible, as Wine's drawing reaches the X server a little
+# later than the window is painted; false when it was no longer visible
+# after the shot.
 shoot() {
-  local shot=$E2E_WORK/$1.png
-  for _ in $(seq 10); do
-    if [ "${2:-}" = blinks ]; then
-      for _ in $(seq 40); do indicator_shown || break; sleep 0.05; done
-      automate wait-visible Tfrm_Main img_Indicator 5 || fail "$1: the verdict picture never shows"
-    fi
-    automate painted Tfrm_Main 5 || fail "$1: the window is not drawn"
-    /usr/bin/import -display "$DISPLAY" -window root "$shot" || fail "$1: import failed"
-    [ "${2:-}" != blinks ] || indicator_shown && return 0
-  done
-  fail "$1: the verdict picture turned during every shot"
+  if [ "${2:-}" = blinks ]; then
+    for _ in $(seq 40); do indicator_shown || break; sleep 0.05; done
+    automate wait-visible Tfrm_Main img_Indicator 5 || fail "$1: the verdict picture never shows"
+  fi
+  automate painted Tfrm_Main 5 || fail "$1: the window is not drawn"
+  [ "${2:-}" != blinks ] || sleep 0.15
+  /usr/bin/import -display "$DISPLAY" -window root "$E2E_WORK/$1.png" || fail "$1: import failed"
+  [ "${2:-}" != blinks ] || indicator_shown
 }
 
 FAILED=()
-# check NAME [blinks]: the shot against its picture, or the picture made anew.
+# check NAME [blinks]: the shot against its picture, or the picture made
+# anew. On a loaded machine the blinking picture may still turn, or not yet
+# be drawn, at the shot: a window with it is shot again, up to twelve times,
+# and the shot that matches counts (a real change matches none).
 check() {
-  local ref=$REFS/$1.png out=$E2E_SHOTS/screens-$DPI-$1 differ
-  shoot "$@"
-  if [ "${QUELLIX_SCREENS_WRITE:-}" = 1 ]; then
-    cp "$E2E_WORK/$1.png" "$ref"
-    echo "$1: written $ref"
-    return 0
-  fi
-  [ -f "$ref" ] || fail "$1: no picture $ref (make them with QUELLIX_SCREENS_WRITE=1)"
+  local ref=$REFS/$1.png out=$E2E_SHOTS/screens-$DPI-$1 differ=none shown
   rm -f "$out.png" "$out-diff.png"
-  # AE: the number of pixels that differ; status 1 when some do, 2 on a
-  # size mismatch or an error (the count is then not a number).
-  differ=$(/usr/bin/compare -metric AE "$ref" "$E2E_WORK/$1.png" "$out-diff.png" 2>&1 >/dev/null) || true
-  if [ "$differ" = 0 ]; then
-    rm -f "$out-diff.png"
-    echo "$1: identical"
-  else
-    cp "$E2E_WORK/$1.png" "$out.png"
-    echo "$1: $differ pixels differ from $ref (see $out.png, $out-diff.png)" >&2
-    FAILED+=("$1")
-  fi
+  for _ in $(seq 12); do
+    shown=1
+    shoot "$@" || shown=0
+    if [ "${QUELLIX_SCREENS_WRITE:-}" = 1 ]; then
+      [ "$shown" = 1 ] || continue
+      cp "$E2E_WORK/$1.png" "$ref"
+      echo "$1: written $ref"
+      return 0
+    fi
+    [ -f "$ref" ] || fail "$1: no picture $ref (make them with QUELLIX_SCREENS_WRITE=1)"
+    # AE: the number of pixels that differ; status 1 when some do, 2 on a
+    # size mismatch or an error (the count is then not a number).
+    differ=$(/usr/bin/compare -metric AE "$ref" "$E2E_WORK/$1.png" "$out-diff.png" 2>&1 >/dev/null) || true
+    if [ "$differ" = 0 ]; then
+      rm -f "$out-diff.png"
+      echo "$1: identical"
+      return 0
+    fi
+    [ "${2:-}" = blinks ] || break
+  done
+  [ "$differ" != none ] || fail "$1: the verdict picture turned during every shot"
+  cp "$E2E_WORK/$1.png" "$out.png"
+  echo "$1: $differ pixels differ from $ref (see $out.png, $out-diff.png)" >&2
+  FAILED+=("$1")
 }
 
 # start NAME INFECTED: a prefix at the resolution, planted or not.

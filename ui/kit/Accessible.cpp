@@ -179,7 +179,7 @@ public:
         if (!IsSelf(child)) return standard_ ? standard_->get_accDescription(child, description) : Gone(description);
         if (!control_) return Gone(description);
         // A tooltip describes the control, unless it already names it.
-        Text hint{control_->ShowHint() ? control_->Hint() : std::string(), kProgramCodePage};
+        Text hint{control_->ShowHint() ? control_->Hint() : std::string(), ProgramCodePage()};
         if (hint.bytes == control_->AccessibleName().bytes) hint.bytes.clear();
         return Answer(hint, description);
     }
@@ -202,7 +202,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         if (!IsSelf(child)) return standard_ ? standard_->get_accDefaultAction(child, action) : Gone(action);
         if (!control_) return Gone(action);
-        return Answer({ActionName(control_->DefaultAction()), kProgramCodePage}, action);
+        return Answer({ActionName(control_->DefaultAction()), ProgramCodePage()}, action);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
         if (!IsSelf(child)) return standard_ ? standard_->accDoDefaultAction(child) : E_INVALIDARG;

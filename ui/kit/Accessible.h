@@ -14,7 +14,7 @@
 
 namespace quellix::ui {
 
-// How a reader names the default actions (program text, 1251). The layer's
+// How a reader names the default actions (program text). The layer's
 // own are English; the program gives its own language's.
 struct ActionNames {
     std::string press = "Press";

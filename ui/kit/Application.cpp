@@ -182,7 +182,7 @@ std::string Application::Title() const { return FileNameOf(ExeName(), false); }
 
 // The ANSI name cannot hold what the code page lacks (a Cyrillic name under
 // code page 1252 reads "???????"), and its bytes are in that code page, not
-// in the program's 1251.
+// in the program's code page.
 Text Application::FileNameText(bool withExtension) const {
     if (!IsNtFamily()) return Text{FileNameOf(ExeName(), withExtension), kSystemCodePage};
     // UTF-8 keeps the separators and the dot as single bytes.
@@ -192,7 +192,7 @@ Text Application::FileNameText(bool withExtension) const {
 }
 
 int Application::MessageBox(const std::string& text, const std::string& caption, UINT flags) {
-    return MessageBox(Text{text, kProgramCodePage}, Text{caption, kProgramCodePage}, flags);
+    return MessageBox(Text{text, ProgramCodePage()}, Text{caption, ProgramCodePage()}, flags);
 }
 
 int Application::MessageBox(const Text& text, const Text& caption, UINT flags) {
@@ -205,7 +205,7 @@ int Application::MessageBox(const Text& text, const Text& caption, UINT flags) {
 void Application::ShowException(const std::string& text) {
     std::string message = text;
     if (message.empty() || message.back() != '.') message += '.';
-    MessageBox(Text{message, kProgramCodePage}, TitleText(), MB_ICONSTOP | MB_OK);
+    MessageBox(Text{message, ProgramCodePage()}, TitleText(), MB_ICONSTOP | MB_OK);
 }
 
 void Application::ShowException(const std::exception& error) { ShowException(std::string(error.what())); }

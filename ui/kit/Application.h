@@ -71,7 +71,7 @@ public:
     // The full path of the program file.
     std::string ExeName() const;
 
-    // A message box owned by the active window; texts are program text (1251).
+    // A message box owned by the active window; texts are program text.
     int MessageBox(const std::string& text, const std::string& caption, UINT flags);
     // The same with texts in any code page (a caption with a file name).
     int MessageBox(const Text& text, const Text& caption, UINT flags);
@@ -82,7 +82,7 @@ public:
 
     // The standard error report: the error's text (a full stop added when it
     // does not end in one), the title as caption, stop icon, OK. Any
-    // std::exception is reported this way; what() is program text (1251).
+    // std::exception is reported this way; what() is program text.
     void ShowException(const std::exception& error);
     void ShowException(const std::string& text);
     // Runs a handler under the standard error report; false when it raised.

@@ -24,10 +24,6 @@ bool CheckBox::TextFits(HDC dc, const RECT& client) const {
     return Scaled(kBoxRoom) + text.cx <= client.right && text.cy <= client.bottom;
 }
 
-CheckBox::~CheckBox() {
-    if (brush_) DeleteObject(brush_);
-}
-
 bool CheckBox::Checked() const { return SendMessageT(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 void CheckBox::SetChecked(bool checked) {
@@ -47,14 +43,9 @@ bool CheckBox::OnCommand(WORD code) {
 // The face in the parent's colour (the system would paint button grey).
 HBRUSH CheckBox::OnControlColor(HDC dc) {
     const COLORREF color = BackgroundColor();
-    if (!brush_ || brushColor_ != color) {
-        if (brush_) DeleteObject(brush_);
-        brush_ = CreateSolidBrush(color);
-        brushColor_ = color;
-    }
     SetBkColor(dc, color);
     SetTextColor(dc, TextColor());
-    return brush_;
+    return brush_.Of(color);
 }
 
 }  // namespace quellix::ui

@@ -13,7 +13,6 @@ struct CheckBoxOptions {
 class CheckBox : public Control {
 public:
     CheckBox(Form& owner, const CreateArgs& args, const CheckBoxOptions& options = {});
-    ~CheckBox() override;
 
     bool Checked() const;
     // A change of state fires the click, as a toggle by the user does.
@@ -33,8 +32,7 @@ protected:
     bool TextFits(HDC dc, const RECT& client) const override;
 
 private:
-    HBRUSH brush_ = nullptr;
-    COLORREF brushColor_ = 0;
+    SolidBrush brush_;
 };
 
 }  // namespace quellix::ui

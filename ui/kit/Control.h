@@ -26,34 +26,12 @@
 #include <string>
 #include <vector>
 
+#include "Color.h"
 #include "Dpi.h"
+#include "Fonts.h"
 #include "Text.h"
 
 namespace quellix::ui {
-
-// Colours: plain RGB, a system colour (SysColor(COLOR_BTNFACE)) or "the parent's".
-constexpr COLORREF SysColor(int index) { return 0x80000000u | static_cast<COLORREF>(index); }
-inline constexpr COLORREF kParentColor = 0x40000000u;
-COLORREF ResolveColor(COLORREF color);
-
-struct Font {
-    std::string face = "MS Sans Serif";
-    int height = -11;  // pixels at 96 dpi; negative: character height
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    COLORREF color = SysColor(COLOR_WINDOWTEXT);
-    BYTE charset = DEFAULT_CHARSET;
-
-    bool operator==(const Font& other) const;
-};
-// One GDI font per distinct description, made on first use and kept for the
-// run (the program uses a handful); never delete what this returns.
-HFONT SharedFont(const LOGFONTA& font);
-// The shared GDI font of a description at a resolution, fit pixels smaller.
-HFONT FontAt(const Font& font, int dpi, int fit = 0);
-// The font made bold (for tables of controls).
-Font Bold(Font font = {});
 
 enum class Cursor { Default, Hand };
 // The pointing hand of links (the arrow where the system has none).
@@ -116,7 +94,7 @@ struct CreateArgs {
     Control* parent = nullptr;  // null: the form itself
     std::string name;
     int left = 0, top = 0, width = 0, height = 0;  // at 96 dpi
-    std::string text;  // program text, code page 1251
+    std::string text;  // program text
     bool visible = true;
     bool enabled = true;
     std::optional<Font> font;  // none: the parent's font
@@ -162,6 +140,8 @@ public:
     // A place in pixels at the current resolution, for the parts a control
     // lays out inside itself; a change of resolution does not move it.
     void SetPixelBounds(int left, int top, int width, int height);
+    // The form that owns the control (a form owns itself).
+    Form& OwnerForm() const;
     // The form's resolution, and a value stated at 96 dpi at it.
     int Dpi() const;
     int Scaled(int value) const { return Scale(value, Dpi()); }
@@ -174,9 +154,9 @@ public:
     bool Enabled() const;
     void SetEnabled(bool enabled);
 
-    // The caption: program text (1251) or system text (ANSI).
+    // The caption: program text or system text (ANSI).
     const Text& Caption() const { return text_; }
-    void SetText(const std::string& programText) { SetCaption({programText, kProgramCodePage}); }
+    void SetText(const std::string& programText) { SetCaption({programText, ProgramCodePage()}); }
     void SetSystemText(const std::string& ansiText) { SetCaption({ansiText, kSystemCodePage}); }
     void SetCaption(const Text& text);
 
@@ -184,7 +164,7 @@ public:
     const Font& GetFont() const;
     bool ParentFont() const { return !font_.has_value(); }
     void SetFont(const Font& font);
-    // The shared GDI font for GetFont() at the form's resolution, made
+    // The GDI font for GetFont() at the form's resolution (Fonts.h), made
     // smaller where the text would not fit its box otherwise.
     HFONT FontHandle() const;
     // Fonts the control draws with besides its own (a header bar's caption
@@ -201,9 +181,6 @@ public:
     bool ShowHint() const { return showHint_; }
 
     void Invalidate();
-
-    // The shared tooltip window of the control's form (made on first use).
-    HWND Tooltips();
 
     std::function<void()> onClick;
     std::function<void(const MouseEvent&)> onMouseDown;
@@ -224,13 +201,6 @@ public:
     virtual void DoDefaultAction() { OnClick(); }
     // Tells screen readers of a change (NotifyWinEvent, EVENT_OBJECT_*).
     void NotifyAccessible(DWORD event) const;
-
-    // Keyboard focus, as the top-level control (the form) rules it for its
-    // controls: by default the dialog manager's order (Form has its own).
-    virtual HWND FirstTabStop() const { return ui::FirstTabStop(Handle()); }
-    virtual HWND NextTabStop(HWND from, bool previous) const { return GetNextDlgTabItem(Handle(), from, previous); }
-    // A control of this top-level control got the focus.
-    virtual void FocusArrived(HWND /*control*/) {}
 
 protected:
     // For Form: a top-level window, its own owner.
@@ -292,8 +262,9 @@ private:
     void Detach();
     void FontChangedDeep();
     void PassFocusOn();
-    MouseEvent MakeMouseEvent(MouseButton button, WPARAM wp, LPARAM lp, bool doubleClick) const;
     LRESULT Dispatch(UINT msg, WPARAM wp, LPARAM lp);
+    // The message procedure's handlers (ControlMessages.cpp).
+    struct Messages;
 
     HWND hwnd_ = nullptr;
     Control* parent_ = nullptr;
@@ -309,14 +280,8 @@ private:
     std::string hint_;
     bool showHint_ = false;
     bool tracking_ = false;
-    mutable HFONT fontHandle_ = nullptr;
-    mutable Font fontOfHandle_;
-    mutable int dpiOfHandle_ = 0;
-    mutable int fitOfHandle_ = 0;
     int fontFit_ = 0;  // pixels taken off the font for its text to fit
     bool fitting_ = false;
-    HWND tooltips_ = nullptr;  // a top-level control's only
-    int dpi_ = kBaseDpi;       // a top-level control's only: its resolution
     std::optional<Text> accessibleName_;
     Accessible* accessible_ = nullptr;  // made at a reader's first request
 };

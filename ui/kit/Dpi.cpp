@@ -8,13 +8,6 @@ RECT ScalePlace(int left, int top, int width, int height, int dpi) {
     return RECT{Scale(left, dpi), Scale(top, dpi), Scale(left + width, dpi), Scale(top + height, dpi)};
 }
 
-int FittedHeight(int height, int fit) { return height < 0 ? height + fit : height - fit; }
-
-int MostFit(int height) {
-    const int magnitude = height < 0 ? -height : height;
-    return magnitude / 10 > 1 ? magnitude / 10 : 1;
-}
-
 int SystemDpi() {
     // Fixed for the session; asked once.
     static const int dpi = [] {

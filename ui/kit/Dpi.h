@@ -20,13 +20,6 @@ inline int Scale(int value, int dpi) { return MulDiv(value, dpi, kBaseDpi); }
 // that meet at 96 dpi meet at every resolution.
 RECT ScalePlace(int left, int top, int width, int height, int dpi);
 
-// Text is drawn in its font scaled by the rule; where the font's hinting at
-// the new size makes it wider or taller than its box, it may be drawn up to
-// a tenth (at least a pixel) smaller rather than be cut. A font's height
-// with fit pixels taken off, and how many may be.
-int FittedHeight(int height, int fit);
-int MostFit(int height);
-
 // The screen's resolution as its device context reports it (the system's).
 int SystemDpi();
 

@@ -63,13 +63,8 @@ void FlatButton::OnPaint(HDC dc, const RECT& client) {
     COLORREF face = ContrastColor(options_.face, Paint::ButtonFace);
     if (enabled && down) face = RGB(GetRValue(face) * 85 / 100, GetGValue(face) * 85 / 100, GetBValue(face) * 85 / 100);
     else if (enabled && hot_ && !HighContrast()) face = RGB(246, 244, 236);
-    HBRUSH brush = CreateSolidBrush(face);
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
-    HBRUSH border =
-        CreateSolidBrush(enabled ? ContrastColor(options_.border, Paint::ButtonText) : GetSysColor(COLOR_GRAYTEXT));
-    FrameRect(dc, &client, border);
-    DeleteObject(border);
+    FillSolid(dc, client, face);
+    FrameSolid(dc, client, enabled ? ContrastColor(options_.border, Paint::ButtonText) : GetSysColor(COLOR_GRAYTEXT));
 
     RECT text = client;
     if (down) OffsetRect(&text, 1, 1);

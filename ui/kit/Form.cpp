@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -99,8 +101,9 @@ void Form::ApplyDpi(int dpi) {
 Form::~Form() {
     if (g_host) g_host->FormDestroyed(this);
     // Components go before the window, last created first (children before
-    // parents); the tooltip window goes with the form's own window.
+    // parents), then the tooltip window.
     while (!components_.empty()) components_.pop_back();
+    if (tooltips_) DestroyWindow(tooltips_);
 }
 
 void Form::AfterConstruction() {
@@ -201,6 +204,46 @@ void Form::SystemColorsChanged() {
     for (auto& component : components_)
         if (auto* control = dynamic_cast<Control*>(component.get())) control->OnSystemColorsChanged();
     RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+namespace {
+// One tool per control, identified by its window; adding again replaces it.
+// The same for the W and the A messages, each with its own record.
+template <class ToolInfo, class Char>
+void ReplaceTool(HWND tips, HWND tool, Char* text, UINT size, UINT deleteTool, UINT addTool,
+                 LRESULT(WINAPI* send)(HWND, UINT, WPARAM, LPARAM)) {
+    ToolInfo ti{};
+    ti.cbSize = size;
+    ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    ti.hwnd = GetParent(tool);
+    ti.uId = reinterpret_cast<UINT_PTR>(tool);
+    ti.lpszText = text;
+    send(tips, deleteTool, 0, reinterpret_cast<LPARAM>(&ti));
+    send(tips, addTool, 0, reinterpret_cast<LPARAM>(&ti));
+}
+}  // namespace
+
+HWND Form::Tooltips() {
+    if (!tooltips_) {
+        tooltips_ = CreateWindowT(WS_EX_TOPMOST, "tooltips_class32", Text{},
+                                  WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, Handle(), nullptr, nullptr);
+    }
+    return tooltips_;
+}
+
+void Form::SetTip(HWND control, const std::string& programText) {
+    HWND tips = Tooltips();
+    if (!tips) return;
+    if (IsNtFamily()) {
+        std::wstring wide = Widen(programText, ProgramCodePage());
+        ReplaceTool<TOOLINFOW>(tips, control, wide.data(), TTTOOLINFOW_V1_SIZE, TTM_DELTOOLW, TTM_ADDTOOLW,
+                               SendMessageW);
+    } else {
+        std::string text = programText;
+        ReplaceTool<TOOLINFOA>(tips, control, text.data(), TTTOOLINFOA_V1_SIZE, TTM_DELTOOLA, TTM_ADDTOOLA,
+                               SendMessageA);
+    }
 }
 
 void Form::Close() { PostMessageT(Handle(), WM_CLOSE, 0, 0); }

@@ -102,13 +102,18 @@ public:
     // through these controls in this order, skipping those hidden or disabled,
     // and each of them takes the focus.
     void SetTabOrder(std::vector<Control*> order);
-    HWND FirstTabStop() const override;
-    HWND NextTabStop(HWND from, bool previous) const override;
+    HWND FirstTabStop() const;
+    HWND NextTabStop(HWND from, bool previous) const;
     // Tab or Shift+Tab for a form with a tab order of its own; true when taken.
     bool HandleTabKey(const MSG& msg);
     // A control of the form got the focus: it gets it back when the form is
     // activated again.
-    void FocusArrived(HWND control) override { lastFocus_ = control; }
+    void FocusArrived(HWND control) { lastFocus_ = control; }
+
+    // The form's tooltip window (made on first use), and a control's tip in
+    // it, replacing the one it had.
+    HWND Tooltips();
+    void SetTip(HWND control, const std::string& programText);
 
 protected:
     // The creation handler; runs last, under the standard error report.
@@ -122,6 +127,7 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    friend class Control;
     void PlaceFirstTime();
     // The client area at its stated size at the form's resolution, the
     // window's top left corner kept.
@@ -141,6 +147,8 @@ private:
     std::vector<Control*> tabOrder_;
     HWND lastFocus_ = nullptr;
     bool drawnInContrast_;
+    int dpi_ = kBaseDpi;  // the resolution it is laid out at
+    HWND tooltips_ = nullptr;
 };
 
 }  // namespace quellix::ui

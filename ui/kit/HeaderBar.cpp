@@ -3,20 +3,9 @@
 #include "Contrast.h"
 #include "Form.h"
 
-#include <utility>
-
 namespace quellix::ui {
 
 namespace {
-HFONT MakeFont(const Font& font, int dpi, int fit = 0) {
-    LOGFONTA lf{};
-    lf.lfHeight = FittedHeight(Scale(font.height, dpi), fit);
-    lf.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    lf.lfCharSet = font.charset;
-    lstrcpynA(lf.lfFaceName, font.face.c_str(), LF_FACESIZE);
-    return CreateFontIndirectA(&lf);
-}
-
 CreateArgs BarArgs(CreateArgs args) {
     if (args.color == kParentColor) args.color = SysColor(COLOR_WINDOW);
     return args;
@@ -25,52 +14,35 @@ CreateArgs BarArgs(CreateArgs args) {
 
 HeaderBar::HeaderBar(Form& owner, const CreateArgs& args, const HeaderBarOptions& options)
     : Control(owner, BarArgs(args)), options_(options) {
-    MakeFonts();
-}
-
-HeaderBar::~HeaderBar() {
-    DeleteObject(captionFont_);
-    DeleteObject(commentFont_);
-}
-
-void HeaderBar::MakeFonts() {
-    for (auto [font, handle] : {std::pair{&options_.captionFont, &captionFont_},
-                                std::pair{&options_.commentFont, &commentFont_}}) {
-        if (*handle) DeleteObject(*handle);
-        *handle = MakeFont(*font, Dpi());
-    }
     FitCaption();
 }
 
 // The caption from its inset to the etched line over the band, the font
 // taken down where it would not fit.
 void HeaderBar::FitCaption() {
+    captionFit_ = 0;
     if (!Handle() || Caption().bytes.empty()) return;
     RECT client;
     GetClientRect(Handle(), &client);
     const int height = Scale(options_.captionFont.height, Dpi());
     HDC dc = GetDC(Handle());
-    for (int fit = 0;; ++fit) {
-        HGDIOBJ old = SelectObject(dc, captionFont_);
-        const SIZE text = TextExtent(dc, Caption());
-        SelectObject(dc, old);
-        if (Scaled(kCaptionLeft) + text.cx <= client.right &&
-            Scaled(kCaptionTop) + text.cy <= client.bottom - Scaled(kBandHeight) - 2)
-            break;
-        if (fit == MostFit(height)) break;
-        DeleteObject(captionFont_);
-        captionFont_ = MakeFont(options_.captionFont, Dpi(), fit + 1);
-    }
+    captionFit_ = FitFont(height, [&](int fit) {
+                      HGDIOBJ old = SelectObject(dc, FontAt(options_.captionFont, Dpi(), fit));
+                      const SIZE text = TextExtent(dc, Caption());
+                      SelectObject(dc, old);
+                      return Scaled(kCaptionLeft) + text.cx <= client.right &&
+                             Scaled(kCaptionTop) + text.cy <= client.bottom - Scaled(kBandHeight) - 2;
+                  }).value_or(MostFit(height));
     ReleaseDC(Handle(), dc);
 }
 
 void HeaderBar::OnCaptionChanged() {
-    MakeFonts();
+    FitCaption();
     Invalidate();
 }
 
 void HeaderBar::DpiChanged() {
-    MakeFonts();
+    FitCaption();
     Control::DpiChanged();
 }
 
@@ -78,29 +50,26 @@ void HeaderBar::DpiChanged() {
 // the font guard reaches them only through here.
 int HeaderBar::ChangeOtherFonts(const std::function<bool(Font&)>& change) {
     int changed = 0;
-    for (auto [font, handle] : {std::pair{&options_.captionFont, &captionFont_},
-                                std::pair{&options_.commentFont, &commentFont_}}) {
-        if (!change(*font)) continue;
-        DeleteObject(*handle);
-        *handle = MakeFont(*font, Dpi());
-        ++changed;
+    for (Font* font : {&options_.captionFont, &options_.commentFont})
+        if (change(*font)) ++changed;
+    if (changed) {
+        FitCaption();
+        Invalidate();
     }
-    if (changed) FitCaption();
-    if (changed) Invalidate();
     return changed;
 }
 
 void HeaderBar::OnPaint(HDC dc, const RECT& client) {
     FillBackground(dc, client);
     SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ old = SelectObject(dc, captionFont_);
+    HGDIOBJ old = SelectObject(dc, CaptionFontHandle());
     SetTextColor(dc, ContrastColor(ResolveColor(options_.captionFont.color), Paint::WindowText));
     TextOutT(dc, Scaled(kCaptionLeft), Scaled(kCaptionTop), Caption());
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
-    SelectObject(dc, commentFont_);
+    SelectObject(dc, FontAt(options_.commentFont, Dpi()));
     SetTextColor(dc, ContrastColor(ResolveColor(options_.commentFont.color), Paint::WindowText));
-    TextOutT(dc, Scaled(kCaptionLeft), Scaled(kCaptionTop) + tm.tmHeight, Text{options_.comment, kProgramCodePage});
+    TextOutT(dc, Scaled(kCaptionLeft), Scaled(kCaptionTop) + tm.tmHeight, Text{options_.comment, ProgramCodePage()});
     SelectObject(dc, old);
 
     const int width = client.right - client.left;
@@ -112,11 +81,9 @@ void HeaderBar::OnPaint(HDC dc, const RECT& client) {
     const COLORREF to = ContrastColor(ResolveColor(options_.gradientTo), Paint::Window);
     for (int i = 0; i < band; ++i) {
         auto mix = [i, band](int a, int b) { return a + (b - a) * i / (band > 1 ? band - 1 : 1); };
-        HBRUSH brush = CreateSolidBrush(RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
-                                            mix(GetBValue(from), GetBValue(to))));
-        RECT row{client.left, bandTop + i, client.left + width, bandTop + i + 1};
-        FillRect(dc, &row, brush);
-        DeleteObject(brush);
+        const RECT row{client.left, bandTop + i, client.left + width, bandTop + i + 1};
+        FillSolid(dc, row, RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                               mix(GetBValue(from), GetBValue(to))));
     }
 }
 

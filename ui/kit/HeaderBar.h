@@ -17,11 +17,10 @@ struct HeaderBarOptions {
 class HeaderBar : public Control {
 public:
     HeaderBar(Form& owner, const CreateArgs& args, const HeaderBarOptions& options = {});
-    ~HeaderBar() override;
 
     const Font& CaptionFont() const { return options_.captionFont; }
     const Font& CommentFont() const { return options_.commentFont; }
-    HFONT CaptionFontHandle() const { return captionFont_; }
+    HFONT CaptionFontHandle() const { return FontAt(options_.captionFont, Dpi(), captionFit_); }
     int ChangeOtherFonts(const std::function<bool(Font&)>& change) override;
     Role AccessibleRole() const override { return Role::StaticText; }
     void DpiChanged() override;
@@ -35,11 +34,9 @@ protected:
     void OnCaptionChanged() override;
 
 private:
-    void MakeFonts();
     void FitCaption();
     HeaderBarOptions options_;
-    HFONT captionFont_ = nullptr;
-    HFONT commentFont_ = nullptr;
+    int captionFit_ = 0;  // pixels taken off the caption's font for it to fit
 };
 
 }  // namespace quellix::ui

@@ -58,23 +58,6 @@ ImageList::~ImageList() {
 
 int ImageList::Count() const { return list_ ? ImageList_GetImageCount(list_) : 0; }
 
-namespace {
-HBITMAP MakeDib(int width, int height, int bpp, void** bits) {
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colors[2];
-    } bi{};
-    bi.header.biSize = sizeof bi.header;
-    bi.header.biWidth = width;
-    bi.header.biHeight = -height;
-    bi.header.biPlanes = 1;
-    bi.header.biBitCount = static_cast<WORD>(bpp);
-    bi.header.biCompression = BI_RGB;
-    if (bpp == 1) bi.colors[1] = RGBQUAD{255, 255, 255, 0};
-    return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, bits, nullptr, 0);
-}
-}  // namespace
-
 int ImageList::Add(const std::vector<uint32_t>& argb) {
     const int index = AddPixels(argb);
     if (index >= 0) entries_.push_back({0, argb, width_, height_});

@@ -8,36 +8,6 @@ namespace {
 constexpr const char* kImageProp = "Image";
 }
 
-uint32_t Composite(uint32_t argb, COLORREF background) {
-    const uint32_t a = argb >> 24;
-    auto mix = [a](uint32_t fg, uint32_t bg) { return (fg * a + bg * (255 - a) + 127) / 255; };
-    const uint32_t r = mix((argb >> 16) & 0xFF, GetRValue(background));
-    const uint32_t g = mix((argb >> 8) & 0xFF, GetGValue(background));
-    const uint32_t b = mix(argb & 0xFF, GetBValue(background));
-    return (r << 16) | (g << 8) | b;
-}
-
-bool ReadBitmapResource(int id, int& width, int& height, std::vector<uint32_t>& argb) {
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) return false;
-    DIBSECTION dib{};
-    bool ok = GetObjectA(bitmap, sizeof dib, &dib) == sizeof dib && dib.dsBm.bmBitsPixel == 32 && dib.dsBm.bmBits;
-    if (ok) {
-        width = dib.dsBm.bmWidth;
-        height = dib.dsBm.bmHeight;
-        argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        const bool bottomUp = dib.dsBmih.biHeight > 0;
-        const auto* src = static_cast<const uint32_t*>(dib.dsBm.bmBits);
-        for (int y = 0; y < height; ++y) {
-            const uint32_t* row = src + static_cast<size_t>(bottomUp ? height - 1 - y : y) * static_cast<size_t>(width);
-            std::copy(row, row + width, argb.begin() + static_cast<ptrdiff_t>(y) * width);
-        }
-    }
-    DeleteObject(bitmap);
-    return ok;
-}
-
 Picture::Picture(Form& owner, const CreateArgs& args, const PictureOptions& options)
     : Control(owner, args), options_(options) {}
 
@@ -67,15 +37,8 @@ void Picture::Clear() {
 
 void Picture::MakeBitmap(int width, int height) {
     Clear();
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap_ = MakeDib(width, height, 32, &bits);
     if (!bitmap_) return;
     bits_ = static_cast<uint32_t*>(bits);
     bitmapWidth_ = width;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "Bitmaps.h"
 #include "Control.h"
 
 namespace quellix::ui {
@@ -74,11 +75,5 @@ private:
     int tag_ = -2;
     std::function<void(Picture&)> redraw_;
 };
-
-// The pixels of a 32-bit bitmap resource, top row first (0xAARRGGBB).
-// Resource ids are taken as they are: DrawnResourceId picks a drawing.
-bool ReadBitmapResource(int id, int& width, int& height, std::vector<uint32_t>& argb);
-// Straight alpha laid over a solid colour.
-uint32_t Composite(uint32_t argb, COLORREF background);
 
 }  // namespace quellix::ui

@@ -66,29 +66,16 @@ void RichLabel::SetRuns(std::vector<Run> runs) {
 
 std::string RichLabel::PlainText() const { return Plain(runs_); }
 
-HFONT RichLabel::RunFont(const Run& run) {
-    HFONT& font = fonts_[run.bold][run.underline];
-    if (!font) {
-        LOGFONTA lf{};
-        // Points follow the resolution by themselves.
-        lf.lfHeight = FittedHeight(-MulDiv(look_.points, Dpi(), 72), fit_.font);
-        lf.lfWeight = run.bold ? FW_BOLD : FW_NORMAL;
-        lf.lfUnderline = run.underline;
-        lf.lfCharSet = look_.charset;
-        lstrcpynA(lf.lfFaceName, look_.face.c_str(), LF_FACESIZE);
-        font = SharedFont(lf);
-    }
-    return font;
+// Points at 96 dpi, 4/3 of a pixel each (exact for the sizes the forms use,
+// multiples of 3), then scaled like every font.
+Font RichLabel::RunLook(const Run& run) const {
+    return Font{look_.face, -MulDiv(look_.points, kBaseDpi, 72), run.bold, false, run.underline, run.color,
+                look_.charset};
 }
 
-void RichLabel::SetFit(Fit fit) {
-    if (fit.font != fit_.font)
-        for (auto& pair : fonts_) pair[0] = pair[1] = nullptr;  // shared: never deleted
-    fit_ = fit;
-}
+HFONT RichLabel::RunFont(const Run& run) const { return FontAt(RunLook(run), Dpi(), fit_.font); }
 
 void RichLabel::DpiChanged() {
-    for (auto& pair : fonts_) pair[0] = pair[1] = nullptr;
     fit_ = {};
     Control::DpiChanged();
 }
@@ -105,7 +92,7 @@ std::vector<RichLabel::Piece> RichLabel::LayOut(HDC dc, const RECT& client, SIZE
     const int lineHeight = tm.tmHeight;
     auto extent = [&](const Segment& segment, bool blank) {
         SelectObject(dc, RunFont(runs_[segment.run]));
-        const int w = TextExtent(dc, Text{segment.text, kProgramCodePage}).cx;
+        const int w = TextExtent(dc, Text{segment.text, ProgramCodePage()}).cx;
         const int chars = static_cast<int>(segment.text.size());
         // Narrowed blanks keep at least a pixel each.
         return blank ? std::max(w - fit_.blank * chars, chars) : w;
@@ -146,21 +133,23 @@ std::vector<RichLabel::Piece> RichLabel::LayOut(HDC dc, const RECT& client, SIZE
 // it does. Leaves the fit found for drawing and returns the room taken.
 SIZE RichLabel::FitLayout(HDC dc, const RECT& client) {
     const int width = client.right - client.left, height = client.bottom - client.top;
-    const int most = MostFit(-MulDiv(look_.points, Dpi(), 72));
     SIZE need{0, 0};
-    for (int font = 0; font <= most; ++font) {
-        SetFit({font, 0});
+    const auto fits = [&](int font) {
+        fit_ = {font, 0};
         HGDIOBJ old = SelectObject(dc, RunFont(Run{}));
-        const int blank = TextExtent(dc, Text{" ", kProgramCodePage}).cx;
+        const int blank = TextExtent(dc, Text{" ", ProgramCodePage()}).cx;
         SelectObject(dc, old);
         for (int cut = 0; cut <= blank / 3; ++cut) {
-            SetFit({font, cut});
+            fit_.blank = cut;
             LayOut(dc, client, &need);
-            if (need.cx <= width && need.cy <= height) return need;
+            if (need.cx <= width && need.cy <= height) return true;
         }
+        return false;
+    };
+    if (!FitFont(Scale(RunLook(Run{}).height, Dpi()), fits)) {
+        fit_ = {};
+        LayOut(dc, client, &need);
     }
-    SetFit({});
-    LayOut(dc, client, &need);
     return need;
 }
 
@@ -203,7 +192,7 @@ void RichLabel::OnPaint(HDC dc, const RECT& client) {
         const Run& run = runs_[piece.run];
         SelectObject(dc, RunFont(run));
         SetTextColor(dc, Enabled() ? RunColor(run) : GetSysColor(COLOR_GRAYTEXT));
-        TextOutAtExtent(dc, piece.box.left, piece.box.top, Text{piece.text, kProgramCodePage});
+        TextOutAtExtent(dc, piece.box.left, piece.box.top, Text{piece.text, ProgramCodePage()});
     }
     SelectObject(dc, old);
     // Round the words of the link when it is a run of the label, else round the label.

@@ -17,7 +17,7 @@
 namespace quellix::ui {
 
 struct Run {
-    std::string text;  // program text, code page 1251
+    std::string text;  // program text
     bool bold = false;
     bool underline = false;
     COLORREF color = SysColor(COLOR_WINDOWTEXT);
@@ -38,7 +38,7 @@ struct RichLabelOptions {
     std::vector<Run> runs;
     std::string face = "Arial";
     int points = 9;
-    BYTE charset = RUSSIAN_CHARSET;
+    BYTE charset = ProgramCharset();
 };
 
 class RichLabel : public Control {
@@ -87,7 +87,9 @@ protected:
     void OnMouseUp(const MouseEvent& e) override;
 
 private:
-    HFONT RunFont(const Run& run);
+    // A run's look as a font at 96 dpi, and its GDI font at the current fit.
+    Font RunLook(const Run& run) const;
+    HFONT RunFont(const Run& run) const;
     // The pieces at the current fit, and the room they take (the widest
     // line, the height of all lines).
     std::vector<Piece> LayOut(HDC dc, const RECT& client, SIZE* need = nullptr);
@@ -97,11 +99,9 @@ private:
     struct Fit {
         int font = 0, blank = 0;
     };
-    void SetFit(Fit fit);
 
     std::vector<Run> runs_;
     RichLabelOptions look_;
-    HFONT fonts_[2][2] = {};  // [bold][underline], at fit_.font
     Fit fit_;
     static constexpr size_t kNoLink = static_cast<size_t>(-1);
     size_t pressedLink_ = kNoLink;  // the link the left button went down on

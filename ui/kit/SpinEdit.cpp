@@ -103,13 +103,9 @@ protected:
             const RECT& r = halves[i];
             const COLORREF face =
                 ContrastColor(held_ == direction ? RGB(200, 198, 184) : RGB(236, 233, 216), Paint::ButtonFace);
-            HBRUSH brush = CreateSolidBrush(face);
-            FillRect(dc, &r, brush);
-            DeleteObject(brush);
+            FillSolid(dc, r, face);
             const COLORREF ink = ContrastColor(RGB(0, 0, 0), Paint::ButtonText);
-            HBRUSH frame = CreateSolidBrush(ink);
-            FrameRect(dc, &r, frame);
-            DeleteObject(frame);
+            FrameSolid(dc, r, ink);
             // A small triangle, pointing up or down.
             const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
             const int rows = Scaled(3);
@@ -168,10 +164,7 @@ SpinEdit::SpinEdit(Form& owner, const CreateArgs& args, const SpinEditOptions& o
     SetValue(options_.value);
 }
 
-SpinEdit::~SpinEdit() {
-    buttons_.reset();
-    if (fieldBrush_) DeleteObject(fieldBrush_);
-}
+SpinEdit::~SpinEdit() { buttons_.reset(); }
 
 HWND SpinEdit::ButtonsHandle() const { return buttons_ ? buttons_->Handle() : nullptr; }
 
@@ -191,9 +184,9 @@ std::string SpinEdit::FieldText() const {
         std::wstring wide(static_cast<size_t>(n) + 1, L'\0');
         const int got = GetWindowTextW(Handle(), wide.data(), n + 1);
         if (got <= 0) return {};
-        const int bytes = WideCharToMultiByte(kProgramCodePage, 0, wide.data(), got, nullptr, 0, nullptr, nullptr);
+        const int bytes = WideCharToMultiByte(ProgramCodePage(), 0, wide.data(), got, nullptr, 0, nullptr, nullptr);
         std::string text(static_cast<size_t>(bytes), '\0');
-        WideCharToMultiByte(kProgramCodePage, 0, wide.data(), got, text.data(), bytes, nullptr, nullptr);
+        WideCharToMultiByte(ProgramCodePage(), 0, wide.data(), got, text.data(), bytes, nullptr, nullptr);
         return text;
     }
     const int n = GetWindowTextLengthA(Handle());
@@ -273,9 +266,7 @@ LRESULT SpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             HDC dc = GetDC(Handle());
             RECT r;
             GetClientRect(Handle(), &r);
-            HBRUSH brush = CreateSolidBrush(BorderColor());
-            FrameRect(dc, &r, brush);
-            DeleteObject(brush);
+            FrameSolid(dc, r, BorderColor());
             ReleaseDC(Handle(), dc);
         }
         return result;
@@ -286,9 +277,7 @@ LRESULT SpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         RECT r;
         GetWindowRect(Handle(), &r);
         OffsetRect(&r, -r.left, -r.top);
-        HBRUSH brush = CreateSolidBrush(BorderColor());
-        FrameRect(dc, &r, brush);
-        DeleteObject(brush);
+        FrameSolid(dc, r, BorderColor());
         ReleaseDC(Handle(), dc);
         return 0;
     }
@@ -302,14 +291,9 @@ COLORREF SpinEdit::BorderColor() const { return ContrastColor(options_.border, P
 
 HBRUSH SpinEdit::OnControlColor(HDC dc) {
     const COLORREF field = ContrastColor(options_.fieldColor, Paint::Window);
-    if (!fieldBrush_ || fieldBrushColor_ != field) {
-        if (fieldBrush_) DeleteObject(fieldBrush_);
-        fieldBrush_ = CreateSolidBrush(field);
-        fieldBrushColor_ = field;
-    }
     SetBkColor(dc, field);
     SetTextColor(dc, TextColor());
-    return fieldBrush_;
+    return fieldBrush_.Of(field);
 }
 
 }  // namespace quellix::ui

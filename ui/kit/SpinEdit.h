@@ -34,7 +34,7 @@ public:
 
     int32_t Value() const;
     void SetValue(int32_t value);
-    // The text in the field as it stands (program text, 1251).
+    // The text in the field as it stands (program text).
     std::string FieldText() const;
     int32_t MinValue() const { return options_.minValue; }
     int32_t MaxValue() const { return options_.maxValue; }
@@ -47,7 +47,7 @@ public:
     // Its text is its value; a name only when one is set.
     Role AccessibleRole() const override { return Role::EditableText; }
     ui::Text AccessibleName() const override { return AssignedName().value_or(ui::Text{}); }
-    std::optional<ui::Text> AccessibleValue() const override { return ui::Text{FieldText(), kProgramCodePage}; }
+    std::optional<ui::Text> AccessibleValue() const override { return ui::Text{FieldText(), ProgramCodePage()}; }
 
     // Replaceable for tests; by default MessageBeep(0).
     static void SetBeeper(std::function<void()> beeper);
@@ -64,8 +64,7 @@ private:
     SpinEditOptions options_;
     wchar_t decimalSeparator_ = L'.';
     std::unique_ptr<SpinButtons> buttons_;
-    HBRUSH fieldBrush_ = nullptr;
-    COLORREF fieldBrushColor_ = 0;
+    SolidBrush fieldBrush_;
 };
 
 }  // namespace quellix::ui

@@ -4,6 +4,21 @@
 
 namespace quellix::ui {
 
+namespace {
+struct ProgramText {
+    UINT codePage = CP_ACP;
+    BYTE charset = DEFAULT_CHARSET;
+};
+ProgramText& Program() {
+    static ProgramText program;
+    return program;
+}
+}  // namespace
+
+void SetProgramText(UINT codePage, BYTE charset) { Program() = {codePage, charset}; }
+UINT ProgramCodePage() { return Program().codePage; }
+BYTE ProgramCharset() { return Program().charset; }
+
 std::wstring Widen(const std::string& bytes, UINT codePage) {
     if (bytes.empty()) return {};
     const int n = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);

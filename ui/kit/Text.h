@@ -1,9 +1,10 @@
 #pragma once
-// Text through the right API family. The program's own texts are code page
-// 1251; on the NT family they go through the W functions after conversion, so
-// they read right whatever the system's ANSI code page; on the 9x family (whose
-// system code page is 1251 where the program is used) through the A functions.
-// System data (paths, host names, signatures) are ANSI bytes (CP_ACP).
+// Text through the right API family. The program's own texts are in the code
+// page it sets at start (SetProgramText); on the NT family they go through the
+// W functions after conversion, so they read right whatever the system's ANSI
+// code page; on the 9x family (whose system code page is the program's where
+// it is used) through the A functions. System data (paths, host names,
+// signatures) are ANSI bytes (CP_ACP).
 #include <windows.h>
 
 #include <string>
@@ -13,13 +14,19 @@
 
 namespace quellix::ui {
 
-inline constexpr UINT kProgramCodePage = 1251;
 inline constexpr UINT kSystemCodePage = CP_ACP;
+
+// The code page of the program's own texts and the character set its fonts
+// ask for: set by the program once at start, before it makes a window;
+// until then the system's ANSI code page and the default character set.
+void SetProgramText(UINT codePage, BYTE charset);
+UINT ProgramCodePage();
+BYTE ProgramCharset();
 
 // A text with the code page its bytes are in.
 struct Text {
     std::string bytes;
-    UINT codePage = kProgramCodePage;
+    UINT codePage = ProgramCodePage();
 };
 
 // Component names and font faces compare as system/ compares names.
