@@ -138,6 +138,23 @@ TEST_F(WidgetTest, ComponentsAreChildWindowsFoundByName) {
     EXPECT_EQ(WindowTextW(form->rich->Handle()).substr(0, 5), L"\u0412\u0438\u0440\u0443\u0441");
 }
 
+// The layer has no code page of its own: the program's texts and a rich
+// label's character set are what the program set (here Greek, code page
+// 1253, in place of the suite's 1251).
+TEST_F(WidgetTest, ProgramTextsAreInTheCodePageTheProgramSet) {
+    ui::SetProgramText(1253, GREEK_CHARSET);
+    struct Restore {
+        ~Restore() { ui::SetProgramText(1251, RUSSIAN_CHARSET); }
+    } restore;
+    auto form = ui::Form::New<ui::Form>(ui::FormArgs{.className = "TGreekForm", .caption = "\xC1\xE2"});
+    auto* label = form->Add<ui::Label>(ui::CreateArgs{.name = "lbl_G", .text = "\xC1\xE2\xE3"});
+    EXPECT_EQ(WindowTextW(form->Handle()), L"\u0391\u03B2");
+    EXPECT_EQ(WindowTextW(label->Handle()), L"\u0391\u03B2\u03B3");
+    label->SetText("\xE4");
+    EXPECT_EQ(WindowTextW(label->Handle()), L"\u03B4");
+    EXPECT_EQ(ui::RichLabelOptions{}.charset, GREEK_CHARSET);
+}
+
 TEST_F(WidgetTest, SystemClassControlsAreSubclassedAndGetTheirNotifications) {
     auto form = ui::Form::New<TestForm>();
     HWND box = form->chk->Handle();

@@ -58,8 +58,9 @@ shoot() {
 FAILED=()
 # check NAME [blinks]: the shot against its picture, or the picture made
 # anew. On a loaded machine the blinking picture may still turn, or not yet
-# be drawn, at the shot: a window with it is shot again, up to twelve times,
-# and the shot that matches counts (a real change matches none).
+# be drawn, at the shot, and a hover look may linger a moment after the
+# pointer left: a shot that differs is taken again, up to twelve times, and
+# the one that matches counts (a real change matches none).
 check() {
   local ref=$REFS/$1.png out=$E2E_SHOTS/screens-$DPI-$1 differ=none shown
   rm -f "$out.png" "$out-diff.png"
@@ -81,7 +82,7 @@ check() {
       echo "$1: identical"
       return 0
     fi
-    [ "${2:-}" = blinks ] || break
+    sleep 0.1
   done
   [ "$differ" != none ] || fail "$1: the verdict picture turned during every shot"
   cp "$E2E_WORK/$1.png" "$out.png"
@@ -131,6 +132,7 @@ gone Tfrm_Options
 # The gesture: the right button released with Shift and Ctrl on the verdict picture.
 wine "$E2E_DEBUG_AUTOMATE" release right shift+ctrl || fail "debug: no verdict picture"
 automate wait-window Tfrm_Debug 30 || fail "debug: the gesture did not open the window"
+automate pointer 1270 1014  # the gesture put it on the verdict picture
 automate painted Tfrm_Debug 30 || fail "debug: the window is not drawn"
 check debug blinks
 automate close Tfrm_Debug

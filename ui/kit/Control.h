@@ -11,6 +11,8 @@
 // OnControlColor. Put the handlers as std::function members of the options or
 // of CreateArgs and call them through Fire(), which is the standard error
 // report. A new .h/.cpp pair in ui/kit/ is picked up by the build by itself.
+// The message procedure (ControlMessages.cpp) hands each message to one
+// handler; fonts and the fitting of texts are in Fonts.h, colours in Color.h.
 //
 // (windowsx.h defines SubclassWindow as an ANSI macro: the layer uses SubclassWindowT.)
 //

@@ -42,6 +42,8 @@ struct Control::Messages {
         case WM_PAINT:
         case WM_PRINTCLIENT:
         case WM_ERASEBKGND: return !c.systemProc_ && OnPaint(c, msg, wp, result);
+        case WM_NCCALCSIZE:
+        case WM_NCPAINT: return !c.systemProc_ && Frameless(c.hwnd_);
         case WM_LBUTTONDOWN: return OnButtonDown(c, MouseButton::Left, false, wp, lp);
         case WM_LBUTTONDBLCLK: return OnButtonDown(c, MouseButton::Left, true, wp, lp);
         case WM_RBUTTONDOWN: return OnButtonDown(c, MouseButton::Right, false, wp, lp);
@@ -61,6 +63,16 @@ struct Control::Messages {
         case WM_CTLCOLOREDIT: return OnControlColor(c, wp, lp, result);
         default: return false;
         }
+    }
+
+    // A frameless child of the layer's own class has no non-client area:
+    // the system's handling finds nothing to measure or paint (the client
+    // area stays the window), and costs Wine a few server round trips per
+    // window on each resize and paint.
+    static bool Frameless(HWND hwnd) {
+        const LONG style = GetWindowLongA(hwnd, GWL_STYLE), exStyle = GetWindowLongA(hwnd, GWL_EXSTYLE);
+        return (style & WS_CHILD) && !(style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_VSCROLL | WS_HSCROLL)) &&
+               !(exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME));
     }
 
     static bool OnGetObject(Control& c, WPARAM wp, LPARAM lp, LRESULT& result) {

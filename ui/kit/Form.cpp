@@ -104,6 +104,12 @@ Form::~Form() {
     // parents), then the tooltip window.
     while (!components_.empty()) components_.pop_back();
     if (tooltips_) DestroyWindow(tooltips_);
+    if (measuring_) DeleteDC(measuring_);
+}
+
+HDC Form::MeasuringDC() {
+    if (!measuring_) measuring_ = CreateCompatibleDC(nullptr);
+    return measuring_;
 }
 
 void Form::AfterConstruction() {
@@ -323,37 +329,41 @@ LRESULT Form::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (lp == 0) return 0;
         break;
     case WM_GETMINMAXINFO: {
-        // The form's own size is always allowed: at a high resolution it may
-        // be larger than the screen (or, moved to a monitor of a lower one,
-        // smaller than the system's minimum), and a clamped frame would cut
-        // its client area.
         const LRESULT result = Control::WndProc(msg, wp, lp);
-        auto* info = reinterpret_cast<MINMAXINFO*>(lp);
-        RECT window, client;
-        GetWindowRect(Handle(), &window);
-        GetClientRect(Handle(), &client);
-        const LONG w = Scale(clientWidth_, dpi_) + (window.right - window.left) - client.right;
-        const LONG h = Scale(clientHeight_, dpi_) + (window.bottom - window.top) - client.bottom;
-        if (info->ptMaxTrackSize.x < w) info->ptMaxTrackSize.x = w;
-        if (info->ptMaxTrackSize.y < h) info->ptMaxTrackSize.y = h;
-        if (info->ptMinTrackSize.x > w) info->ptMinTrackSize.x = w;
-        if (info->ptMinTrackSize.y > h) info->ptMinTrackSize.y = h;
+        AllowOwnSize(*reinterpret_cast<MINMAXINFO*>(lp));
         return result;
     }
-    case WM_DPICHANGED: {
-        // Moved to a monitor of another resolution: the system's suggested
-        // rectangle, then everything laid out again at the resolution the
-        // message brings (asking would give the old one on some systems).
-        const RECT suggested = *reinterpret_cast<const RECT*>(lp);
-        SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                     suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        ApplyDpi(HIWORD(wp));
+    case WM_DPICHANGED:
+        MoveToDpi(*reinterpret_cast<const RECT*>(lp), HIWORD(wp));
         return 0;
-    }
     default:
         break;
     }
     return Control::WndProc(msg, wp, lp);
+}
+
+// The form's own size is always allowed: at a high resolution it may be
+// larger than the screen (or, moved to a monitor of a lower one, smaller
+// than the system's minimum), and a clamped frame would cut its client area.
+void Form::AllowOwnSize(MINMAXINFO& info) const {
+    RECT window, client;
+    GetWindowRect(Handle(), &window);
+    GetClientRect(Handle(), &client);
+    const LONG w = Scale(clientWidth_, dpi_) + (window.right - window.left) - client.right;
+    const LONG h = Scale(clientHeight_, dpi_) + (window.bottom - window.top) - client.bottom;
+    if (info.ptMaxTrackSize.x < w) info.ptMaxTrackSize.x = w;
+    if (info.ptMaxTrackSize.y < h) info.ptMaxTrackSize.y = h;
+    if (info.ptMinTrackSize.x > w) info.ptMinTrackSize.x = w;
+    if (info.ptMinTrackSize.y > h) info.ptMinTrackSize.y = h;
+}
+
+// Moved to a monitor of another resolution: the system's suggested
+// rectangle, then everything laid out again at the resolution the message
+// brings (asking would give the old one on some systems).
+void Form::MoveToDpi(const RECT& suggested, int dpi) {
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(dpi);
 }
 
 }  // namespace quellix::ui

@@ -114,6 +114,9 @@ public:
     // it, replacing the one it had.
     HWND Tooltips();
     void SetTip(HWND control, const std::string& programText);
+    // One memory DC for measuring the controls' texts (made on first use),
+    // before their windows exist and without a window's DC for each.
+    HDC MeasuringDC();
 
 protected:
     // The creation handler; runs last, under the standard error report.
@@ -133,6 +136,8 @@ private:
     // window's top left corner kept.
     void FitClient();
     bool Usable(HWND control) const;
+    void AllowOwnSize(MINMAXINFO& info) const;
+    void MoveToDpi(const RECT& suggested, int dpi);
     void RestoreFocus();
     void SystemColorsChanged();
 
@@ -149,6 +154,7 @@ private:
     bool drawnInContrast_;
     int dpi_ = kBaseDpi;  // the resolution it is laid out at
     HWND tooltips_ = nullptr;
+    HDC measuring_ = nullptr;
 };
 
 }  // namespace quellix::ui

@@ -7,42 +7,58 @@
 
 namespace quellix::ui {
 
-Label::Label(Form& owner, const CreateArgs& args, const LabelOptions& options)
-    : Control(owner, args), options_(options) {
-    AdjustSize();
-    FitText();
-}
-
+namespace {
 // The width is the text's in the stated font at 96 dpi, which the rule
 // applies like any stated width, so the label reaches no further than there;
 // the text then fits it in the font at the form's resolution, taken down
 // where hinting makes it wider. The height is the line's in that font.
-void Label::AdjustSize() {
-    if (!options_.autoSize || !Handle()) return;
-    HDC dc = GetDC(Handle());
-    HGDIOBJ old = SelectObject(dc, Dpi() == kBaseDpi ? FontHandle() : FontAt(GetFont(), kBaseDpi));
+SIZE StatedTextSize(HDC dc, const Font& font, const Text& text) {
+    HGDIOBJ old = SelectObject(dc, FontAt(font, kBaseDpi));
     RECT r{0, 0, 0, 0};
-    if (Caption().bytes.empty()) {
+    if (text.bytes.empty()) {
         TEXTMETRICA tm;
         GetTextMetricsA(dc, &tm);
         r.bottom = tm.tmHeight;
     } else {
-        DrawTextT(dc, Caption(), &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+        DrawTextT(dc, text, &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
     }
     SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
     // Two pixels for ink past the last advance (some renderers put it there).
-    SetStatedSize(r.right - r.left + (Caption().bytes.empty() ? 0 : 2), r.bottom - r.top);
+    return {r.right - r.left + (text.bytes.empty() ? 0 : 2), r.bottom - r.top};
+}
+
+// At 96 dpi an auto-sized label's window is made at its text's size, so
+// that no move follows its making.
+CreateArgs MeasuredArgs(Form& owner, const CreateArgs& args, const LabelOptions& options) {
+    if (!options.autoSize || owner.Dpi() != kBaseDpi) return args;
+    const Font& font = args.font ? *args.font : (args.parent ? *args.parent : static_cast<Control&>(owner)).GetFont();
+    const SIZE size = StatedTextSize(owner.MeasuringDC(), font, Text{args.text, ProgramCodePage()});
+    CreateArgs measured = args;
+    measured.width = size.cx;
+    measured.height = size.cy;
+    return measured;
+}
+}  // namespace
+
+Label::Label(Form& owner, const CreateArgs& args, const LabelOptions& options)
+    : Control(owner, MeasuredArgs(owner, args, options)), options_(options) {
+    if (Dpi() != kBaseDpi) AdjustSize();
+    FitText();
+}
+
+void Label::AdjustSize() {
+    if (!options_.autoSize || !Handle()) return;
+    const SIZE size = StatedTextSize(OwnerForm().MeasuringDC(), GetFont(), Caption());
+    SetStatedSize(size.cx, size.cy);
 }
 
 bool Label::OwnSize(SIZE& size) const {
     if (!options_.autoSize || Dpi() == kBaseDpi || !Handle()) return false;
-    HDC dc = GetDC(Handle());
+    HDC dc = OwnerForm().MeasuringDC();
     HGDIOBJ old = SelectObject(dc, FontHandle());
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
     size.cy = tm.tmHeight;
     return true;
 }

@@ -162,69 +162,71 @@ void MaskEdit::Paste() {
     }
 }
 
+// A digit fills the position under the cursor, the editing keys act on the
+// positions, anything else printable is refused with a beep.
+bool MaskEdit::OnChar(WPARAM ch) {
+    if (IsDigit(static_cast<unsigned>(ch))) {
+        if (!TypeDigit(static_cast<char>(ch))) MessageBeep(0);
+        return true;
+    }
+    switch (ch) {
+    case 0x08:  // Backspace
+        Backspace();
+        return true;
+    case 0x03:  // Ctrl+C: the edit copies
+        return false;
+    case 0x16:  // Ctrl+V
+        Paste();
+        return true;
+    case 0x18:  // Ctrl+X
+        SendMessageT(Handle(), WM_COPY, 0, 0);
+        Delete();
+        return true;
+    default:
+        if (ch >= 0x20) MessageBeep(0);
+        return true;
+    }
+}
+
+// Delete and Shift+Insert edit the positions; the plain arrows, Home and
+// End move between them (a selection of more than one collapses to its edge).
+bool MaskEdit::OnKeyDown(WPARAM key) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    int start = 0, end = 0;
+    Selection(start, end);
+    switch (key) {
+    case VK_DELETE:
+        if (shift) SendMessageT(Handle(), WM_COPY, 0, 0);  // Shift+Del cuts
+        Delete();
+        return true;
+    case VK_INSERT:
+        if (shift) Paste();
+        return shift;
+    case VK_LEFT:
+        if (!shift) SetCursor(end - start > 1 ? start : start - 1);
+        return !shift;
+    case VK_RIGHT:
+        if (!shift) SetCursor(end - start > 1 ? end : start + 1);
+        return !shift;
+    case VK_HOME:
+        if (!shift) SetCursor(0);
+        return !shift;
+    case VK_END:
+        if (!shift) SetCursor(MaxLength());
+        return !shift;
+    default:
+        return false;
+    }
+}
+
 LRESULT MaskEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CHAR:
-        if (IsDigit(static_cast<unsigned>(wp))) {
-            if (!TypeDigit(static_cast<char>(wp))) MessageBeep(0);
-            return 0;
-        }
-        switch (wp) {
-        case 0x08:  // Backspace
-            Backspace();
-            return 0;
-        case 0x03:  // Ctrl+C: the edit copies
-            break;
-        case 0x16:  // Ctrl+V
-            Paste();
-            return 0;
-        case 0x18:  // Ctrl+X
-            SendMessageT(Handle(), WM_COPY, 0, 0);
-            Delete();
-            return 0;
-        default:
-            if (wp >= 0x20) MessageBeep(0);
-            return 0;
-        }
+        if (OnChar(wp)) return 0;
         break;
-    case WM_KEYDOWN: {
-        const bool shift = GetKeyState(VK_SHIFT) < 0;
-        int start = 0, end = 0;
-        Selection(start, end);
-        switch (wp) {
-        case VK_DELETE:
-            if (shift) {  // Shift+Del cuts
-                SendMessageT(Handle(), WM_COPY, 0, 0);
-            }
-            Delete();
-            return 0;
-        case VK_INSERT:
-            if (shift) {
-                Paste();
-                return 0;
-            }
-            break;
-        case VK_LEFT:
-            if (shift) break;
-            SetCursor(end - start > 1 ? start : start - 1);
-            return 0;
-        case VK_RIGHT:
-            if (shift) break;
-            SetCursor(end - start > 1 ? end : start + 1);
-            return 0;
-        case VK_HOME:
-            if (shift) break;
-            SetCursor(0);
-            return 0;
-        case VK_END:
-            if (shift) break;
-            SetCursor(MaxLength());
-            return 0;
-        default:
-            break;
-        }
+    case WM_KEYDOWN:
+        if (OnKeyDown(wp)) return 0;
         break;
-    }
     case WM_PASTE:
         Paste();
         return 0;

@@ -44,6 +44,9 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // A typed character and a key pressed; true when taken.
+    bool OnChar(WPARAM ch);
+    bool OnKeyDown(WPARAM key);
     bool IsSlot(int i) const { return mask_[i] == '9' || mask_[i] == '0'; }
     void Selection(int& start, int& end) const;
     void SetCursor(int position);

@@ -26,7 +26,7 @@ CreateArgs RichArgs(CreateArgs args, const RichLabelOptions& options) {
 }
 
 // A line breaks only at blanks: a word may span several runs ("(" + bold
-// "CSRCS.exe" + ")" stays together), and so may a stretch of blanks.
+// "Setup.exe" + ")" stays together), and so may a stretch of blanks.
 struct Segment {
     size_t run;
     std::string text;

@@ -262,29 +262,31 @@ LRESULT SpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         const LRESULT result = Control::WndProc(msg, wp, lp);
         // Wine's edit moves a plain border into its client area and paints
         // it there itself, grey while disabled: keep it the border colour.
-        if (!(GetWindowLongA(Handle(), GWL_STYLE) & WS_BORDER)) {
-            HDC dc = GetDC(Handle());
-            RECT r;
-            GetClientRect(Handle(), &r);
-            FrameSolid(dc, r, BorderColor());
-            ReleaseDC(Handle(), dc);
-        }
+        if (!(GetWindowLongA(Handle(), GWL_STYLE) & WS_BORDER)) FrameBorder(false);
         return result;
     }
-    case WM_NCPAINT: {
+    case WM_NCPAINT:
         Control::WndProc(msg, wp, lp);
-        HDC dc = GetWindowDC(Handle());
-        RECT r;
-        GetWindowRect(Handle(), &r);
-        OffsetRect(&r, -r.left, -r.top);
-        FrameSolid(dc, r, BorderColor());
-        ReleaseDC(Handle(), dc);
+        FrameBorder(true);
         return 0;
-    }
     default:
         break;
     }
     return Control::WndProc(msg, wp, lp);
+}
+
+// The border colour round the window (nonClient) or its client area.
+void SpinEdit::FrameBorder(bool nonClient) {
+    HDC dc = nonClient ? GetWindowDC(Handle()) : GetDC(Handle());
+    RECT r;
+    if (nonClient) {
+        GetWindowRect(Handle(), &r);
+        OffsetRect(&r, -r.left, -r.top);
+    } else {
+        GetClientRect(Handle(), &r);
+    }
+    FrameSolid(dc, r, BorderColor());
+    ReleaseDC(Handle(), dc);
 }
 
 COLORREF SpinEdit::BorderColor() const { return ContrastColor(options_.border, Paint::WindowText); }

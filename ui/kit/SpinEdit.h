@@ -60,6 +60,7 @@ private:
     bool AcceptsChar(WPARAM ch) const;
     void PlaceButtons();
     COLORREF BorderColor() const;
+    void FrameBorder(bool nonClient);
 
     SpinEditOptions options_;
     wchar_t decimalSeparator_ = L'.';

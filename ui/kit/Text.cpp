@@ -43,31 +43,30 @@ Text Joined(const Text& a, const Text& b) {
     return WideText(Widen(a.bytes, a.codePage) + Widen(b.bytes, b.codePage));
 }
 
-ATOM RegisterWindowClass(const char* className, WNDPROC proc, UINT style, HICON icon, HBRUSH background) {
+namespace {
+// The class of name once for the run, the same for the W and the A record.
+template <class WndClass, class Char>
+ATOM RegisterOnce(const Char* name, WNDPROC proc, UINT style, HICON icon, HBRUSH background,
+                  BOOL(WINAPI* getInfo)(HINSTANCE, const Char*, WndClass*), ATOM(WINAPI* registerClass)(const WndClass*)) {
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (IsNtFamily()) {
-        const std::wstring name = Widen(className, CP_ACP);
-        WNDCLASSW wc{};
-        if (GetClassInfoW(instance, name.c_str(), &wc)) return 1;
-        wc.style = style;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = instance;
-        wc.hIcon = icon;
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = background;
-        wc.lpszClassName = name.c_str();
-        return RegisterClassW(&wc);
-    }
-    WNDCLASSA wc{};
-    if (GetClassInfoA(instance, className, &wc)) return 1;
+    WndClass wc{};
+    if (getInfo(instance, name, &wc)) return 1;
     wc.style = style;
     wc.lpfnWndProc = proc;
     wc.hInstance = instance;
     wc.hIcon = icon;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
-    wc.lpszClassName = className;
-    return RegisterClassA(&wc);
+    wc.lpszClassName = name;
+    return registerClass(&wc);
+}
+}  // namespace
+
+ATOM RegisterWindowClass(const char* className, WNDPROC proc, UINT style, HICON icon, HBRUSH background) {
+    if (IsNtFamily())
+        return RegisterOnce<WNDCLASSW>(Widen(className, CP_ACP).c_str(), proc, style, icon, background, GetClassInfoW,
+                                       RegisterClassW);
+    return RegisterOnce<WNDCLASSA>(className, proc, style, icon, background, GetClassInfoA, RegisterClassA);
 }
 
 HWND CreateWindowT(DWORD exStyle, const char* className, const Text& text, DWORD style, int x, int y,
