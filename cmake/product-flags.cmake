@@ -1,5 +1,5 @@
 # Compile and link flags of the shipped executables, Quellix.exe and
-# QuellixCmd.exe: the one place for them (tests/dist/pe_flags reads each one
+# QuellixCmd.exe: the one place for them (tests/dist/check-pe reads each one
 # back from the finished files). Included by the top-level CMakeLists.txt;
 #   quellix_product_exe(<target> [FILE_ALIGNMENT <bytes>])
 # applies the link side to one executable.

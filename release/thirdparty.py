@@ -92,8 +92,10 @@ def build(notice_dir, maps):
     unknown = []
     for exe, text in maps:
         parts = linked_parts(text)
-        if not parts:
-            raise Error("the link map of %s lists nothing linked in" % exe)
+        # Without the member list (another linker's wording) every archive
+        # would go unnoticed.
+        if "\nArchive member included" not in "\n" + text or not any(m for _, m in parts):
+            raise Error("the link map of %s lists no archive member linked in" % exe)
         for path, member in parts:
             name = os.path.basename(path)
             if any(fnmatch.fnmatchcase(name, p) for p in OWN):

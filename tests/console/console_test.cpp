@@ -8,7 +8,7 @@
 #include "CommandLine.h"
 #include "ConsoleRun.h"
 #include "FakeProbe.h"
-#include "TraceKeys.h"
+#include "TraceFixture.h"
 #include "RemovalLock.h"
 #include "Report.h"
 
@@ -18,10 +18,8 @@ using quellix::console::ExitStatus;
 using quellix::console::ParseCommandLine;
 using quellix::console::RunConsole;
 using quellix::testing::FakeProbe;
-using quellix::testing::kPolicyRun;
-using quellix::testing::kRun;
-using quellix::testing::kRunServices;
-using quellix::testing::kWinlogon;
+using quellix::testing::FixtureTraces;
+using quellix::testing::FixtureValues;
 
 namespace {
 
@@ -111,15 +109,17 @@ TEST(ConsoleReport, StatusFromTheSignatures) {
             << c.before << " " << c.after << " " << c.remove;
 }
 
-const std::vector<std::string> kWhat = {
-    "1\tprocess\tcsrcs.exe",
-    "2\tfile\tD:\\WINNT\\system32\\csrcs.exe",
-    "3\tvalue\tHKEY_LOCAL_MACHINE\\" + kPolicyRun + "\tcsrcs",
-    "4\tvalue\tHKEY_LOCAL_MACHINE\\" + kPolicyRun + "\tcftm",
-    "5\tvalue\tHKEY_LOCAL_MACHINE\\" + kRun + "\tcftm",
-    "6\tvalue\tHKEY_LOCAL_MACHINE\\" + kRunServices + "\tcftm",
-    "7\tvalue\tHKEY_LOCAL_MACHINE\\" + kWinlogon + "\tShell",
-};
+// Position, kind and what it is, for a Windows directory of D:\WINNT.
+const std::vector<std::string> kWhat = [] {
+    std::vector<std::string> lines;
+    for (const auto& t : FixtureTraces()) {
+        std::string what = t.kind == "process" ? "process\t" + t.name
+                           : t.kind == "file"  ? "file\tD:\\WINNT\\system32\\" + t.name
+                                               : "value\tHKEY_LOCAL_MACHINE\\" + t.key + "\t" + t.name;
+        lines.push_back(std::to_string(t.position) + "\t" + what);
+    }
+    return lines;
+}();
 
 TEST(ConsoleReport, OneLinePerTraceAndTheSignatures) {
     using quellix::console::SignatureLine;
@@ -197,9 +197,7 @@ void Infect(FakeProbe& probe) {
     probe.processRunning = true;
     probe.killResult = 1;
     probe.fileFlag = "1";
-    for (auto key : {"csrcs@" + kPolicyRun, "cftm@" + kPolicyRun, "cftm@" + kRun, "cftm@" + kRunServices,
-                     "Shell@" + kWinlogon})
-        probe.regAnswers[key] = true;
+    for (const auto& value : FixtureValues()) probe.regAnswers[value.ProbeKey()] = true;
 }
 
 bool Changed(const FakeProbe& probe) {

@@ -40,7 +40,7 @@ def layout_faults(pe):
 
 
 def authenticode_digest(pe, algorithm):
-    """The image's digest as the Authenticode specification computes it:
+    """The image's digest as Microsoft's Authenticode PE format computes it:
     the headers without the checksum and the certificate table's entry, the
     sections one by one in file order, then what follows them, up to the
     certificate table. Unlike hashing the file straight through, a gap

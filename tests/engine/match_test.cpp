@@ -6,7 +6,7 @@
 #include "FakeProbe.h"
 #include "Match.h"
 #include "Scan.h"
-#include "TraceKeys.h"
+#include "TraceFixture.h"
 
 using quellix::IsWormValue;
 using quellix::kTraces;
@@ -87,8 +87,8 @@ TEST(WormValue, NearMissesStayUntouched) {
 // The scan hands the probe the rule; the fake's texts stand for what the
 // registry holds. Another value name is never asked about.
 TEST(WormValue, TheScanFindsAndTheRemovalTakesOnlyTheWormsValues) {
-    using quellix::testing::kRun;
-    using quellix::testing::kWinlogon;
+    const std::string kRun = quellix::testing::FixtureAt(quellix::kRunCftmTrace).key;
+    const std::string kWinlogon = quellix::testing::FixtureAt(quellix::kShellTrace).key;
     quellix::testing::FakeProbe probe;
     probe.systemDir = "D:\\WINNT\\system32";
     probe.regTexts["cftm@" + kRun] = "d:\\winnt\\system32\\cftm.exe";

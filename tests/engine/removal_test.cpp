@@ -7,22 +7,22 @@
 #include "Error.h"
 #include "FakeProbe.h"
 #include "Removal.h"
-#include "TraceKeys.h"
+#include "TraceFixture.h"
 
 using quellix::AppError;
 using quellix::RemoveFoundTraces;
 using quellix::testing::FakeProbe;
-using quellix::testing::kPolicyRun;
-using quellix::testing::kRun;
-using quellix::testing::kRunServices;
-using quellix::testing::kWinlogon;
+using quellix::testing::FixtureTraces;
 
 namespace {
 const std::string kPath = "C:\\windows\\system32\\csrcs.exe";
 
 // The value of each registry position, as the fake keys it.
-const std::string kValue[8] = {"", "", "", "csrcs@" + kPolicyRun, "cftm@" + kPolicyRun, "cftm@" + kRun,
-                               "cftm@" + kRunServices, "Shell@" + kWinlogon};
+const std::vector<std::string> kValue = [] {
+    std::vector<std::string> keys{""};
+    for (const auto& t : FixtureTraces()) keys.push_back(t.IsValue() ? t.ProbeKey() : "");
+    return keys;
+}();
 
 const std::string kCall[8] = {
     "",

@@ -4,66 +4,49 @@
 
 #include "Error.h"
 #include "FakeProbe.h"
-#include "TraceKeys.h"
+#include "TraceFixture.h"
 #include "Scan.h"
 
 using quellix::AppError;
 using quellix::ScanTraces;
 using quellix::testing::FakeProbe;
-using quellix::testing::kPolicyRun;
-using quellix::testing::kRun;
-using quellix::testing::kRunServices;
-using quellix::testing::kWinlogon;
+using quellix::testing::FixtureAt;
+using quellix::testing::FixtureValues;
 
 namespace {
 
+// Run\cftm, the value the cases on both views look at.
+const std::string kRunCftm = FixtureAt(5).ProbeKey();
+
 // The exact calls of a full scan, in order, with the texts the table fixes.
 std::vector<std::string> FullScanCalls(const std::string& process, const std::string& windir) {
-    return {
-        "windir",
-        "sysdir",
-        "views",
-        "running:" + process + ":name",
-        "exists:" + windir + "\\system32\\csrcs.exe",
-        "equals:csrcs@" + kPolicyRun,
-        "equals:cftm@" + kPolicyRun,
-        "equals:cftm@" + kRun,
-        "equals:cftm@" + kRunServices,
-        "equals:Shell@" + kWinlogon,
-    };
+    std::vector<std::string> calls = {"windir", "sysdir", "views", "running:" + process + ":name",
+                                      "exists:" + windir + "\\system32\\csrcs.exe"};
+    for (const auto& value : FixtureValues()) calls.push_back("equals:" + value.ProbeKey());
+    return calls;
 }
 }  // namespace
 
+// Each machine holds what its signature marks found.
 struct Machine {
     const char* name;
-    bool process;
-    const char* fileFlag;
-    bool csrcsPolicy, cftmPolicy, cftmRun, cftmServices, shell;
     const char* signature;
 };
 
 TEST(Scan, MachinesGiveTheirSignatures) {
     const Machine machines[] = {
-        {"clean", false, "0", false, false, false, false, false, "0000000"},
-        {"full", true, "1", true, true, true, true, true, "1111111"},
-        {"process only", true, "0", false, false, false, false, false, "1000000"},
-        {"file only", false, "1", false, false, false, false, false, "0100000"},
-        {"policy csrcs", false, "0", true, false, false, false, false, "0010000"},
-        {"policy cftm", false, "0", false, true, false, false, false, "0001000"},
-        {"run cftm", false, "0", false, false, true, false, false, "0000100"},
-        {"services cftm", false, "0", false, false, false, true, false, "0000010"},
-        {"shell", false, "0", false, false, false, false, true, "0000001"},
-        {"mixed", true, "0", true, false, false, false, true, "1010001"},
+        {"clean", "0000000"},        {"full", "1111111"},         {"process only", "1000000"},
+        {"file only", "0100000"},    {"policy csrcs", "0010000"}, {"policy cftm", "0001000"},
+        {"run cftm", "0000100"},     {"services cftm", "0000010"}, {"shell", "0000001"},
+        {"mixed", "1010001"},
     };
     for (const auto& m : machines) {
+        const std::string s = m.signature;
         FakeProbe probe;
-        probe.processRunning = m.process;
-        probe.fileFlag = m.fileFlag;
-        probe.regAnswers["csrcs@" + kPolicyRun] = m.csrcsPolicy;
-        probe.regAnswers["cftm@" + kPolicyRun] = m.cftmPolicy;
-        probe.regAnswers["cftm@" + kRun] = m.cftmRun;
-        probe.regAnswers["cftm@" + kRunServices] = m.cftmServices;
-        probe.regAnswers["Shell@" + kWinlogon] = m.shell;
+        probe.processRunning = s[0] == '1';
+        probe.fileFlag = s.substr(1, 1);
+        for (const auto& value : FixtureValues())
+            probe.regAnswers[value.ProbeKey()] = s[static_cast<size_t>(value.position - 1)] == '1';
         EXPECT_EQ(ScanTraces(probe, "csrcs.exe"), m.signature) << m.name;
         EXPECT_EQ(probe.calls, FullScanCalls("csrcs.exe", "C:\\windows")) << m.name;
     }
@@ -133,20 +116,20 @@ TEST(Scan, BothRegistryViewsOn64BitWindows) {
         SCOPED_TRACE(c.name);
         FakeProbe probe;
         probe.nativeView = true;
-        probe.regAnswers["cftm@" + kRun] = c.program;
-        probe.regAnswers["cftm@" + kRun + "@native"] = c.native;
+        probe.regAnswers[kRunCftm] = c.program;
+        probe.regAnswers[kRunCftm + "@native"] = c.native;
         const quellix::Findings findings = quellix::FindTraces(probe, "csrcs.exe");
         EXPECT_EQ(findings.signature, c.signature);
         EXPECT_EQ(findings.views[4], c.views);
         EXPECT_EQ(findings.FoundInNativeView(5), c.native);
         for (int position : {1, 2, 3, 4, 6, 7}) EXPECT_EQ(findings.views[position - 1], 0u) << position;
-        const auto at = std::find(probe.calls.begin(), probe.calls.end(), "equals:cftm@" + kRun);
+        const auto at = std::find(probe.calls.begin(), probe.calls.end(), "equals:" + kRunCftm);
         ASSERT_NE(at, probe.calls.end());
-        EXPECT_EQ(*(at + 1), "equals:cftm@" + kRun + "@native");
+        EXPECT_EQ(*(at + 1), "equals:" + kRunCftm + "@native");
     }
     // 32-bit Windows and the 9x family: only the program's view is asked.
     FakeProbe probe;
-    probe.regAnswers["cftm@" + kRun + "@native"] = true;
+    probe.regAnswers[kRunCftm + "@native"] = true;
     EXPECT_EQ(ScanTraces(probe, "csrcs.exe"), "0000000");
     for (const auto& call : probe.calls) EXPECT_EQ(call.find("@native"), std::string::npos) << call;
 }

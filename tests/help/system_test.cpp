@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "HelpTopics.h"
+#include "TraceFixture.h"
 #include "conHTMLHelp.h"
 
 using quellix::TconHTMLHelp;
@@ -154,7 +156,11 @@ TEST(HelpViewer, EveryLinkTopicOpensTheViewerOwnedByTheMainWindow) {
   ASSERT_NE(owner.hwnd, nullptr);
   std::string file = ChmPath();
   TconHTMLHelp bridge([&] { return owner.hwnd; }, [&] { return file; });
-  for (int topic : {1, 4, 5, 6, 7, 8, 9, 10, 16}) {
+  // The named topics and each trace's, in the order of their numbers.
+  std::vector<int> topics{quellix::kTopicVerdict, quellix::kTopicSettings};
+  for (const auto& trace : quellix::testing::FixtureTraces()) topics.push_back(trace.topic);
+  std::sort(topics.begin(), topics.end());
+  for (int topic : topics) {
     SCOPED_TRACE(topic);
       EXPECT_TRUE(bridge.HandleHelp(kHelpContext, topic));
       HWND viewer = nullptr;

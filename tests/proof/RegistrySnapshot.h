@@ -1,20 +1,32 @@
 #pragma once
-// Every value of the four trace keys under HKEY_LOCAL_MACHINE, serialised
+// Every value of the trace keys under HKEY_LOCAL_MACHINE, serialised
 // byte for byte (name, type, data, and the subkey names), so a run can show
 // that nothing it was not meant to touch changed.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "TraceFixture.h"
+
 namespace quellix::proof {
 
-inline const char* const kTraceKeys[] = {
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run",
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices",
-    "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon",
-};
+// The keys of the fixture's registry rows, each once, in order.
+inline const std::vector<const char*>& TraceKeys() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> out;
+        for (const auto& value : testing::FixtureValues())
+            if (std::find(out.begin(), out.end(), value.key) == out.end()) out.push_back(value.key);
+        return out;
+    }();
+    static const std::vector<const char*> paths = [] {
+        std::vector<const char*> out;
+        for (const std::string& key : keys) out.push_back(key.c_str());
+        return out;
+    }();
+    return paths;
+}
 
 struct RegValue {
     std::string name;
@@ -43,10 +55,10 @@ inline std::vector<RegValue> ReadValues(const char* keyPath, bool* exists = null
     return values;
 }
 
-// The four keys as one text; values named `skipName` under `skipKey` left out.
+// The keys as one text; values named `skipName` under `skipKey` left out.
 inline std::string Snapshot(const char* skipKey = nullptr, const std::string& skipName = std::string()) {
     std::string out;
-    for (const char* path : kTraceKeys) {
+    for (const char* path : TraceKeys()) {
         bool exists = false;
         const auto values = ReadValues(path, &exists);
         out += std::string("[") + path + (exists ? "]\n" : "] missing\n");

@@ -19,7 +19,7 @@
 #include "WindowsHostProbe.h"
 
 using namespace quellix;
-using quellix::proof::kTraceKeys;
+using quellix::proof::TraceKeys;
 using quellix::proof::ReadValues;
 using quellix::proof::RegValue;
 using quellix::proof::Snapshot;
@@ -45,7 +45,7 @@ struct Saved {
 class RegistryStress : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* path : kTraceKeys) {
+        for (const char* path : TraceKeys()) {
             Saved s{path, false, {}};
             s.values = ReadValues(path, &s.exists);
             saved_.push_back(s);
