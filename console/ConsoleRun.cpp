@@ -13,110 +13,120 @@ namespace {
 
 constexpr const char* kProgram = "QuellixCmd: ";
 
-std::string Field(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
-    return text;
-}
-
 class Run {
 public:
     Run(const CommandLine& line, HostProbe& probe, ConsoleSystem& system)
-        : line_(line), probe_(probe), system_(system) {}
+        : line_(line), probe_(probe), system_(system) {
+        run_.removeAsked = line.remove;
+    }
 
+    // The status says what happened to the machine; the log only records it.
     ExitStatus Go() {
         std::string error;
-        // Nothing is scanned or changed for a run whose line could not be logged.
-        if (line_.log && !system_.CheckLog(line_.logFile, error)) return Fail(error, false);
         // Held to the end of the run, so that the log lists removals in the
         // order they ran.
-        if (line_.remove && !system_.LockRemovals(error)) return Fail(error, true);
+        if (line_.remove && !system_.LockRemovals(error)) return Finish(Failed(error));
         struct Unlock {
             ConsoleSystem* locked;
             ~Unlock() {
                 if (locked) locked->UnlockRemovals();
             }
         } unlock{line_.remove ? &system_ : nullptr};
+        return Finish(ScanAndRemove());
+    }
 
-        time_ = system_.UtcTime();
+private:
+    ExitStatus ScanAndRemove() {
+        run_.utcTime = system_.UtcTime();
         try {
-            before_ = ScanTraces(probe_, kWormProcess);
+            const Findings found = FindTraces(probe_, kWormProcess);
+            run_.before = found.signature;
+            // Where each trace was found: the line names the native view.
+            for (int position = 1; position <= kTraceCount; ++position)
+                run_.nativeView[position - 1] = found.FoundInNativeView(position);
         } catch (const AppError& e) {
-            return Fail(std::string("the scan stopped: ") + e.what(), true);
+            return Failed(std::string("the scan stopped: ") + e.what());
         }
-        after_ = before_;
+        run_.after = run_.before;
         if (line_.remove) {
             try {
-                RemoveFoundTracesIn(probe_, after_, [this](int32_t ms) { system_.Pause(ms); });
+                RemoveFoundTracesIn(probe_, run_.after, [this](int32_t ms) { system_.Pause(ms); });
             } catch (const AppError& e) {
                 // What the earlier steps removed stays marked; the step that
                 // stopped leaves its trace found.
                 system_.Err(std::string(kProgram) + "the removal stopped: " + e.what());
             }
         }
-        const ExitStatus status = StatusOf(before_, after_, line_.remove);
-        if (!line_.quiet) {
-            for (const auto& text : TraceLines(before_, after_, line_.remove, probe_.GetWindowsDirectoryPath()))
-                system_.Out(text);
-            system_.Out(SignatureLine(before_, after_, line_.remove));
+        run_.windowsDirectory = probe_.GetWindowsDirectoryPath();
+        return StatusOf(run_.before, run_.after, run_.removeAsked);
+    }
+
+    // Status 5: nothing was scanned or changed.
+    ExitStatus Failed(const std::string& error) {
+        system_.Err(kProgram + error);
+        run_.error = error;
+        run_.before.clear();
+        run_.after.clear();
+        return ExitStatus::CouldNotRun;
+    }
+
+    // The output, written before the log is tried, then the log line. A log
+    // that cannot take its line costs the run nothing but a line on
+    // standard error.
+    ExitStatus Finish(ExitStatus status) {
+        run_.status = status;
+        if (run_.utcTime.empty()) run_.utcTime = system_.UtcTime();
+        // Only the JSON document and the log name the machine.
+        if ((line_.json && !line_.quiet) || line_.log) {
+            run_.computer = system_.ComputerName();
+            run_.user = system_.UserName();
         }
-        if (line_.log && !system_.AppendLog(line_.logFile, Line(status), error)) {
-            system_.Err(kProgram + error);
-            return ExitStatus::CouldNotRun;
+        if (!line_.quiet) {
+            if (line_.json) {
+                system_.Out(JsonDocument(run_, [this](const std::string& ansi) { return system_.Utf8OfAnsi(ansi); }));
+            } else if (status != ExitStatus::CouldNotRun) {
+                for (const auto& text : TraceLines(run_)) system_.Out(text);
+                system_.Out(SignatureLine(run_));
+            }
+        }
+        system_.Flush();
+        if (line_.log) {
+            std::string error;
+            if (!system_.AppendLog(line_.logFile, LogLine(run_), error)) system_.Err(kProgram + error);
         }
         return status;
-    }
-
-private:
-    std::string Line(ExitStatus status) const {
-        return LogLine(time_, system_.ComputerName(), system_.UserName(), before_, after_, status);
-    }
-
-    // Status 5; the log, when it can be written, says so too.
-    ExitStatus Fail(const std::string& error, bool logIt) {
-        system_.Err(kProgram + error);
-        if (time_.empty()) time_ = system_.UtcTime();
-        std::string logError;
-        if (logIt && line_.log && !system_.AppendLog(line_.logFile, Line(ExitStatus::CouldNotRun), logError))
-            system_.Err(kProgram + logError);
-        return ExitStatus::CouldNotRun;
     }
 
     const CommandLine& line_;
     HostProbe& probe_;
     ConsoleSystem& system_;
-    std::string time_;
-    std::string before_;
-    std::string after_;
+    RunResult run_;
 };
 
 }  // namespace
 
-std::string LogLine(const std::string& utcTime, const std::string& computer, const std::string& user,
-                    const std::string& before, const std::string& after, ExitStatus status) {
-    const char tab = '\t';
-    return Field(utcTime) + tab + Field(computer) + tab + Field(user) + tab + Field(before) + tab + Field(after) +
-           tab + std::to_string(static_cast<int>(status));
-}
-
 ExitStatus RunConsole(const std::vector<std::string>& args, HostProbe& probe, ConsoleSystem& system) {
     CommandLine line;
     std::string error;
+    ExitStatus status = ExitStatus::NoTrace;
     if (!ParseCommandLine(args, line, error)) {
-        system.Err(kProgram + error);
+        system.Err(kProgram + system.AnsiOfUtf8(error));
         for (const auto& text : UsageLines()) system.Err(text);
-        return ExitStatus::BadCommandLine;
-    }
-    if (line.usage) {
+        status = ExitStatus::BadCommandLine;
+    } else if (line.usage) {
         for (const auto& text : UsageLines()) system.Out(text);
-        return ExitStatus::NoTrace;
+    } else if (line.version) {
+        system.Out(VersionLine());
+    } else {
+        try {
+            status = Run(line, probe, system).Go();
+        } catch (const std::exception& e) {
+            system.Err(kProgram + std::string(e.what()));
+            status = ExitStatus::CouldNotRun;
+        }
     }
-    try {
-        return Run(line, probe, system).Go();
-    } catch (const std::exception& e) {
-        system.Err(kProgram + std::string(e.what()));
-        return ExitStatus::CouldNotRun;
-    }
+    system.Flush();
+    return status;
 }
 
 }  // namespace quellix::console

@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleOutput.h"
 #include "HostProbe.h"
-#include "Report.h"
 
 namespace quellix::console {
 
 class ConsoleSystem {
 public:
     virtual ~ConsoleSystem() = default;
-    // One line each, without its line end.
+    // One line each, without its line end, in the ANSI code page; kept
+    // until Flush writes each stream at once.
     virtual void Out(const std::string& line) = 0;
     virtual void Err(const std::string& line) = 0;
+    virtual void Flush() = 0;
     // "2026-12-24T10:15:00Z"; taken when the scan starts.
     virtual std::string UtcTime() = 0;
     virtual std::string ComputerName() = 0;
@@ -26,21 +28,19 @@ public:
     // error when it cannot (it waited too long, or there is no lock).
     virtual bool LockRemovals(std::string& error) = 0;
     virtual void UnlockRemovals() = 0;
-    // Whether a line can be appended to the log; the file is created when missing.
-    virtual bool CheckLog(const std::string& path, std::string& error) = 0;
-    // Appends one whole line (the line end is added) or nothing.
+    // Appends one whole line (the line end is added) to the file named in
+    // UTF-8, creating it when missing, or nothing; error then says in words
+    // why (ANSI code page).
     virtual bool AppendLog(const std::string& path, const std::string& line, std::string& error) = 0;
     // The pause after a kill.
     virtual void Pause(int32_t milliseconds) = 0;
+    // Between the ANSI code page and UTF-8 (the command line's arguments).
+    virtual std::string Utf8OfAnsi(const std::string& ansi) = 0;
+    virtual std::string AnsiOfUtf8(const std::string& utf8) = 0;
 };
 
-// The log's fields, tab-separated, without the line end. Control characters
-// in the names become '?', so a line stays one line of six fields.
-std::string LogLine(const std::string& utcTime, const std::string& computer, const std::string& user,
-                    const std::string& before, const std::string& after, ExitStatus status);
-
-// Runs the command line (the arguments after the program's name) and
-// returns the exit status.
+// Runs the command line (the arguments after the program's name, UTF-8)
+// and returns the exit status.
 ExitStatus RunConsole(const std::vector<std::string>& args, HostProbe& probe, ConsoleSystem& system);
 
 }  // namespace quellix::console

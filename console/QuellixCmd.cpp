@@ -1,29 +1,20 @@
 // The console program's entry: the command line over the engine and the
 // Windows services, for scripts and fleet tools. No window, no box, no
 // prompt; reads no settings and no environment.
-#include <windows.h>
-
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include "ConsoleRun.h"
 #include "WindowsConsole.h"
 #include "WindowsHostProbe.h"
 
-// The MinGW runtime would otherwise expand wildcards in the arguments: a log
-// file named with a '*' must stay what the script wrote.
+// The arguments are read from the command line itself; the runtime's own
+// split would otherwise look up every argument with a '*' as a wildcard.
 extern "C" {
 int _dowildcard = 0;
 }
 
-int main(int argc, char** argv) {
+int main() {
     using namespace quellix;
     console::SuppressSystemBoxes();
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     WindowsHostProbe probe;
     console::WindowsConsole system;
-    const console::ExitStatus status = console::RunConsole(args, probe, system);
-    std::fflush(stdout);
-    return static_cast<int>(status);
+    return static_cast<int>(console::RunConsole(console::CommandLineArguments(), probe, system));
 }

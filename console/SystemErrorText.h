@@ -3,9 +3,10 @@
 
 namespace quellix::console {
 
-// "system error N", with a short English gloss for the errors a script most
-// often meets. English on every system: the system's own texts follow its
-// language, and the console program speaks English.
+// What a system error means, in English words, with its number: "the disk
+// is full (system error 112)"; "system error N" alone for the rare ones.
+// English on every system: the system's own texts follow its language, and
+// the console program speaks English.
 std::string SystemErrorText(unsigned long code);
 
 }  // namespace quellix::console

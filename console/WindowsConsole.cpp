@@ -2,32 +2,43 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
+#include "AnsiText.h"
+#include "CommandLine.h"
 #include "LogFile.h"
+#include "Platform.h"
 #include "Service.h"
 #include "SystemErrorText.h"
-#include "Wait.h"
+#include "Utf8.h"
 
 namespace quellix::console {
 namespace {
 
-void WriteLine(FILE* stream, const std::string& line) {
-    std::fputs(line.c_str(), stream);
-    std::fputc('\n', stream);
+// One write for the whole text: a console or pipe takes it at once.
+void WriteAll(DWORD which, std::string& text) {
+    if (text.empty()) return;
+    HANDLE stream = GetStdHandle(which);
+    if (stream && stream != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        size_t at = 0;
+        while (at < text.size() &&
+               WriteFile(stream, text.data() + at, static_cast<DWORD>(text.size() - at), &written, nullptr) &&
+               written > 0)
+            at += written;
+    }
+    text.clear();
 }
-
-// The pause has no window to keep alive: it only sleeps in short steps.
-void SleepStep() { Sleep(10); }
 
 }  // namespace
 
-WindowsConsole::WindowsConsole() { SetMessagePump(SleepStep); }
+void WindowsConsole::Out(const std::string& line) { out_ += line + "\r\n"; }
 
-void WindowsConsole::Out(const std::string& line) { WriteLine(stdout, line); }
+void WindowsConsole::Err(const std::string& line) { err_ += line + "\r\n"; }
 
-void WindowsConsole::Err(const std::string& line) {
-    std::fflush(stdout);
-    WriteLine(stderr, line);
-    std::fflush(stderr);
+void WindowsConsole::Flush() {
+    WriteAll(STD_OUTPUT_HANDLE, out_);
+    WriteAll(STD_ERROR_HANDLE, err_);
 }
 
 std::string WindowsConsole::UtcTime() {
@@ -60,19 +71,27 @@ bool WindowsConsole::LockRemovals(std::string& error) {
 
 void WindowsConsole::UnlockRemovals() { lock_.Release(); }
 
-bool WindowsConsole::CheckLog(const std::string& path, std::string& error) {
-    const LogResult result = CheckLogFile(path);
-    if (!result.ok) error = LogErrorText(path, result);
-    return result.ok;
-}
-
 bool WindowsConsole::AppendLog(const std::string& path, const std::string& line, std::string& error) {
     const LogResult result = AppendToLogFile(path, line + "\r\n");
-    if (!result.ok) error = LogErrorText(path, result);
+    if (!result.ok) error = LogErrorText(AnsiOfUtf8(path), result);
     return result.ok;
 }
 
-void WindowsConsole::Pause(int32_t milliseconds) { WaitWithMessages(milliseconds); }
+// A console run has no window to keep alive: the pause only waits.
+void WindowsConsole::Pause(int32_t milliseconds) { Sleep(static_cast<DWORD>(milliseconds > 0 ? milliseconds : 0)); }
+
+std::string WindowsConsole::Utf8OfAnsi(const std::string& ansi) { return Utf8Of(WideOfAnsi(ansi)); }
+
+std::string WindowsConsole::AnsiOfUtf8(const std::string& utf8) { return AnsiOfWide(Utf16Of(utf8)); }
+
+std::vector<std::string> CommandLineArguments() {
+    // The 9x family has only the ANSI line; it is split the same way.
+    const std::wstring line = IsNtFamily() ? std::wstring(GetCommandLineW()) : WideOfAnsi(GetCommandLineA());
+    const std::vector<std::wstring> split = SplitCommandLine(line);
+    std::vector<std::string> args;
+    for (size_t i = 1; i < split.size(); ++i) args.push_back(Utf8Of(split[i]));
+    return args;
+}
 
 void SuppressSystemBoxes() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);

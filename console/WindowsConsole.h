@@ -1,8 +1,6 @@
 #pragma once
 // The console program's system on Windows: standard output and error, the
-// clock, the host's names, the removal lock and the log file.
-#include <cstdio>
-
+// clock, the host's names, the removal lock, the log file and the code page.
 #include "ConsoleRun.h"
 #include "RemovalLock.h"
 
@@ -10,21 +8,29 @@ namespace quellix::console {
 
 class WindowsConsole : public ConsoleSystem {
 public:
-    WindowsConsole();
     void Out(const std::string& line) override;
     void Err(const std::string& line) override;
+    void Flush() override;
     std::string UtcTime() override;
     std::string ComputerName() override;
     std::string UserName() override;
     bool LockRemovals(std::string& error) override;
     void UnlockRemovals() override;
-    bool CheckLog(const std::string& path, std::string& error) override;
     bool AppendLog(const std::string& path, const std::string& line, std::string& error) override;
     void Pause(int32_t milliseconds) override;
+    std::string Utf8OfAnsi(const std::string& ansi) override;
+    std::string AnsiOfUtf8(const std::string& utf8) override;
 
 private:
     RemovalLock lock_;
+    std::string out_;
+    std::string err_;
 };
+
+// The arguments after the program's name, in UTF-8: read as UTF-16 on the
+// NT family, so that no character is taken for a look-alike of the ANSI
+// code page ("／remove" for "/remove") and any name of a file comes through.
+std::vector<std::string> CommandLineArguments();
 
 // Nothing the system would show in a box: no critical-error, open-file or
 // crash dialogs. Nobody may be at the screen.

@@ -22,7 +22,7 @@ StepResult RemoveProcess(HostProbe& probe, const Trace&, const HostFacts&, const
     return Outcome(removed);
 }
 
-std::vector<std::string> ProcessSubject(const Trace&, const std::string&) { return {kWormProcess}; }
+std::vector<SubjectField> ProcessSubject(const Trace&, const std::string&) { return {{"name", kWormProcess}}; }
 
 char CheckFile(HostProbe& probe, const Trace&, const std::string&, const HostFacts& facts, unsigned&) {
     // The probe's answer is taken as the character itself.
@@ -37,8 +37,8 @@ StepResult RemoveFile(HostProbe& probe, const Trace&, const HostFacts& facts, co
     return Outcome(probe.WipeAndDeleteFile(wormFile));
 }
 
-std::vector<std::string> FileSubject(const Trace&, const std::string& windowsDirectory) {
-    return {WormFilePath(windowsDirectory)};
+std::vector<SubjectField> FileSubject(const Trace&, const std::string& windowsDirectory) {
+    return {{"path", WormFilePath(windowsDirectory)}};
 }
 
 char CheckValue(HostProbe& probe, const Trace& trace, const std::string&, const HostFacts& facts, unsigned& views) {
@@ -54,8 +54,8 @@ StepResult RestoreValue(HostProbe& probe, const Trace& trace, const HostFacts& f
     return Outcome(RestoreWormValue(probe, trace, facts));
 }
 
-std::vector<std::string> ValueSubject(const Trace& trace, const std::string&) {
-    return {FullKeyPath(trace), trace.valueName};
+std::vector<SubjectField> ValueSubject(const Trace& trace, const std::string&) {
+    return {{"key", FullKeyPath(trace)}, {"value", trace.valueName}};
 }
 
 const TraceKindRules kProcessRules{"process", true, CheckProcess, RemoveProcess, ProcessSubject};

@@ -11,6 +11,11 @@
 
 namespace quellix {
 
+struct SubjectField {
+    const char* name;
+    std::string text;
+};
+
 struct TraceKindRules {
     // The console's word for the kind: "process", "file", "value".
     const char* word;
@@ -23,9 +28,10 @@ struct TraceKindRules {
                   unsigned& views);
     // The removal step; pause given after a kill.
     StepResult (*remove)(HostProbe& probe, const Trace& trace, const HostFacts& facts, const Waiter& pause);
-    // What the trace is, field by field: the process name; the file's full
-    // path; the full key path and the value name.
-    std::vector<std::string> (*subject)(const Trace& trace, const std::string& windowsDirectory);
+    // What the trace is, field by field, each with the console's name for
+    // it: the process "name"; the file's full "path"; the full "key" path and
+    // the "value" name.
+    std::vector<SubjectField> (*subject)(const Trace& trace, const std::string& windowsDirectory);
 };
 
 const TraceKindRules& RulesOf(TraceKind kind);

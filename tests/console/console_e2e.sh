@@ -4,30 +4,41 @@
 # nt (a 32-bit prefix), win98 (Wine's Windows 98 mode, code page 1251) or
 # win64 (a 64-bit prefix; the program runs under WOW64 and the infection lies
 # in its 32-bit views).
-#   flow          the statuses of a scan and a removal (0, 1, 2, and 5 for a
-#                 log that cannot be written), the output lines, the log's
-#                 fields and runs appending lines; the scan and the refused
-#                 run change nothing in the whole registry, the removal
+#   flow          the statuses of a scan and a removal (0, 1, 2), the output
+#                 lines and the JSON document, the log's fields and runs
+#                 appending lines; the scan and a run whose log cannot take
+#                 its line change nothing in the whole registry, the removal
 #                 exactly the five values
-#   held          the worm's file held open: status 3 with position 2 still 1;
-#                 a second run once it is let go removes the rest
+#   held          the worm's file held open: status 3 with position 2 still 1,
+#                 as lines and as JSON; a second run once it is let go
+#                 removes the rest
 #   badline       bad command lines: status 4, the usage on standard error,
 #                 nothing scanned, logged or changed; /? prints the usage
+#                 (with /quiet too), /version the version
 #   concurrent    two removals at once run one after the other; a removal
 #                 waits while another holds the lock
 #   lock_timeout  a lock held for over a minute: status 5, nothing changed
-#   log           a log that cannot be written (no folder, a wildcard, held
-#                 by another program): status 5 before anything is done; a
-#                 log held for a moment is waited for; a log on
-#                 a share (a folder standing in for \\fileserver\quellix$)
-#                 takes whole lines from many runs at once
-#   native        (win64) values in the native view, one only there and two in
-#                 both: found, and removed in each view; nothing else changes
+#   log           every log target that cannot take a line (each device
+#                 name, a folder, no folder, no drive, a wildcard, a file
+#                 held by a reader, a full disk, a read-only disk) with a
+#                 scan and a removal: devices are status 4 before anything is
+#                 done, the rest end with the machine's status and one line
+#                 on standard error; a log held for a moment is waited for; a
+#                 Cyrillic folder under code page 1252; a log on a share (a
+#                 folder standing in for \\fileserver\quellix$) takes whole
+#                 lines from many runs at once
+#   native        (64-bit only) values in the native registry view: the view
+#                 column and the JSON's "view" say 64; the removal removes them
+#   views         (64-bit only) the whole infection with values in both views,
+#                 one only in the native one: found, and removed in each view;
+#                 nothing else in either view changes
 #   watchdog      a program writes Run\cftm back the moment it is deleted:
 #                 status 3 with that line "still found", signature 2222122
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
-#                 standing in for the share; the Ansible task's conditions on
-#                 real runs; the findstr recipe's pattern on the real logs
+#                 standing in for the share, including a start that fails;
+#                 the PsExec wrapper with a stand-in PsExec, its worst status
+#                 and its usage; the Ansible tasks' conditions on real runs;
+#                 the findstr recipe's pattern on the real logs
 source "$(dirname "$0")/../e2e/common.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
 W=$E2E_WORK
@@ -42,6 +53,9 @@ R=$W/run
 console_prefix() {
   SYSDIR=system32
   LOCK_NAME='Global\QuellixCmd.Removal'
+  # Where a planted value is found: Policies\Explorer\Run is one key in
+  # both views of a 64-bit registry, so its values are in the native view too.
+  PLANT_VIEWS=,,,,,,
   case $MODE in
     nt) new_prefix "$W/prefix" null ;;
     win98)
@@ -49,7 +63,7 @@ console_prefix() {
       wine reg add 'HKCU\Software\Wine\AppDefaults\QuellixCmd.exe' /v Version /d win98 /f >/dev/null 2>&1
       export LC_ALL=ru_RU.UTF-8  # ANSI code page 1251 in Wine
       LOCK_NAME='QuellixCmd.Removal' ;;
-    win64) new_prefix64 "$W/prefix"; SYSDIR=syswow64 ;;
+    win64) new_prefix64 "$W/prefix"; SYSDIR=syswow64; PLANT_VIEWS=,,64,64,,, ;;
     *) fail "unknown mode $MODE" ;;
   esac
   mkdir -p "$WINEPREFIX/drive_c/Quellix" "$WINEPREFIX/drive_c/logs"
@@ -99,17 +113,20 @@ expect_no_stderr() { [ ! -s "$R/$1.err" ] || fail "$1: standard error: $(cat "$R
 # What each trace line names, in trace order.
 WHAT=($'1\tprocess\tcsrcs.exe'
       $'2\tfile\tC:\\windows\\system32\\csrcs.exe'
-      $'3\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run\tcsrcs'
-      $'4\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run\tcftm'
-      $'5\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\tcftm'
-      $'6\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices\tcftm'
-      $'7\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\tShell')
+      $'3\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run\\csrcs'
+      $'4\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run\\cftm'
+      $'5\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\cftm'
+      $'6\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices\\cftm'
+      $'7\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\Shell')
 
-# expect_output NAME "STATE1,...,STATE7" SIGNATURES: the whole standard output.
+# expect_output NAME "STATE1,...,STATE7" SIGNATURES [VIEWS]: the whole
+# standard output; VIEWS is "V1,...,V7" (each empty or 64), all empty when
+# not given.
 expect_output() {
-  local name=$1 states=$2 signatures=$3 i
+  local name=$1 states=$2 signatures=$3 views=${4:-,,,,,,} i
   IFS=, read -r -a state <<<"$states"
-  { for i in 0 1 2 3 4 5 6; do printf '%s\t%s\n' "${WHAT[$i]}" "${state[$i]}"; done
+  IFS=, read -r -a view <<<"$views,"
+  { for i in 0 1 2 3 4 5 6; do printf '%s\t%s\t%s\n' "${WHAT[$i]}" "${view[$i]:-}" "${state[$i]}"; done
     printf 'signature\t%s\n' "$signatures"; } >"$R/$name.expected"
   diff -u "$R/$name.expected" "$R/$name.txt" >&2 || fail "$name: the output differs"
   # CR LF line ends, as on any Windows console program.
@@ -198,29 +215,47 @@ expect_log() {
 
 # ---- the cases
 
+# expect_json NAME KEY=VALUE...: NAME's standard output is the JSON document
+# that check-json expects.
+expect_json() {
+  local name=$1; shift
+  python3 "$HERE/check-json" "$R/$name.out" computer="$COMPUTER" user="$USER_NAME" "$@" >&2 ||
+    fail "$name: the JSON document"
+}
+
 case_flow() {
   console_prefix
   qcmd clean
   expect_rc clean 0; expect_output clean $ALL_ABSENT 0000000; expect_no_stderr clean
+  qcmd clean_json /json
+  expect_rc clean_json 0
+  expect_json clean_json status=0 remove=no signatures=0000000,0000000 before=$ALL_ABSENT
   qcmd clean_remove /remove /quiet
   expect_rc clean_remove 0
   [ ! -s "$R/clean_remove.out" ] || fail "/quiet printed: $(cat "$R/clean_remove.out")"
+  qcmd quiet_json /remove /quiet /json
+  expect_rc quiet_json 0
+  [ ! -s "$R/quiet_json.out" ] || fail "/quiet /json printed: $(cat "$R/quiet_json.out")"
 
   plant
   regdump planted
-  qcmd nolog /remove /log 'C:\no such folder\pc.log'
-  expect_rc nolog 5
-  [ ! -s "$R/nolog.out" ] || fail "nolog: standard output: $(cat "$R/nolog.out")"
-  grep -q '^QuellixCmd: cannot write the log ' "$R/nolog.err" || fail "nolog: $(cat "$R/nolog.err")"
-  expect_untouched "a removal whose log cannot be written"
+  # A log that cannot take the line changes nothing the scan says.
+  qcmd nolog /log 'C:\no such folder\pc.log'
+  expect_rc nolog 1; expect_output nolog $ALL_FOUND 1111111 "$PLANT_VIEWS"
+  [ "$(cat "$R/nolog.err")" = \
+    'QuellixCmd: the log line was not written to C:\no such folder\pc.log: the folder was not found (system error 3)' ] ||
+    fail "nolog: $(cat "$R/nolog.err")"
   qcmd scan
-  expect_rc scan 1; expect_output scan $ALL_FOUND 1111111; expect_no_stderr scan
+  expect_rc scan 1; expect_output scan $ALL_FOUND 1111111 "$PLANT_VIEWS"; expect_no_stderr scan
+  qcmd scan_json -JSON
+  expect_rc scan_json 1
+  expect_json scan_json status=1 remove=no signatures=1111111,1111111 before=$ALL_FOUND views=$PLANT_VIEWS
   regdump scanned
   expect_registry same planted scanned
   expect_untouched "the scan"
 
   qcmd remove /REMOVE -Log 'C:\logs\pc.log'
-  expect_rc remove 2; expect_output remove $ALL_REMOVED $'1111111\t2222222'; expect_no_stderr remove
+  expect_rc remove 2; expect_output remove $ALL_REMOVED $'1111111\t2222222' "$PLANT_VIEWS"; expect_no_stderr remove
   regdump removed
   expect_registry removed scanned removed
   worm_ended || fail "the worm's process still runs"
@@ -232,6 +267,12 @@ case_flow() {
   expect_rc scan_logged 0
   expect_log "$WINEPREFIX/drive_c/logs/pc.log" \
     $'1111111\t2222222\t2' $'0000000\t0000000\t0' $'0000000\t0000000\t0'
+
+  plant
+  qcmd remove_json /remove /json
+  expect_rc remove_json 2
+  expect_json remove_json status=2 remove=yes signatures=1111111,2222222 before=$ALL_FOUND after=$ALL_REMOVED \
+    views=$PLANT_VIEWS
   done_case
 }
 
@@ -243,21 +284,27 @@ case_held() {
   qcmd held /remove /log 'C:\logs\pc.log'
   expect_rc held 3
   expect_output held removed,'still found','still found','still found','still found','still found','still found' \
-    $'1111111\t2111111'
+    $'1111111\t2111111' "$PLANT_VIEWS"
   [ "$(cat "$R/held.err")" = 'QuellixCmd: the removal stopped: Cannot open file C:\windows\system32\csrcs.exe' ] ||
     fail "held: standard error: $(cat "$R/held.err")"
   [ -e "$WORM_FILE" ] || fail "held: the file is gone"
   worm_ended || fail "held: the process still runs"
+  # The same partial machine as JSON: the process gone, the rest still found.
+  qcmd held_json /remove /json
+  expect_rc held_json 3
+  expect_json held_json status=3 remove=yes signatures=0111111,0111111 \
+    before=absent,found,found,found,found,found,found \
+    after=absent,'still found','still found','still found','still found','still found','still found' views=$PLANT_VIEWS
   release
   qcmd second /remove /log 'C:\logs\pc.log'
   expect_rc second 2
-  expect_output second absent,removed,removed,removed,removed,removed,removed $'0111111\t0222222'
+  expect_output second absent,removed,removed,removed,removed,removed,removed $'0111111\t0222222' "$PLANT_VIEWS"
   [ ! -e "$WORM_FILE" ] || fail "second: the file is still there"
   expect_log "$WINEPREFIX/drive_c/logs/pc.log" $'1111111\t2111111\t3' $'0111111\t0222222\t2'
   done_case
 }
 
-case_native() {
+case_views() {
   console_prefix
   plant
   local services='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices'
@@ -270,10 +317,12 @@ case_native() {
   done
   wine reg add "$winlogon" /v Shell /t REG_SZ /d 'Explorer.exe csrcs.exe' /f /reg:64 >/dev/null 2>&1 || fail "reg add Shell"
   regdump planted
+  # The policy key is one key in both views.
+  local views=,,64,64,64,64,64
   qcmd scan
-  expect_rc scan 1; expect_output scan $ALL_FOUND 1111111; expect_no_stderr scan
+  expect_rc scan 1; expect_output scan $ALL_FOUND 1111111 "$views"; expect_no_stderr scan
   qcmd remove /remove
-  expect_rc remove 2; expect_output remove $ALL_REMOVED $'1111111\t2222222'; expect_no_stderr remove
+  expect_rc remove 2; expect_output remove $ALL_REMOVED $'1111111\t2222222' "$views"; expect_no_stderr remove
   regdump removed
   expect_registry removed planted removed
   qcmd again
@@ -309,6 +358,8 @@ BAD_LINES=(
   '/remove|EMPTY' 'QuellixCmd: unexpected empty argument'
   '/log|C:\logs\bad.log|/log|C:\logs\bad2.log|/remove' 'QuellixCmd: /log given twice'
   '--remove' 'QuellixCmd: unknown option --remove'
+  '/remove|/log|EMPTY' 'QuellixCmd: /log needs a file name'
+  '/remove|/log|  ' 'QuellixCmd: /log needs a file name'
 )
 
 case_badline() {
@@ -330,16 +381,31 @@ case_badline() {
   [ ! -e "$WINEPREFIX/drive_c/logs/bad.log" ] && [ ! -e "$WINEPREFIX/drive_c/logs/bad2.log" ] ||
     fail "a bad command line made its log file"
   for arg in '/?' '-?'; do
-    qcmd usage "$arg" /remove
-    expect_rc usage 0; expect_no_stderr usage
-    head -1 "$R/usage.txt" | grep -q '^QuellixCmd [0-9.]*: finds the traces of the worm csrcs.exe' ||
-      fail "$arg: the usage: $(head -1 "$R/usage.txt")"
-    for status in '  0  no trace was found' '  2  every trace found was removed' \
-        '  3  after /remove, a trace is still there' '  5  could not run'; do
-      grep -q "^$status" "$R/usage.txt" || fail "$arg: no '$status'"
+    for quiet in '' /quiet; do
+      qcmd usage "$arg" /remove $quiet
+      expect_rc usage 0; expect_no_stderr usage
+      head -1 "$R/usage.txt" | grep -q '^QuellixCmd [0-9.]*: finds the traces of the worm csrcs.exe' ||
+        fail "$arg $quiet: the usage: $(head -1 "$R/usage.txt")"
+      for status in '  0  no trace was found' '  2  every trace found was removed' \
+          '  3  after /remove, a trace is still there' '  5  could not run'; do
+        grep -q "^$status" "$R/usage.txt" || fail "$arg $quiet: no '$status'"
+      done
+      LC_ALL=C grep -q '[^ -~]' "$R/usage.txt" && fail "$arg: the usage is not plain ASCII"
     done
-    LC_ALL=C grep -q '[^ -~]' "$R/usage.txt" && fail "$arg: the usage is not plain ASCII"
   done
+  qcmd version /version /remove
+  expect_rc version 0; expect_no_stderr version
+  local want
+  want=$(sed -n 's/^project(Quellix VERSION \([0-9.]*\).*/\1/p' "$CONSOLE_SOURCE/CMakeLists.txt")
+  [ "$(cat "$R/version.out")" = "QuellixCmd $want"$'\r' ] || fail "/version: $(cat -A "$R/version.out")"
+  if [ "$MODE" != win98 ]; then
+    # Read as UTF-16: a fullwidth solidus is no option sign (an ANSI reading
+    # would take it for '/').
+    qcmd fullwidth $'\xef\xbc\x8fremove'
+    expect_rc fullwidth 4
+    [ "$(head -1 "$R/fullwidth.err")" = 'QuellixCmd: unexpected argument ?remove' ] ||
+      fail "fullwidth: $(head -1 "$R/fullwidth.err")"
+  fi
   regdump after
   expect_registry same planted after
   expect_untouched "the bad command lines"
@@ -391,44 +457,121 @@ case_lock_timeout() {
   done_case
 }
 
+# log_run NAME WHY ARGS...: a scan (NAME ending in _scan) or a removal of
+# the planted infection whose log cannot take the line: the machine's own
+# status (1 or 2) and the machine as that status says, with one line on
+# standard error that says WHY.
+log_run() {
+  local name=$1 why=$2; shift 2
+  plant
+  qcmd "$name" "$@"
+  local expect_err="QuellixCmd: the log line was not written to $why"
+  [ "$(cat "$R/$name.err")" = "$expect_err" ] || fail "$name: standard error: $(cat "$R/$name.err")"
+  case $name in
+    *_scan) expect_rc "$name" 1; expect_output "$name" $ALL_FOUND 1111111 "$PLANT_VIEWS"; expect_untouched "$name" ;;
+    *) expect_rc "$name" 2; expect_output "$name" $ALL_REMOVED $'1111111\t2222222' "$PLANT_VIEWS"
+       worm_ended || fail "$name: the worm's process still runs"
+       [ ! -e "$WORM_FILE" ] || fail "$name: the worm's file is still there" ;;
+  esac
+}
+
+# Every log target that cannot take a line, with a scan and with a removal:
+# the log never decides the status, and a removal is never undone or left
+# out for it. Device names are a bad command line before anything is done.
 case_log() {
+  # The full disk and the read-only disk are small file systems of their
+  # own, mounted in a mount namespace of this case alone.
+  if [ -z "${CONSOLE_LOG_NS:-}" ] && [ "$(id -u)" = 0 ] && unshare -m --propagation private true 2>/dev/null; then
+    CONSOLE_LOG_NS=1 exec unshare -m --propagation private "$0"
+  fi
   console_prefix
   plant
-  qcmd nofolder /remove /log 'C:\no such folder\pc.log'
-  expect_rc nofolder 5
-  [ "$(cat "$R/nofolder.err")" = \
-    'QuellixCmd: cannot write the log C:\no such folder\pc.log: system error 3 (the folder was not found)' ] ||
-    fail "nofolder: $(cat "$R/nofolder.err")"
-  [ ! -s "$R/nofolder.out" ] || fail "nofolder: standard output"
-  expect_untouched "a removal whose log cannot be written"
+  regdump planted
+  local device
+  for device in NUL CON PRN AUX COM1 COM9 LPT1 LPT9 nul.log 'C:\logs\nul.log' 'C:\logs\COM1.txt' '\\.\C:' \
+      '\\.\pipe\log' ' '; do
+    for mode in scan remove; do
+      if [ $mode = scan ]; then qcmd device /log "$device"; else qcmd device /remove /log "$device"; fi
+      expect_rc device 4
+      [ ! -s "$R/device.out" ] || fail "/log '$device': standard output"
+      case $device in
+        ' ') want='QuellixCmd: /log needs a file name' ;;
+        *) want="QuellixCmd: /log $device names a device, not a file" ;;
+      esac
+      [ "$(head -1 "$R/device.err")" = "$want" ] || fail "/log '$device': $(head -1 "$R/device.err")"
+    done
+  done
+  regdump devices
+  expect_registry same planted devices
+  expect_untouched "the device names"
 
-  # A wildcard stays what the script wrote: no existing file is picked for it.
-  printf 'other\r\n' >"$WINEPREFIX/drive_c/logs/other.log"
-  qcmd wildcard /remove /log 'C:\logs\*.log'
-  expect_rc wildcard 5
-  grep -q 'system error 123 (the name is not valid)$' "$R/wildcard.err" || fail "wildcard: $(cat "$R/wildcard.err")"
-  [ "$(cat "$WINEPREFIX/drive_c/logs/other.log")" = $'other\r' ] || fail "a wildcard log path wrote into another file"
-  expect_untouched "a removal with a wildcard log"
+  local where
+  for where in scan remove; do
+    local flag=; [ $where = remove ] && flag=/remove
+    log_run "nofolder_$where" 'C:\no such folder\pc.log: the folder was not found (system error 3)' \
+      $flag /log 'C:\no such folder\pc.log'
+    log_run "folder_$where" 'C:\logs: it is a folder' $flag /log 'C:\logs'
+    log_run "nodrive_$where" 'Q:\logs\pc.log: there is no drive Q:' $flag /log 'Q:\logs\pc.log'
+    log_run "wildcard_$where" 'C:\logs\*.log: the name is not valid (system error 123)' $flag /log 'C:\logs\*.log'
+  done
+  [ -z "$(ls "$WINEPREFIX/drive_c/logs")" ] || fail "a log that could not be written left a file: $(ls "$WINEPREFIX/drive_c/logs")"
 
-  # Another program has the log open and shuts writing out: the run waits
-  # for it, and gives up before doing anything.
+  # A spreadsheet has the fleet's log open, reading, and lets nobody write:
+  # the run waits the ten seconds for it and then goes on without the line.
   local log=$WINEPREFIX/drive_c/logs/pc.log
   printf 'earlier line\r\n' >"$log"
-  hold file 'C:\logs\pc.log' none
-  local start=$SECONDS
-  qcmd busy /remove /log 'C:\logs\pc.log'
-  expect_rc busy 5
-  (( SECONDS - start >= 9 )) || fail "busy: gave up after $((SECONDS - start)) s"
-  grep -qx 'QuellixCmd: the log C:\\logs\\pc.log is in use by another program; gave up after 10 seconds' "$R/busy.err" ||
-    fail "busy: $(cat "$R/busy.err")"
-  expect_untouched "a removal whose log is in use"
+  hold file 'C:\logs\pc.log' read
+  for where in scan remove; do
+    local flag=; [ $where = remove ] && flag=/remove
+    local start=$SECONDS
+    log_run "held_$where" 'C:\logs\pc.log: another program has the file open, still after 10 seconds' \
+      $flag /log 'C:\logs\pc.log'
+    (( SECONDS - start >= 9 )) || fail "held_$where: gave up after $((SECONDS - start)) s"
+  done
+  release
+  [ "$(cat "$log")" = $'earlier line\r' ] || fail "the held log changed"
+  # Held for a moment only: the run waits and writes its line after the
+  # earlier one.
+  hold file 'C:\logs\pc.log' read
   ( sleep 2; touch "$R/release" ) &
+  plant
   qcmd waited /remove /log 'C:\logs\pc.log'
   wait "$HOLDER"
-  expect_rc waited 2
+  expect_rc waited 2; expect_no_stderr waited
   [ "$(head -1 "$log")" = $'earlier line\r' ] || fail "the log's earlier line changed"
   sed -i 1d "$log"
   expect_log "$log" $'1111111\t2222222\t2'
+
+  # A full disk, and a file on a disk that refuses writing: small tmpfs
+  # mounts as drives F: and R:. The attribute alone would not do: Wine lets
+  # root write a read-only file.
+  if [ -n "${CONSOLE_LOG_NS:-}" ] && mkdir -p "$W/full" "$W/ro" && mount -t tmpfs -o size=64k tmpfs "$W/full" &&
+      mount -t tmpfs -o size=64k tmpfs "$W/ro"; then
+    dd if=/dev/zero of="$W/full/fill" bs=1k 2>/dev/null || true
+    printf 'earlier line\r\n' >"$W/ro/pc.log"
+    mount -o remount,ro "$W/ro"
+    ln -sfn "$W/full" "$WINEPREFIX/dosdevices/f:"
+    ln -sfn "$W/ro" "$WINEPREFIX/dosdevices/r:"
+    for where in scan remove; do
+      local flag=; [ $where = remove ] && flag=/remove
+      log_run "full_$where" 'F:\pc.log: the disk is full (system error 112)' $flag /log 'F:\pc.log'
+      log_run "readonly_$where" 'R:\pc.log: access is denied (system error 5)' $flag /log 'R:\pc.log'
+    done
+    [ ! -s "$W/full/pc.log" ] || fail "a part of a line is on the full disk: $(cat -A "$W/full/pc.log")"
+    [ "$(cat "$W/ro/pc.log")" = $'earlier line\r' ] || fail "the read-only log changed"
+    umount "$W/full" "$W/ro"
+  else
+    echo "console log: no mount namespace here; the full and read-only disks are left out" >&2
+  fi
+
+  # A Cyrillic folder, whatever the ANSI code page (read as UTF-16 on NT; on
+  # the 9x family the ANSI line is all there is).
+  if [ "$MODE" != win98 ]; then
+    mkdir -p "$WINEPREFIX/drive_c/logs/журнал"
+    LC_ALL=C.UTF-8 qcmd cyrillic /log 'C:\logs\журнал\pc.log' /quiet
+    expect_rc cyrillic 0; expect_no_stderr cyrillic
+    expect_log "$WINEPREFIX/drive_c/logs/журнал/pc.log" $'0000000\t0000000\t0'
+  fi
 
   # A share: \\fileserver\quellix$ is a folder here. Many machines' runs at
   # once each add one whole line.
@@ -471,6 +614,61 @@ case_deploy() {
   [ "$(grep -c $'3\r$' "$log")" = "$(awk -F'\t' '$6 == "3\r"' "$log" | grep -c '')" ] &&
     [ "$(grep -c $'3\r$' "$log")" = 1 ] || fail "the findstr pattern does not pick the status 3 runs"
 
+  # The program cannot be started: the script writes a line of its own in
+  # the log's six fields and ends with the system's code (9009; a process's
+  # status reaches Linux as its low byte). Without the share's log folder the
+  # line goes to the machine's temp folder.
+  local startup_line
+  mv "$share/QuellixCmd.exe" "$share/QuellixCmd.exe.away"
+  script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >"$R/nostart.out" 2>&1 </dev/null || script_rc=$?
+  [ "$script_rc" = $((9009 & 255)) ] || fail "a start that failed ended with $script_rc: $(cat "$R/nostart.out")"
+  startup_line=$(tail -1 "$log" | tr -d '\r')
+  [ "$(awk -F'\t' '{print NF}' <<<"$startup_line")" = 6 ] || fail "the could-not-start line: $(cat -A <<<"$startup_line")"
+  [ "$(cut -f2- <<<"$startup_line")" = "$COMPUTER"$'\t'"$USER_NAME"$'\tcould not start\t\t9009' ] ||
+    fail "the could-not-start line: $(cat -A <<<"$startup_line")"
+  [ -n "$(cut -f1 <<<"$startup_line")" ] || fail "the could-not-start line has no time"
+  mv "$share/logs" "$share/logs.away"
+  script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
+  [ "$script_rc" = $((9009 & 255)) ] || fail "a start that failed without the log folder ended with $script_rc"
+  grep -q $'\tcould not start\t\t9009\r$' "$WINEPREFIX/drive_c/windows/temp/QuellixCmd-startup.log" ||
+    fail "no could-not-start line in the temp folder"
+  mv "$share/logs.away" "$share/logs"; mv "$share/QuellixCmd.exe.away" "$share/QuellixCmd.exe"
+
+  # The PsExec wrapper, with a stand-in PsExec beside it: each machine's
+  # status, and the worst of them as the script's (3 > 5 > 2 > 1 > 0; a
+  # machine PsExec cannot reach counts as 5). "local" runs the real program
+  # here, on the planted infection.
+  cp "$CONSOLE_SOURCE/deploy/quellix-psexec.cmd" "$share/"
+  cp "$CONSOLE_HELPER" "$share/psexec.exe"
+  local fleet=$share/logs/fleet.log list expect
+  for list in 'pc-0 pc-1:1' 'pc-1 pc-2 pc-0:2' 'pc-2 pc-5 pc-1:5' 'pc-5 pc-3 pc-2:3' 'pc-0 offline:5' \
+      'pc-3 pc-0 pc-5:3' 'pc-0:0' 'pc-4 pc-2:5' 'local pc-0:2'; do
+    expect=${list##*:}
+    : >"$share/psexec-calls.txt"
+    { echo '# machines of the test'; echo; for name in ${list%:*}; do echo "$name"; done; } | sed 's/$/\r/' >"$share/machines.txt"
+    [ "${list%% *}" = local ] && plant
+    script_rc=0; wine cmd /c 'S:\quellix-psexec.cmd' 'S:\machines.txt' 'S:\logs\fleet.log' >"$R/psexec.out" 2>&1 </dev/null ||
+      script_rc=$?
+    [ "$script_rc" = "$expect" ] || fail "PsExec over '${list%:*}' ended with $script_rc, expected $expect: $(cat "$R/psexec.out")"
+    grep -q "^worst"$'\t'"$expect" "$R/psexec.out" || fail "PsExec over '${list%:*}': $(cat "$R/psexec.out")"
+    [ "$(grep -c '' "$share/psexec-calls.txt")" = "$(wc -w <<<"${list%:*}")" ] ||
+      fail "PsExec over '${list%:*}' ran: $(cat "$share/psexec-calls.txt")"
+  done
+  grep -qx '"S:\\psexec.exe" \\\\local -accepteula -s -c -f "S:\\QuellixCmd.exe" /remove /log "S:\\logs\\fleet.log"'$'\r' \
+    "$share/psexec-calls.txt" || fail "the PsExec command line: $(cat "$share/psexec-calls.txt")"
+  worm_ended || fail "the PsExec run left the worm's process"
+  expect_log "$fleet" $'1111111\t2222222\t2'
+  # Called without its arguments it prints its usage and runs nothing.
+  : >"$share/psexec-calls.txt"
+  for args in '' 'S:\machines.txt' 'S:\no such list.txt|S:\logs\fleet.log'; do
+    IFS='|' read -r -a words <<<"$args"
+    script_rc=0; wine cmd /c 'S:\quellix-psexec.cmd' "${words[@]}" >"$R/psexec.out" 2>&1 </dev/null || script_rc=$?
+    [ "$script_rc" = 4 ] || fail "PsExec wrapper with '$args' ended with $script_rc"
+    grep -q 'usage: quellix-psexec.cmd MACHINES.TXT LOG\|is not there' "$R/psexec.out" ||
+      fail "PsExec wrapper with '$args': $(cat "$R/psexec.out")"
+  done
+  [ ! -s "$share/psexec-calls.txt" ] || fail "the wrapper without its arguments ran PsExec"
+
   # The Ansible task: its command line as written, and its conditions on
   # runs that end with each status.
   local temp=$WINEPREFIX/drive_c/windows/temp
@@ -491,17 +689,52 @@ case_deploy() {
   wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices' /v cftm /t REG_DWORD /d 1 /f >/dev/null 2>&1
   qcmd a_stopped "${words[@]:1}"
   qcmd a_bad "${words[@]:1}" /bogus
-  for n in a_clean:0 a_removed:2 a_held:3 a_stopped:5 a_bad:4; do
+  wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices' /v cftm /f >/dev/null 2>&1
+  # The machine's log cannot take the line (a folder stands where it goes):
+  # the removal still counts, and no line is read back.
+  mv "$temp/QuellixCmd.log" "$temp/QuellixCmd.log.away"; mkdir "$temp/QuellixCmd.log"
+  plant
+  qcmd a_nolog "${words[@]:1}"
+  rmdir "$temp/QuellixCmd.log"; mv "$temp/QuellixCmd.log.away" "$temp/QuellixCmd.log"
+  for n in a_clean:0 a_removed:2 a_held:3 a_stopped:5 a_bad:4 a_nolog:2; do
     [ "$(cat "$R/${n%:*}.rc")" = "${n#*:}" ] || fail "${n%:*}: status $(cat "$R/${n%:*}.rc"), expected ${n#*:}"
   done
   python3 "$HERE/check-ansible" "$CONSOLE_SOURCE/deploy/quellix-ansible.yml" "$R" \
-    a_clean=no,no a_removed=yes,no a_held=yes,yes a_stopped=no,yes a_bad=no,yes >&2 ||
-    fail "the playbook's conditions"
+    a_clean=no,no,yes a_removed=yes,no,yes a_held=yes,yes,yes a_stopped=no,yes,yes a_bad=no,yes,no \
+    a_nolog=yes,no,no >&2 || fail "the playbook's conditions"
+  # What is read back is this run's line: the log's last one.
+  expect_log "$temp/QuellixCmd.log" $'0000000\t0000000\t0' $'1111111\t2222222\t2' $'1111111\t2111111\t3' \
+    $'\t\t5'
   rm -rf "$share"
   done_case
 }
 
+# 64-bit Windows: values only in the native view, which a 32-bit program sees
+# only when it asks for it. The view column and the JSON's "view" say 64.
+case_native() {
+  [ "$MODE" = win64 ] || fail "the native view needs the 64-bit prefix"
+  console_prefix
+  wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v cftm /t REG_SZ \
+    /d 'C:\WINDOWS\system32\cftm.exe' /f /reg:64 >/dev/null 2>&1
+  wine reg add 'HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon' /v Shell /t REG_SZ \
+    /d 'Explorer.exe csrcs.exe' /f /reg:64 >/dev/null 2>&1
+  local found=absent,absent,absent,absent,found,absent,found views=,,,,64,,64
+  qcmd scan
+  expect_rc scan 1; expect_output scan $found 0000101 "$views"; expect_no_stderr scan
+  qcmd scan_json /json
+  expect_json scan_json status=1 remove=no signatures=0000101,0000101 before=$found views=$views
+  qcmd remove /remove /json
+  expect_rc remove 2
+  expect_json remove status=2 remove=yes signatures=0000101,0000202 before=$found \
+    after=absent,absent,absent,absent,removed,absent,removed views=$views
+  wine reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v cftm /reg:64 >/dev/null 2>&1 &&
+    fail "the native view's Run value is still there"
+  [ "$(wine reg query 'HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon' /v Shell /reg:64 |
+       tr -d '\r' | awk '/Shell/ {print $3}')" = Explorer.exe ] || fail "the native view's Shell was not restored"
+  done_case
+}
+
 case $CASE in
-  flow|held|badline|concurrent|lock_timeout|log|deploy|native|watchdog) "case_$CASE" ;;
+  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog) "case_$CASE" ;;
   *) fail "unknown case $CASE" ;;
 esac

@@ -7,9 +7,14 @@
 //                                               SHARE ("read" or "none"), creates READY,
 //                                               holds it until STOP exists
 //   console_helper hold-mutex NAME READY STOP   owns the mutex NAME the same way
+// Copied as psexec.exe it stands in for PsExec: "psexec \\NAME -accepteula -s
+// -c -f PROGRAM ARGS..." appends its command line to psexec-calls.txt beside
+// itself, and for NAME "pc-N" ends with N; for "local" it runs PROGRAM ARGS
+// here and ends with its status, as PsExec reports the remote one.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -119,7 +124,38 @@ int HoldMutex(const char* name, const char* ready, const char* stop) {
 
 }  // namespace
 
+std::string Quoted(const std::string& arg) { return "\"" + arg + "\""; }
+
+int FakePsExec(int argc, char** argv, const std::string& self) {
+    const std::string folder = self.substr(0, self.find_last_of('\\') + 1);
+    if (FILE* calls = std::fopen((folder + "psexec-calls.txt").c_str(), "ab")) {
+        std::fprintf(calls, "%s\r\n", GetCommandLineA());
+        std::fclose(calls);
+    }
+    if (argc < 8 || std::strncmp(argv[1], "\\\\", 2) != 0) return 1;
+    const std::string name = argv[1] + 2;
+    if (name.rfind("pc-", 0) == 0) return std::atoi(name.c_str() + 3);
+    if (name != "local") return 53;  // the network path was not found
+    std::string line = Quoted(argv[6]);
+    for (int i = 7; i < argc; ++i) line += " " + Quoted(argv[i]);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessA(argv[6], &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) return 2000;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(code);
+}
+
 int main(int argc, char** argv) {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    const std::string selfPath = self;
+    const size_t slash = selfPath.find_last_of('\\');
+    if (_stricmp(selfPath.substr(slash + 1).c_str(), "psexec.exe") == 0) return FakePsExec(argc, argv, selfPath);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "regdump" && argc == 3) return RegDump(argv[2]);
     if (mode == "hold-file" && argc == 6) return HoldFile(argv[2], argv[3], argv[4], argv[5]);

@@ -2,6 +2,7 @@
 // and a whole run over a scripted probe and a scripted system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,16 @@
 #include "FakeProbe.h"
 #include "TraceFixture.h"
 #include "RemovalLock.h"
-#include "Report.h"
+#include "ConsoleOutput.h"
+#include "Json.h"
+#include "QuellixVersion.h"
+#include "Utf8.h"
 
 using quellix::console::CommandLine;
 using quellix::console::ConsoleSystem;
 using quellix::console::ExitStatus;
 using quellix::console::ParseCommandLine;
+using quellix::console::RunResult;
 using quellix::console::RunConsole;
 using quellix::testing::FakeProbe;
 using quellix::testing::FixtureTraces;
@@ -23,27 +28,36 @@ using quellix::testing::FixtureValues;
 
 namespace {
 
-
 TEST(ConsoleCommandLine, OptionsInAnyCaseWithEitherPrefix) {
     struct Case {
         std::vector<std::string> args;
-        bool remove, quiet, usage, log;
+        bool remove, quiet, json, usage, version, log;
         std::string file;
     } cases[] = {
-        {{}, false, false, false, false, ""},
-        {{"/remove"}, true, false, false, false, ""},
-        {{"-REMOVE"}, true, false, false, false, ""},
-        {{"/Remove", "/remove"}, true, false, false, false, ""},
-        {{"-Quiet"}, false, true, false, false, ""},
-        {{"/?"}, false, false, true, false, ""},
-        {{"-?"}, false, false, true, false, ""},
-        {{"/LOG", "C:\\logs\\pc.log"}, false, false, false, true, "C:\\logs\\pc.log"},
-        {{"/log", "\\\\server\\share\\logs\\PC01.log", "/remove", "-quiet"}, true, true, false, true,
+        {{}, false, false, false, false, false, false, ""},
+        {{"/remove"}, true, false, false, false, false, false, ""},
+        {{"-REMOVE"}, true, false, false, false, false, false, ""},
+        {{"/Remove", "/remove"}, true, false, false, false, false, false, ""},
+        {{"-Quiet"}, false, true, false, false, false, false, ""},
+        {{"/JSON", "/remove"}, true, false, true, false, false, false, ""},
+        {{"/?"}, false, false, false, true, false, false, ""},
+        {{"-?", "/quiet"}, false, true, false, true, false, false, ""},
+        {{"-Version"}, false, false, false, false, true, false, ""},
+        {{"/LOG", "C:\\logs\\pc.log"}, false, false, false, false, false, true, "C:\\logs\\pc.log"},
+        {{"/log", "\\\\server\\share\\logs\\PC01.log", "/remove", "-quiet"}, true, true, false, false, false, true,
          "\\\\server\\share\\logs\\PC01.log"},
         // A file may start like an option, as long as it is none of ours.
-        {{"/log", "-pc.log"}, false, false, false, true, "-pc.log"},
-        {{"/log", "/logs/pc.log"}, false, false, false, true, "/logs/pc.log"},
-        {{"/log", "*.log"}, false, false, false, true, "*.log"},
+        {{"/log", "-pc.log"}, false, false, false, false, false, true, "-pc.log"},
+        {{"/log", "/logs/pc.log"}, false, false, false, false, false, true, "/logs/pc.log"},
+        {{"/log", "*.log"}, false, false, false, false, false, true, "*.log"},
+        // Names that only begin or end like a device are files.
+        {{"/log", "console.log"}, false, false, false, false, false, true, "console.log"},
+        {{"/log", "C:\\nul\\pc.log"}, false, false, false, false, false, true, "C:\\nul\\pc.log"},
+        {{"/log", "COM10.log"}, false, false, false, false, false, true, "COM10.log"},
+        {{"/log", "\\\\?\\C:\\logs\\pc.log"}, false, false, false, false, false, true, "\\\\?\\C:\\logs\\pc.log"},
+        // UTF-8 as the entry passes it: Cyrillic names are files like any.
+        {{"/log", "C:\\\xd0\xbb\xd0\xbe\xd0\xb3\\pc.log"}, false, false, false, false, false, true,
+         "C:\\\xd0\xbb\xd0\xbe\xd0\xb3\\pc.log"},
     };
     for (const Case& c : cases) {
         CommandLine line;
@@ -52,7 +66,9 @@ TEST(ConsoleCommandLine, OptionsInAnyCaseWithEitherPrefix) {
         ASSERT_TRUE(ParseCommandLine(c.args, line, error)) << shown << ": " << error;
         EXPECT_EQ(line.remove, c.remove) << shown;
         EXPECT_EQ(line.quiet, c.quiet) << shown;
+        EXPECT_EQ(line.json, c.json) << shown;
         EXPECT_EQ(line.usage, c.usage) << shown;
+        EXPECT_EQ(line.version, c.version) << shown;
         EXPECT_EQ(line.log, c.log) << shown;
         EXPECT_EQ(line.logFile, c.file) << shown;
     }
@@ -68,13 +84,18 @@ TEST(ConsoleCommandLine, BadLinesSayWhatIsWrong) {
         {{"/remove:yes"}, "unknown option /remove:yes"},
         {{"/h"}, "unknown option /h"},
         {{"remove"}, "unexpected argument remove"},
+        // A fullwidth solidus is no option sign, and fullwidth letters no option.
+        {{"\xef\xbc\x8fremove"}, "unexpected argument \xef\xbc\x8fremove"},
+        {{"/\xef\xbd\x92" "emove"}, "unknown option /\xef\xbd\x92" "emove"},
         {{"/"}, "unexpected argument /"},
         {{"-"}, "unexpected argument -"},
         {{""}, "unexpected empty argument"},
         {{"/log"}, "/log needs a file name"},
         {{"/remove", "-LOG"}, "-LOG needs a file name"},
         {{"/log", ""}, "/log needs a file name"},
+        {{"/log", "   "}, "/log needs a file name"},
         {{"/log", "/quiet"}, "/log needs a file name"},
+        {{"/log", "-json"}, "/log needs a file name"},
         {{"/log", "-REMOVE", "x.log"}, "/log needs a file name"},
         {{"/log", "/?"}, "/log needs a file name"},
         {{"/log", "a.log", "/log", "b.log"}, "/log given twice"},
@@ -86,6 +107,68 @@ TEST(ConsoleCommandLine, BadLinesSayWhatIsWrong) {
         EXPECT_FALSE(ParseCommandLine(c.args, line, error)) << testing::PrintToString(c.args);
         EXPECT_EQ(error, c.error) << testing::PrintToString(c.args);
     }
+}
+
+// A device takes the open and then swallows the line or refuses the write
+// after the removal: a bad command line instead, before anything is done.
+TEST(ConsoleCommandLine, ADeviceIsNoLog) {
+    for (const char* device :
+         {"NUL", "nul", "CON", "PRN", "AUX", "COM1", "com9", "LPT1", "Lpt9", "NUL.log", "nul.txt.log",
+          "C:\\x\\nul.log", "\\\\server\\share\\CON", "D:com1", "logs/aux.log", "nul .log", "NUL:", "CONOUT$",
+          "\\\\.\\PhysicalDrive0", "\\\\.\\C:", "//./pipe/x"}) {
+        CommandLine line;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine({"/remove", "/log", device}, line, error)) << device;
+        EXPECT_EQ(error, std::string("/log ") + device + " names a device, not a file") << device;
+        EXPECT_TRUE(quellix::console::IsDeviceName(device)) << device;
+    }
+}
+
+// msvcrt.dll's rules, the runtime's own split that the program used before.
+TEST(ConsoleCommandLine, SplitLikeTheRuntime) {
+    using quellix::console::SplitCommandLine;
+    struct Case {
+        std::wstring line;
+        std::vector<std::wstring> args;
+    } cases[] = {
+        {L"QuellixCmd.exe", {L"QuellixCmd.exe"}},
+        {L"\"C:\\Program Files\\Q\\QuellixCmd.exe\" /remove", {L"C:\\Program Files\\Q\\QuellixCmd.exe", L"/remove"}},
+        {L"q.exe  /log\t\"C:\\my logs\\pc.log\"  ", {L"q.exe", L"/log", L"C:\\my logs\\pc.log"}},
+        {L"q.exe \"\"", {L"q.exe", L""}},
+        {L"q.exe a\\\\b \\\\\\\\server\\share", {L"q.exe", L"a\\\\b", L"\\\\\\\\server\\share"}},
+        {L"q.exe \"C:\\logs\\\\\" /quiet", {L"q.exe", L"C:\\logs\\", L"/quiet"}},
+        {L"q.exe a\\\"b \"c\\\"d\"", {L"q.exe", L"a\"b", L"c\"d"}},
+        {L"q.exe \"a\"\"b c\"", {L"q.exe", L"a\"b", L"c"}},
+        {L"q.exe x\"y z\"w", {L"q.exe", L"xy zw"}},
+        {L"C:\\a\\q.exe\\ \"x\"", {L"C:\\a\\q.exe\\", L"x"}},
+        {L"q.exe \xff0fremove \x043b\x043e\x0433.log", {L"q.exe", L"\xff0fremove", L"\x043b\x043e\x0433.log"}},
+        {L"", {L""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << testing::PrintToString(c.line);
+}
+
+TEST(ConsoleText, Utf8BothWaysAndJsonStrings) {
+    using quellix::console::JsonString;
+    using quellix::console::Utf16Of;
+    using quellix::console::Utf8Of;
+    const std::wstring wide = L"A\x043b\xff0f\xd83d\xde00";
+    const std::string utf8 = "A\xd0\xbb\xef\xbc\x8f\xf0\x9f\x98\x80";
+    EXPECT_EQ(Utf8Of(wide), utf8);
+    EXPECT_EQ(Utf16Of(utf8), wide);
+    EXPECT_EQ(Utf8Of(std::wstring(1, L'\xd800')), "\xef\xbf\xbd");  // a lone surrogate
+    EXPECT_EQ(Utf16Of("a\xc8z"), L"a\xfffdz");                     // a byte of another code page
+    struct Case {
+        std::string text, json;
+    } cases[] = {
+        {"PC01", "\"PC01\""},
+        {"C:\\WINDOWS\\system32", "\"C:\\\\WINDOWS\\\\system32\""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"a\tb\r\n\x01\x7f", "\"a\\u0009b\\u000d\\u000a\\u0001\\u007f\""},
+        {"\xd0\x9f\xd0\x9a", "\"\\u041f\\u041a\""},
+        {"\xf0\x9f\x98\x80", "\"\\ud83d\\ude00\""},
+        {"", "\"\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(JsonString(c.text), c.json) << c.text;
 }
 
 TEST(ConsoleReport, StatusFromTheSignatures) {
@@ -109,46 +192,112 @@ TEST(ConsoleReport, StatusFromTheSignatures) {
             << c.before << " " << c.after << " " << c.remove;
 }
 
-// Position, kind and what it is, for a Windows directory of D:\WINNT.
+// Position, kind and what it is (a value as KEY\name), for a Windows
+// directory of D:\WINNT.
 const std::vector<std::string> kWhat = [] {
     std::vector<std::string> lines;
     for (const auto& t : FixtureTraces()) {
         std::string what = t.kind == "process" ? "process\t" + t.name
                            : t.kind == "file"  ? "file\tD:\\WINNT\\system32\\" + t.name
-                                               : "value\tHKEY_LOCAL_MACHINE\\" + t.key + "\t" + t.name;
+                                               : "value\tHKEY_LOCAL_MACHINE\\" + t.key + "\\" + t.name;
         lines.push_back(std::to_string(t.position) + "\t" + what);
     }
     return lines;
 }();
 
-TEST(ConsoleReport, OneLinePerTraceAndTheSignatures) {
+RunResult Result(const std::string& before, const std::string& after, bool remove) {
+    RunResult run;
+    run.utcTime = "2026-12-24T10:15:00Z";
+    run.computer = "PC01";
+    run.user = "SYSTEM";
+    run.removeAsked = remove;
+    run.before = before;
+    run.after = after;
+    run.windowsDirectory = "D:\\WINNT";
+    run.status = quellix::console::StatusOf(before, after, remove);
+    return run;
+}
+
+std::string Same(const std::string& text) { return text; }
+
+TEST(ConsoleReport, FiveFieldsPerTraceAndTheSignatures) {
     using quellix::console::SignatureLine;
     using quellix::console::TraceLines;
-    const auto states = [](std::vector<std::string> words) {
-        std::vector<std::string> lines;
-        for (size_t i = 0; i < words.size(); ++i) lines.push_back(kWhat[i] + "\t" + words[i]);
-        return lines;
+    // "view state" per trace.
+    const auto lines = [](std::vector<std::string> rest) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < rest.size(); ++i) out.push_back(kWhat[i] + "\t" + rest[i]);
+        return out;
     };
-    EXPECT_EQ(TraceLines("1010001", "1010001", false, "D:\\WINNT"),
-              states({"found", "absent", "found", "absent", "absent", "absent", "found"}));
-    EXPECT_EQ(TraceLines("1111110", "2111220", true, "D:\\WINNT"),
-              states({"removed", "still found", "still found", "still found", "removed", "removed", "absent"}));
-    EXPECT_EQ(SignatureLine("1111111", "1111111", false), "signature\t1111111");
-    EXPECT_EQ(SignatureLine("1111111", "2222222", true), "signature\t1111111\t2222222");
+    EXPECT_EQ(TraceLines(Result("1010001", "1010001", false)),
+              lines({"\tfound", "\tabsent", "\tfound", "\tabsent", "\tabsent", "\tabsent", "\tfound"}));
+    RunResult removed = Result("1111110", "2111220", true);
+    removed.nativeView[4] = true;  // Run\cftm in the native view of a 64-bit system
+    EXPECT_EQ(TraceLines(removed), lines({"\tremoved", "\tstill found", "\tstill found", "\tstill found",
+                                          "64\tremoved", "\tremoved", "\tabsent"}));
+    for (const auto& line : TraceLines(removed))
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
+    EXPECT_EQ(SignatureLine(Result("1111111", "1111111", false)), "signature\t1111111");
+    EXPECT_EQ(SignatureLine(Result("1111111", "2222222", true)), "signature\t1111111\t2222222");
     // Everything a script reads is plain ASCII.
     for (const auto& line : quellix::console::UsageLines())
         for (char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << line;
+    EXPECT_EQ(quellix::console::VersionLine(), "QuellixCmd " QUELLIX_VERSION_TEXT);
+}
+
+TEST(ConsoleReport, JsonDocument) {
+    using quellix::console::JsonDocument;
+    RunResult run = Result("1000001", "2000001", true);
+    run.nativeView[6] = true;
+    run.computer = "\xcf\xca";  // "ПК" in code page 1251, as the system gives it
+    const auto cp1251 = [](const std::string& ansi) {
+        return ansi == "\xcf\xca" ? std::string("\xd0\x9f\xd0\x9a") : ansi;
+    };
+    const std::string json = JsonDocument(run, cp1251);
+    EXPECT_EQ(json.rfind("{\"version\":\"" QUELLIX_VERSION_TEXT "\",\"computer\":\"\\u041f\\u041a\",\"user\":\"SYSTEM\","
+                         "\"time\":\"2026-12-24T10:15:00Z\",\"remove\":true,\"traces\":[",
+                         0),
+              0u)
+        << json;
+    for (const char* part :
+         {"{\"position\":1,\"kind\":\"process\",\"name\":\"csrcs.exe\",\"view\":null,\"before\":\"found\","
+          "\"after\":\"removed\"}",
+          "{\"position\":2,\"kind\":\"file\",\"path\":\"D:\\\\WINNT\\\\system32\\\\csrcs.exe\",\"view\":null,"
+          "\"before\":\"absent\",\"after\":\"absent\"}",
+          "{\"position\":7,\"kind\":\"value\",\"key\":\"HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\Microsoft\\\\Windows "
+          "NT\\\\CurrentVersion\\\\Winlogon\",\"value\":\"Shell\",\"view\":\"64\",\"before\":\"found\","
+          "\"after\":\"still found\"}]",
+          ",\"signatureBefore\":\"1000001\",\"signatureAfter\":\"2000001\",\"status\":3}"})
+        EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+    for (char c : json) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << json;
+
+    // Without /remove the state after is the state found; a run that could
+    // not scan has no traces and says why.
+    EXPECT_NE(JsonDocument(Result("1000000", "1000000", false), Same)
+                  .find("\"name\":\"csrcs.exe\",\"view\":null,\"before\":\"found\",\"after\":\"found\"}"),
+              std::string::npos);
+    RunResult failed = Result("", "", true);
+    failed.status = ExitStatus::CouldNotRun;
+    failed.error = "the scan stopped: Invalid data type for 'cftm'";
+    EXPECT_NE(JsonDocument(failed, Same)
+                  .find("\"traces\":[],\"signatureBefore\":\"\",\"signatureAfter\":\"\",\"status\":5,"
+                        "\"error\":\"the scan stopped: Invalid data type for 'cftm'\"}"),
+              std::string::npos);
 }
 
 TEST(ConsoleReport, LogLineFields) {
     using quellix::console::LogLine;
-    EXPECT_EQ(LogLine("2026-12-24T10:15:00Z", "PC01", "SYSTEM", "1111111", "2222222", ExitStatus::Removed),
-              "2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2222222\t2");
-    EXPECT_EQ(LogLine("2026-12-24T10:15:00Z", "PC01", "", "", "", ExitStatus::CouldNotRun),
-              "2026-12-24T10:15:00Z\tPC01\t\t\t\t5");
+    EXPECT_EQ(LogLine(Result("1111111", "2222222", true)), "2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2222222\t2");
+    RunResult failed = Result("", "", true);
+    failed.user = "";
+    failed.status = ExitStatus::CouldNotRun;
+    EXPECT_EQ(LogLine(failed), "2026-12-24T10:15:00Z\tPC01\t\t\t\t5");
     // A name can never split the line or shift a field.
-    EXPECT_EQ(LogLine("t", "P\tC\r\n", "\xc8\xe2\xe0\xed", "0", "0", ExitStatus::NoTrace),
-              "t\tP?C??\t\xc8\xe2\xe0\xed\t0\t0\t0");
+    RunResult odd = Result("0", "0", false);
+    odd.utcTime = "t";
+    odd.computer = "P\tC\r\n";
+    odd.user = "\xc8\xe2\xe0\xed";
+    EXPECT_EQ(LogLine(odd), "t\tP?C??\t\xc8\xe2\xe0\xed\t0\t0\t0");
 }
 
 TEST(ConsoleRemovalLock, GlobalNameWhereTheSystemHasOne) {
@@ -163,10 +312,11 @@ TEST(ConsoleRemovalLock, GlobalNameWhereTheSystemHasOne) {
 class FakeSystem : public ConsoleSystem {
 public:
     std::vector<std::string> out, err, log, events;
-    bool lockOk = true, checkOk = true, appendOk = true;
+    bool lockOk = true, appendOk = true;
 
     void Out(const std::string& line) override { out.push_back(line); }
     void Err(const std::string& line) override { err.push_back(line); }
+    void Flush() override { events.push_back("flush"); }
     std::string UtcTime() override { return "2026-12-24T10:15:00Z"; }
     std::string ComputerName() override { return "PC01"; }
     std::string UserName() override { return "SYSTEM"; }
@@ -176,21 +326,18 @@ public:
         return lockOk;
     }
     void UnlockRemovals() override { events.push_back("unlock"); }
-    bool CheckLog(const std::string& path, std::string& error) override {
-        events.push_back("check " + path);
-        if (!checkOk) error = "cannot write the log " + path;
-        return checkOk;
-    }
     bool AppendLog(const std::string& path, const std::string& line, std::string& error) override {
         events.push_back("append " + path);
         if (!appendOk) {
-            error = "cannot write the log " + path;
+            error = "the log line was not written to " + path + ": the disk is full (system error 112)";
             return false;
         }
         log.push_back(line);
         return true;
     }
     void Pause(int32_t ms) override { events.push_back("pause " + std::to_string(ms)); }
+    std::string Utf8OfAnsi(const std::string& ansi) override { return ansi; }
+    std::string AnsiOfUtf8(const std::string& utf8) override { return "ansi(" + utf8 + ")"; }
 };
 
 void Infect(FakeProbe& probe) {
@@ -219,9 +366,10 @@ TEST(ConsoleRun, ScanOnlyChangesNothing) {
     FakeSystem system;
     EXPECT_EQ(RunConsole({"/log", "pc.log"}, probe, system), ExitStatus::Found);
     EXPECT_FALSE(Changed(probe));
-    EXPECT_EQ(system.events, (std::vector<std::string>{"check pc.log", "append pc.log"}));  // no lock
+    // No lock; the output is written before the log is tried.
+    EXPECT_EQ(system.events, (std::vector<std::string>{"flush", "append pc.log", "flush"}));
     ASSERT_EQ(system.out.size(), 8u);
-    EXPECT_EQ(system.out[0], kWhat[0] + "\tfound");
+    EXPECT_EQ(system.out[0], kWhat[0] + "\t\tfound");
     EXPECT_EQ(system.out[7], "signature\t1111111");
     EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t1111111\t1"}));
     EXPECT_TRUE(system.err.empty());
@@ -234,39 +382,96 @@ TEST(ConsoleRun, RemovalUnderTheLock) {
     EXPECT_EQ(RunConsole({"/remove", "/log", "pc.log"}, probe, system), ExitStatus::Removed);
     // The pause after the kill, and the lock held until the line is logged.
     EXPECT_EQ(system.events,
-              (std::vector<std::string>{"check pc.log", "lock", "pause 500", "append pc.log", "unlock"}));
+              (std::vector<std::string>{"lock", "pause 500", "flush", "append pc.log", "unlock", "flush"}));
     EXPECT_EQ(system.out.back(), "signature\t1111111\t2222222");
-    EXPECT_EQ(system.out[1], "2\tfile\tC:\\windows\\system32\\csrcs.exe\tremoved");
+    EXPECT_EQ(system.out[1], "2\tfile\tC:\\windows\\system32\\csrcs.exe\t\tremoved");
     EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2222222\t2"}));
 }
 
-TEST(ConsoleRun, QuietPrintsNothingAndUsageNeedsNoScan) {
-    FakeProbe probe;
-    Infect(probe);
-    FakeSystem quiet;
-    EXPECT_EQ(RunConsole({"/quiet", "/remove"}, probe, quiet), ExitStatus::Removed);
-    EXPECT_TRUE(quiet.out.empty());
-    EXPECT_TRUE(quiet.err.empty());
+// The log never decides the status: a line that cannot be written costs a
+// line on standard error, and the machine's state is the status.
+TEST(ConsoleRun, ALogThatTakesNoLineLeavesTheStatusToTheMachine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool infected;
+        ExitStatus status;
+    } cases[] = {
+        {{"/log", "x.log"}, false, ExitStatus::NoTrace},
+        {{"/log", "x.log"}, true, ExitStatus::Found},
+        {{"/remove", "/log", "x.log"}, false, ExitStatus::NoTrace},
+        {{"/remove", "/log", "x.log"}, true, ExitStatus::Removed},
+        {{"/remove", "/json", "/log", "x.log"}, true, ExitStatus::Removed},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = testing::PrintToString(c.args) + (c.infected ? " infected" : " clean");
+        FakeProbe probe;
+        if (c.infected) Infect(probe);
+        FakeSystem system;
+        system.appendOk = false;
+        EXPECT_EQ(RunConsole(c.args, probe, system), c.status) << shown;
+        EXPECT_EQ(Changed(probe), c.status == ExitStatus::Removed) << shown;
+        EXPECT_FALSE(system.out.empty()) << shown;
+        EXPECT_EQ(system.err, std::vector<std::string>{"QuellixCmd: the log line was not written to x.log: "
+                                                       "the disk is full (system error 112)"})
+            << shown;
+    }
+}
 
-    FakeProbe untouched;
-    FakeSystem usage;
-    EXPECT_EQ(RunConsole({"/remove", "/?"}, untouched, usage), ExitStatus::NoTrace);
-    EXPECT_TRUE(untouched.calls.empty());
-    EXPECT_EQ(usage.out, quellix::console::UsageLines());
+TEST(ConsoleRun, QuietJsonVersionAndUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        ExitStatus status;
+        bool scans;
+        std::vector<std::string> out;  // "json" stands for one JSON document
+    } cases[] = {
+        {{"/quiet", "/remove"}, ExitStatus::Removed, true, {}},
+        {{"/quiet", "/json", "/remove"}, ExitStatus::Removed, true, {}},
+        {{"/json"}, ExitStatus::Found, true, {"json"}},
+        {{"/remove", "/?"}, ExitStatus::NoTrace, false, quellix::console::UsageLines()},
+        {{"/quiet", "/?"}, ExitStatus::NoTrace, false, quellix::console::UsageLines()},
+        {{"/version"}, ExitStatus::NoTrace, false, {"QuellixCmd " QUELLIX_VERSION_TEXT}},
+        {{"-VERSION", "/remove"}, ExitStatus::NoTrace, false, {"QuellixCmd " QUELLIX_VERSION_TEXT}},
+    };
+    for (const Case& c : cases) {
+        const std::string shown = testing::PrintToString(c.args);
+        FakeProbe probe;
+        Infect(probe);
+        FakeSystem system;
+        EXPECT_EQ(RunConsole(c.args, probe, system), c.status) << shown;
+        EXPECT_EQ(Scanned(probe), c.scans) << shown;
+        EXPECT_TRUE(system.err.empty()) << shown;
+        if (c.out == std::vector<std::string>{"json"}) {
+            ASSERT_EQ(system.out.size(), 1u) << shown;
+            EXPECT_EQ(system.out[0].front(), '{') << shown;
+            EXPECT_NE(system.out[0].find("\"status\":1}"), std::string::npos) << system.out[0];
+        } else {
+            EXPECT_EQ(system.out, c.out) << shown;
+        }
+    }
 }
 
 TEST(ConsoleRun, ABadLineDoesNothing) {
-    FakeProbe probe;
-    Infect(probe);
-    FakeSystem system;
-    EXPECT_EQ(RunConsole({"/remove", "/log", "pc.log", "/bogus"}, probe, system), ExitStatus::BadCommandLine);
-    EXPECT_TRUE(probe.calls.empty());
-    EXPECT_TRUE(system.events.empty());
-    EXPECT_TRUE(system.out.empty());
-    ASSERT_FALSE(system.err.empty());
-    EXPECT_EQ(system.err[0], "QuellixCmd: unknown option /bogus");
-    const auto usage = quellix::console::UsageLines();
-    EXPECT_EQ(std::vector<std::string>(system.err.begin() + 1, system.err.end()), usage);
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"/remove", "/log", "pc.log", "/bogus"}, "QuellixCmd: ansi(unknown option /bogus)"},
+        {{"/remove", "/log", "C:\\logs\\nul.log"}, "QuellixCmd: ansi(/log C:\\logs\\nul.log names a device, not a file)"},
+        {{"/remove", "/log", " "}, "QuellixCmd: ansi(/log needs a file name)"},
+    };
+    for (const Case& c : cases) {
+        FakeProbe probe;
+        Infect(probe);
+        FakeSystem system;
+        EXPECT_EQ(RunConsole(c.args, probe, system), ExitStatus::BadCommandLine);
+        EXPECT_TRUE(probe.calls.empty());
+        EXPECT_EQ(system.events, std::vector<std::string>{"flush"});
+        EXPECT_TRUE(system.out.empty());
+        ASSERT_FALSE(system.err.empty());
+        EXPECT_EQ(system.err[0], c.error);
+        const auto usage = quellix::console::UsageLines();
+        EXPECT_EQ(std::vector<std::string>(system.err.begin() + 1, system.err.end()), usage);
+    }
 }
 
 // Status 5: the run could not do its work, and did none of it.
@@ -276,21 +481,17 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
         std::vector<std::string> args;
         void (*setUp)(FakeProbe&, FakeSystem&);
         std::vector<std::string> events;
-        std::vector<std::string> log;
         std::string error;
     } cases[] = {
-        {"the log cannot be written", {"/remove", "/log", "x.log"},
-         [](FakeProbe&, FakeSystem& s) { s.checkOk = false; }, {"check x.log"}, {},
-         "QuellixCmd: cannot write the log x.log"},
         {"another removal holds the lock", {"/remove", "/log", "x.log"},
-         [](FakeProbe&, FakeSystem& s) { s.lockOk = false; }, {"check x.log", "lock", "append x.log"},
-         {"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t\t\t5"}, "QuellixCmd: another removal is still running"},
+         [](FakeProbe&, FakeSystem& s) { s.lockOk = false; }, {"lock", "flush", "append x.log", "flush"},
+         "QuellixCmd: another removal is still running"},
         {"a trace value of another type stops the scan", {"/remove", "/log", "x.log"},
          [](FakeProbe& p, FakeSystem&) {
              p.throwAt = "equals:cftm";
              p.throwText = "Invalid data type for 'cftm'";
          },
-         {"check x.log", "lock", "append x.log", "unlock"}, {"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t\t\t5"},
+         {"lock", "flush", "append x.log", "unlock", "flush"},
          "QuellixCmd: the scan stopped: Invalid data type for 'cftm'"},
     };
     for (const Case& c : cases) {
@@ -301,7 +502,7 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
         EXPECT_EQ(RunConsole(c.args, probe, system), ExitStatus::CouldNotRun) << c.name;
         EXPECT_FALSE(Changed(probe)) << c.name;
         EXPECT_EQ(system.events, c.events) << c.name;
-        EXPECT_EQ(system.log, c.log) << c.name;
+        EXPECT_EQ(system.log, std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t\t\t5"}) << c.name;
         EXPECT_TRUE(system.out.empty()) << c.name;
         EXPECT_EQ(system.err, std::vector<std::string>{c.error}) << c.name;
     }
@@ -311,6 +512,13 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
     system.lockOk = false;
     EXPECT_EQ(RunConsole({"/remove"}, probe, system), ExitStatus::CouldNotRun);
     EXPECT_FALSE(Scanned(probe));
+    // With /json the document still comes, with the reason.
+    FakeSystem json;
+    json.lockOk = false;
+    EXPECT_EQ(RunConsole({"/remove", "/json"}, probe, json), ExitStatus::CouldNotRun);
+    ASSERT_EQ(json.out.size(), 1u);
+    EXPECT_NE(json.out[0].find("\"status\":5,\"error\":\"another removal is still running\"}"), std::string::npos)
+        << json.out[0];
 }
 
 TEST(ConsoleRun, AStepThatStopsTheRemovalLeavesItsTraceFound) {
@@ -323,19 +531,10 @@ TEST(ConsoleRun, AStepThatStopsTheRemovalLeavesItsTraceFound) {
     EXPECT_EQ(system.err, std::vector<std::string>{
                               "QuellixCmd: the removal stopped: Cannot open file C:\\windows\\system32\\csrcs.exe"});
     ASSERT_EQ(system.out.size(), 8u);
-    EXPECT_EQ(system.out[0], kWhat[0] + "\tremoved");
-    EXPECT_EQ(system.out[1], "2\tfile\tC:\\windows\\system32\\csrcs.exe\tstill found");
+    EXPECT_EQ(system.out[0], kWhat[0] + "\t\tremoved");
+    EXPECT_EQ(system.out[1], "2\tfile\tC:\\windows\\system32\\csrcs.exe\t\tstill found");
     EXPECT_EQ(system.out[7], "signature\t1111111\t2111111");
     EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2111111\t3"}));
-}
-
-TEST(ConsoleRun, ALogThatFailsAtTheEndIsStatus5) {
-    FakeProbe probe;
-    FakeSystem system;
-    system.appendOk = false;
-    EXPECT_EQ(RunConsole({"/log", "x.log"}, probe, system), ExitStatus::CouldNotRun);
-    EXPECT_EQ(system.out.back(), "signature\t0000000");
-    EXPECT_EQ(system.err, std::vector<std::string>{"QuellixCmd: cannot write the log x.log"});
 }
 
 }  // namespace

@@ -11,9 +11,10 @@
 
 #include "LogFile.h"
 #include "RemovalLock.h"
+#include "SystemErrorText.h"
 
 using quellix::console::AppendToLogFile;
-using quellix::console::CheckLogFile;
+using quellix::console::LogErrorText;
 using quellix::console::LogResult;
 using quellix::console::RemovalLock;
 
@@ -49,24 +50,55 @@ protected:
 };
 
 TEST_F(ConsoleLogFile, CreatedWhenMissingAndAppendedInOrder) {
-    EXPECT_TRUE(CheckLogFile(path_).ok);
-    EXPECT_EQ(GetFileAttributesA(path_.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u) << "the check creates the file";
-    EXPECT_EQ(Read(), "");
     EXPECT_TRUE(AppendToLogFile(path_, "first\r\n").ok);
     EXPECT_TRUE(AppendToLogFile(path_, "second\r\n").ok);
     EXPECT_EQ(Read(), "first\r\nsecond\r\n");
 }
 
-TEST_F(ConsoleLogFile, AFolderThatIsNotThereIsNoRetry) {
-    const std::string missing = dir_ + "\\no such folder\\pc.log";
-    const auto start = std::chrono::steady_clock::now();
-    const LogResult result = AppendToLogFile(missing, "line\r\n");
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.busy);
-    EXPECT_EQ(result.systemError, static_cast<unsigned long>(ERROR_PATH_NOT_FOUND));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_EQ(quellix::console::LogErrorText(missing, result),
-              "cannot write the log " + missing + ": system error 3 (the folder was not found)");
+// The path comes as UTF-8 and is opened by its wide name: a Cyrillic folder
+// works whatever the ANSI code page.
+TEST_F(ConsoleLogFile, AWideNameIsTheFileItNames) {
+    const std::wstring wideDir = std::wstring(dir_.begin(), dir_.end()) + L"\\\x0436\x0443\x0440\x043d\x0430\x043b";
+    ASSERT_TRUE(CreateDirectoryW(wideDir.c_str(), nullptr));
+    const std::string utf8 = dir_ + "\\\xd0\xb6\xd1\x83\xd1\x80\xd0\xbd\xd0\xb0\xd0\xbb\\pc.log";
+    EXPECT_TRUE(AppendToLogFile(utf8, "line\r\n").ok);
+    const std::wstring file = wideDir + L"\\pc.log";
+    EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(wideDir.c_str());
+}
+
+// Why a line could not be written, in words, with no retry where waiting
+// cannot help.
+TEST_F(ConsoleLogFile, WhyALineWasNotWritten) {
+    CreateDirectoryA((dir_ + "\\folder.log").c_str(), nullptr);
+    // A drive letter no prefix maps.
+    char drive = 0;
+    for (char d = 'Q'; d <= 'Y' && !drive; ++d)
+        if (GetDriveTypeA((std::string(1, d) + ":\\").c_str()) == DRIVE_NO_ROOT_DIR) drive = d;
+    ASSERT_TRUE(drive);
+    struct Case {
+        std::string path, why;
+    } cases[] = {
+        {dir_ + "\\no such folder\\pc.log", "the folder was not found (system error 3)"},
+        {dir_ + "\\folder.log", "it is a folder"},
+        {std::string(1, drive) + ":\\logs\\pc.log", "there is no drive " + std::string(1, drive) + ":"},
+        {dir_ + "\\*.log", "the name is not valid (system error 123)"},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const LogResult result = AppendToLogFile(c.path, "line\r\n");
+        EXPECT_FALSE(result.ok) << c.path;
+        EXPECT_FALSE(result.busy) << c.path;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.path;
+        EXPECT_EQ(LogErrorText(c.path, result), "the log line was not written to " + c.path + ": " + c.why);
+    }
+    RemoveDirectoryA((dir_ + "\\folder.log").c_str());
+    // What Wine here cannot make: a full disk (the end-to-end cases mount
+    // one), a path Windows finds too long.
+    EXPECT_EQ(quellix::console::SystemErrorText(112), "the disk is full (system error 112)");
+    EXPECT_EQ(quellix::console::SystemErrorText(206), "the path is too long (system error 206)");
+    EXPECT_EQ(quellix::console::SystemErrorText(1234567), "system error 1234567");
 }
 
 // Readers that let others write do not stand in the way; a program that
@@ -83,9 +115,14 @@ TEST_F(ConsoleLogFile, WaitsForAnotherWriterAndGivesUpInTime) {
     const LogResult refused = AppendToLogFile(path_, "refused\r\n", 300);
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.busy);
-    EXPECT_FALSE(CheckLogFile(path_, 300).ok);
-    EXPECT_EQ(quellix::console::LogErrorText(path_, refused, 300),
-              "the log " + path_ + " is in use by another program; gave up after 0 seconds");
+    EXPECT_EQ(LogErrorText(path_, refused, 3000),
+              "the log line was not written to " + path_ + ": another program has the file open, still after 3 seconds");
+
+    // A spreadsheet that reads the fleet's log and lets nobody write.
+    CloseHandle(writer);
+    writer = Hold(GENERIC_READ, FILE_SHARE_READ);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(AppendToLogFile(path_, "refused\r\n", 300).busy);
 
     std::thread release([writer] {
         Sleep(400);

@@ -1,0 +1,136 @@
+#include "ConsoleOutput.h"
+
+#include "Json.h"
+#include "QuellixVersion.h"
+#include "Signature.h"
+#include "TraceKinds.h"
+#include "Traces.h"
+
+namespace quellix::console {
+namespace {
+
+constexpr char kTab = '\t';
+
+char At(const std::string& signature, int position) {
+    return static_cast<size_t>(position) <= signature.size() ? signature[static_cast<size_t>(position - 1)] : '\0';
+}
+
+const char* BeforeWord(const RunResult& run, int position) {
+    return IsFoundAt(run.before, position) ? "found" : "absent";
+}
+
+// The state the text line and the JSON "after" give.
+const char* AfterWord(const RunResult& run, int position) {
+    if (!run.removeAsked) return BeforeWord(run, position);
+    if (IsFoundAt(run.after, position)) return "still found";
+    return At(run.after, position) == static_cast<char>(TraceState::Removed) ? "removed" : "absent";
+}
+
+// What the trace is, as the text line gives it: the subject's fields joined
+// as a path (a value as KEY\name).
+std::string What(const Trace& trace, const std::string& windowsDirectory) {
+    std::string what;
+    for (const SubjectField& field : RulesOf(trace.kind).subject(trace, windowsDirectory))
+        what += (what.empty() ? "" : "\\") + field.text;
+    return what;
+}
+
+const char* ViewWord(const RunResult& run, int position) { return run.nativeView[position - 1] ? "64" : ""; }
+
+std::string Field(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
+    return text;
+}
+
+}  // namespace
+
+ExitStatus StatusOf(const std::string& before, const std::string& after, bool removeAsked) {
+    if (!AnyFound(before)) return ExitStatus::NoTrace;
+    if (!removeAsked) return ExitStatus::Found;
+    return AnyFound(after) ? ExitStatus::StillFound : ExitStatus::Removed;
+}
+
+std::vector<std::string> TraceLines(const RunResult& run) {
+    std::vector<std::string> lines;
+    for (const Trace& trace : kTraces)
+        lines.push_back(std::to_string(trace.position) + kTab + RulesOf(trace.kind).word + kTab +
+                        What(trace, run.windowsDirectory) + kTab + ViewWord(run, trace.position) + kTab +
+                        AfterWord(run, trace.position));
+    return lines;
+}
+
+std::string SignatureLine(const RunResult& run) {
+    std::string line = std::string("signature") + kTab + run.before;
+    if (run.removeAsked) line += kTab + run.after;
+    return line;
+}
+
+std::string JsonDocument(const RunResult& run, const std::function<std::string(const std::string&)>& utf8Of) {
+    const auto text = [&](const std::string& ansi) { return JsonString(utf8Of(ansi)); };
+    const bool scanned = !run.before.empty();
+    std::string json = "{\"version\":" + JsonString(QUELLIX_VERSION_TEXT) + ",\"computer\":" + text(run.computer) +
+                       ",\"user\":" + text(run.user) + ",\"time\":" + JsonString(run.utcTime) +
+                       ",\"remove\":" + (run.removeAsked ? "true" : "false") + ",\"traces\":[";
+    if (scanned) {
+        for (const Trace& trace : kTraces) {
+            if (trace.position > 1) json += ',';
+            json += "{\"position\":" + std::to_string(trace.position) +
+                    ",\"kind\":" + JsonString(RulesOf(trace.kind).word);
+            for (const SubjectField& field : RulesOf(trace.kind).subject(trace, run.windowsDirectory))
+                json += std::string(",\"") + field.name + "\":" + text(field.text);
+            json += std::string(",\"view\":") + (run.nativeView[trace.position - 1] ? "\"64\"" : "null");
+            json += ",\"before\":" + JsonString(BeforeWord(run, trace.position)) +
+                    ",\"after\":" + JsonString(AfterWord(run, trace.position)) + "}";
+        }
+    }
+    json += "],\"signatureBefore\":" + JsonString(run.before) + ",\"signatureAfter\":" + JsonString(run.after) +
+            ",\"status\":" + std::to_string(static_cast<int>(run.status));
+    if (!run.error.empty()) json += ",\"error\":" + text(run.error);
+    return json + "}";
+}
+
+std::string LogLine(const RunResult& run) {
+    return Field(run.utcTime) + kTab + Field(run.computer) + kTab + Field(run.user) + kTab + Field(run.before) +
+           kTab + Field(run.after) + kTab + std::to_string(static_cast<int>(run.status));
+}
+
+std::string VersionLine() { return "QuellixCmd " QUELLIX_VERSION_TEXT; }
+
+std::vector<std::string> UsageLines() {
+    return {
+        "QuellixCmd " QUELLIX_VERSION_TEXT ": finds the traces of the worm csrcs.exe and removes them.",
+        "",
+        "Usage: QuellixCmd [/remove] [/log FILE] [/quiet | /json]",
+        "       QuellixCmd /? | /version",
+        "",
+        "  (no option)  scan and report; nothing is changed",
+        "  /remove      scan, then remove every trace found",
+        "  /log FILE    append one line for this run to FILE, created when missing:",
+        "               UTC time, computer, user, signature before, signature after",
+        "               and exit status, separated by tabs. A log that cannot take",
+        "               the line never changes the status: one line on standard",
+        "               error says so. FILE may not be a device (NUL, CON, COM1...)",
+        "  /quiet       print nothing on standard output",
+        "  /json        print one JSON document instead of the lines",
+        "  /version     print the version and end with status 0",
+        "  /?           print this text (even with /quiet) and end with status 0",
+        "Options begin with / or -, in any letter case.",
+        "",
+        "Output: one line per trace, five fields separated by tabs: position, kind",
+        "(process, file, value), what it is (a value as KEY\\name), view (64 for",
+        "the native view of 64-bit Windows, else empty) and state; then",
+        "\"signature\" with the signature before and, after /remove, after.",
+        "",
+        "Exit status:",
+        "  0  no trace was found",
+        "  1  traces were found and nothing was changed (without /remove)",
+        "  2  every trace found was removed",
+        "  3  after /remove, a trace is still there",
+        "  4  bad command line; nothing was scanned or changed",
+        "  5  could not run (another removal held the lock for over a minute, or",
+        "     the scan stopped); nothing was changed",
+    };
+}
+
+}  // namespace quellix::console

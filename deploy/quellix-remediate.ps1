@@ -1,0 +1,27 @@
+# Microsoft Intune Remediations: the remediation script, for Windows
+# PowerShell 5.1, run as SYSTEM when quellix-detect.ps1 found a trace.
+# It removes every trace with QuellixCmd.exe /remove and appends the run's
+# line to a log on the machine:
+#   exit 0  QuellixCmd ended with status 2: every trace found was removed
+#   exit 1  anything else (3: a trace is still there, 5: it could not run,
+#           0: nothing was found any more, or the program is missing)
+# Intune runs the detection again afterwards and reports what it sees then.
+
+$Program = Join-Path $env:ProgramData 'Quellix\QuellixCmd.exe'
+$Log = Join-Path $env:ProgramData 'Quellix\QuellixCmd.log'
+
+if (-not (Test-Path -LiteralPath $Program -PathType Leaf)) {
+    Write-Output "QuellixCmd.exe is not at $Program"
+    exit 1
+}
+$text = & $Program /remove /json /log $Log
+$status = $LASTEXITCODE
+try {
+    $run = ($text -join "`n") | ConvertFrom-Json
+    $summary = "signature $($run.signatureBefore) -> $($run.signatureAfter)"
+} catch {
+    $summary = 'no JSON document'
+}
+Write-Output "QuellixCmd /remove ended with status ${status}: $summary"
+if ($status -eq 2) { exit 0 }
+exit 1
