@@ -140,7 +140,8 @@ removal_press
 if [ "$MODE" = watchdog ]; then
   rows after 2222122
   grep -q '^rtf_ResultFailed 1 ' "$W/after.txt" || fail "the failure sentence is not shown"
-  grep -q '^rtf_Result 0 ' "$W/after.txt" || fail "the success sentence is shown"
+  # A sentence never shown is not made at all.
+  grep -q '^rtf_Result 1 ' "$W/after.txt" && fail "the success sentence is shown"
   grep -q '^btn_DelCSRCS 1 1 ' "$W/after.txt" || fail "the removal button is not enabled"
   [ -s "$W/rewrites" ] || fail "the watchdog never wrote the value back"
   echo "the watchdog wrote Run\\cftm back after (ms): $(tr '\n' ' ' <"$W/rewrites")"
