@@ -293,16 +293,25 @@ void Form::ShowForm() {
 
 // ---------------------------------------------------------------- dialog keys
 
+// The order is kept in each parent's list of controls too, where a window
+// made only when first shown takes its place from.
 void Form::SetReadingOrder(const std::vector<Control*>& order) {
-    for (size_t i = 0; i < order.size(); ++i) {
-        HWND after = HWND_TOP;
-        for (size_t j = i; j-- > 0;)
-            if (order[j]->Parent() == order[i]->Parent()) {
-                after = order[j]->Handle();
-                break;
-            }
-        SetWindowPos(order[i]->Handle(), after, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    std::vector<Control*> parents;
+    for (Control* c : order)
+        if (std::find(parents.begin(), parents.end(), c->parent_) == parents.end()) parents.push_back(c->parent_);
+    for (Control* parent : parents) {
+        std::vector<Control*> children;
+        for (Control* c : order)
+            if (c->parent_ == parent) children.push_back(c);
+        for (Control* c : parent->children_)
+            if (std::find(children.begin(), children.end(), c) == children.end()) children.push_back(c);
+        parent->children_ = children;
+        HWND above = HWND_TOP;
+        for (Control* c : children) {
+            if (!c->Handle()) continue;
+            SetWindowPos(c->Handle(), above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+            above = c->Handle();
+        }
     }
 }
 
@@ -419,8 +428,7 @@ bool Form::HandleDialogKey(const MSG& msg) {
 
 void Form::SetTabOrder(std::vector<Control*> order) {
     tabOrder_ = std::move(order);
-    for (Control* control : tabOrder_)
-        SetWindowLongA(control->Handle(), GWL_STYLE, GetWindowLongA(control->Handle(), GWL_STYLE) | WS_TABSTOP);
+    for (Control* control : tabOrder_) control->AddStyle(WS_TABSTOP);
 }
 
 // Shown (with every parent) and enabled, and still the form's.

@@ -48,8 +48,11 @@ Label::Label(Form& owner, const CreateArgs& args, const LabelOptions& options)
     FitText();
 }
 
+void Label::WindowMade() { FitText(); }
+
+// Kept while the window is not made, which is then made at this size.
 void Label::AdjustSize() {
-    if (!options_.autoSize || !Handle()) return;
+    if (!options_.autoSize) return;
     HDC dc = OwnerForm().MeasuringDC();
     const SIZE size = StatedTextSize(dc, GetFont(), DrawnText(), PrefixFormat());
     boxed_ = options_.room > 0 && size.cx > options_.room;
@@ -81,7 +84,7 @@ UINT Label::PrefixFormat() const { return options_.accessKey ? AccessKeyFormat(*
 Text Label::DrawnText() const { return options_.accessKey ? AccessKeyCaption(*this) : Caption(); }
 
 bool Label::OwnSize(SIZE& size) const {
-    if (!options_.autoSize || Dpi() == kBaseDpi || !Handle()) return false;
+    if (!options_.autoSize || Dpi() == kBaseDpi) return false;
     HDC dc = OwnerForm().MeasuringDC();
     HGDIOBJ old = SelectObject(dc, FontHandle());
     TEXTMETRICA tm;
