@@ -15,6 +15,7 @@
 #include "Accessible.h"
 #include "Application.h"
 #include "FontGuard.h"
+#include "Fonts.h"
 #include "HeaderBar.h"
 #include "ImageList.h"
 #include "Label.h"
@@ -136,6 +137,36 @@ TEST_F(WidgetTest, ComponentsAreChildWindowsFoundByName) {
     EXPECT_EQ(WindowTextW(form->lbl->Handle()), L"\u0418\u043C\u044F \u043A\u043E\u043C\u043F\u044C\u044E\u0442\u0435\u0440\u0430:");
     EXPECT_EQ(form->rich->PlainText(), "Вирус удален. Для проверки");
     EXPECT_EQ(WindowTextW(form->rich->Handle()).substr(0, 5), L"\u0412\u0438\u0440\u0443\u0441");
+}
+
+// A text that does not fit is drawn at most a tenth of its font's height
+// (at least a pixel) smaller, and no smaller than it needs.
+TEST(Fonts, FitFontTakesTheFewestPixelsUpToATenth) {
+    struct Case {
+        const char* name;
+        int height;
+        int fitsFrom;  // the first fit at which the text fits; -1: none
+        std::optional<int> want;
+    };
+    const Case cases[] = {
+        {"fits as it is", -11, 0, 0},
+        {"a pixel is the least that may go", -9, 1, 1},
+        {"a tenth of 30 pixels", -30, 3, 3},
+        {"more than a tenth is never taken", -30, 4, std::nullopt},
+        {"a cell height, positive", 25, 2, 2},
+        {"fits at no size", -16, -1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        int tried = 0;
+        const std::optional<int> fit = ui::FitFont(c.height, [&](int f) {
+            ++tried;
+            return c.fitsFrom >= 0 && f >= c.fitsFrom;
+        });
+        EXPECT_EQ(fit, c.want) << c.name;
+        EXPECT_EQ(tried, c.want ? *c.want + 1 : ui::MostFit(c.height) + 1) << c.name;
+    }
+    EXPECT_EQ(ui::FittedHeight(-12, 2), -10);
+    EXPECT_EQ(ui::FittedHeight(12, 2), 10);
 }
 
 // The layer has no code page of its own: the program's texts and a rich

@@ -106,7 +106,7 @@ const std::string& ActionName(Action action) {
 }
 
 UINT DefaultActionMessage() {
-    static const UINT message = RegisterWindowMessageA("QuellixDefaultAction");
+    static const UINT message = RegisterWindowMessageA("KitDefaultAction");
     return message;
 }
 

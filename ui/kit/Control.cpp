@@ -19,7 +19,7 @@ std::unordered_map<HWND, Control*>& WindowControls() {
     return controls;
 }
 constexpr const char* kNameProp = "Name";
-constexpr const char* kControlClass = "TQuellixControl";
+constexpr const char* kControlClass = "TKitControl";
 
 }  // namespace
 

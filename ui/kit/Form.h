@@ -17,7 +17,7 @@ namespace quellix::ui {
 enum class FormPosition { Default, DesktopCenter, MainFormCenter };
 
 struct FormArgs {
-    const char* className = "TQuellixForm";  // window class, e.g. "Tfrm_Main"
+    const char* className = "TKitForm";  // window class, e.g. "Tfrm_Main"
     std::string name;                        // component name, e.g. "frm_Main"
     std::string caption;
     int clientWidth = 300, clientHeight = 200;

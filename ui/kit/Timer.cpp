@@ -33,8 +33,8 @@ LRESULT CALLBACK Timer::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 namespace {
 HWND TimerWindow() {
     static HWND window = [] {
-        RegisterWindowClass("TQuellixTimer", Timer::Proc, 0, nullptr, nullptr);
-        return CreateWindowT(0, "TQuellixTimer", Text{}, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+        RegisterWindowClass("TKitTimer", Timer::Proc, 0, nullptr, nullptr);
+        return CreateWindowT(0, "TKitTimer", Text{}, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr);
     }();
     return window;
 }
