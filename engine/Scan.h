@@ -24,7 +24,7 @@ inline constexpr unsigned ViewBit(RegistryView view) {
 
 // A scan's answers: the signature, and for each registry trace the views in
 // which its value was found (0 for the process and the file, and for a
-// trace not found). The signature stays the same seven characters whatever
+// trace not found). The signature keeps one character per trace whatever
 // the views.
 struct Findings {
     std::string signature;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Error.h"
+#include "RunTimeImports.h"
 #include "ScopedHandle.h"
 #include "Service.h"
-#include "RunTimeImports.h"
 
 namespace quellix {
 namespace {

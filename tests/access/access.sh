@@ -114,8 +114,12 @@ DEL=('Вирусный процесс CSRCS.exe удален из памяти'
      'Ключ автозапуска CSRCS.exe удален из реестра Windows'
      'Запуск Explorer.exe восстановлен, параметр CSRCS.exe удален')
 
-# main_table VERDICT VERDICT_STATE ROWS OPTION_STATE REMOVE_STATE RESULT_STATE:
+# main_table VERDICT VERDICT_STATE ROWS OPTION_STATE REMOVE_STATE RESULT_STATE MADE:
 # ROWS is the signature shown; the states of what depends on it are given.
+# A sentence made hidden is read once it was first shown: MADE lists the
+# kinds of row sentence shown so far (0 not found, 1 found, 2 removed), and
+# RESULT_STATE "unmade" leaves the closing message out. The failure sentence
+# and the countdown are never shown here.
 main_table() {
   local verdict=$1 verdict_state=$2 rows=$3 n state picture
   printf '%s\n' 'pnl_ToolBar|grouping||||' 'img_About|graphic|Quellix|||' \
@@ -127,24 +131,23 @@ main_table() {
     case ${rows:n-1:1} in 0) picture='Не найден' ;; 1) picture='Найден' ;; 2) picture='Удален' ;; esac
     echo "img_Status$n|graphic|$picture|||"
   done
-  for n in 1 2 3 4 5 6 7; do
+  local made=$7
+  [[ $made == *0* ]] && for n in 1 2 3 4 5 6 7; do
     state=invisible; [ "${rows:n-1:1}" = 0 ] && state=
     echo "rtf_StatusOff$n|statictext|${OFF[n-1]}|$state||"
   done
-  for n in 1 2 3 4 5 6 7; do
+  [[ $made == *1* ]] && for n in 1 2 3 4 5 6 7; do
     state='invisible linked'; [ "${rows:n-1:1}" = 1 ] && state='focusable linked'
     # The first found sentence has the focus at start.
     [ "${rows:0:1}" = 1 ] && [ $n = 1 ] && state='focusable focused linked'
     echo "rtf_StatusOn$n|link|${ON[n-1]}|$state|Открыть|"
   done
-  for n in 1 2 3 4 5 6 7; do
+  [[ $made == *2* ]] && for n in 1 2 3 4 5 6 7; do
     state=invisible; [ "${rows:n-1:1}" = 2 ] && state=
     echo "rtf_StatusDel$n|statictext|${DEL[n-1]}|$state||"
   done
-  printf '%s\n' "rtf_Result|statictext|Вирус удален. Для проверки перезапустите программу!|$6||" \
-    'rtf_ResultFailed|statictext|Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.|invisible||' \
-    'lbl_AutoExit|statictext||invisible||' \
-    "btn_DelCSRCS|pushbutton|Удалить CSRCS|$5|Нажать|"
+  [ "$6" = unmade ] || echo "rtf_Result|statictext|Вирус удален. Для проверки перезапустите программу!|$6||"
+  echo "btn_DelCSRCS|pushbutton|Удалить CSRCS|$5|Нажать|"
 }
 
 clean_machine() {
@@ -157,7 +160,7 @@ clean_machine() {
   start_program "$E2E_WORK/clean.rc"
   automate wait-window Tfrm_Main 60 || fail "clean: the main window did not open"
   # The first in tab order that is shown and enabled has the focus: the options button.
-  main_table 'Вирус не найден' '' 0000000 'focusable focused' unavailable invisible | expect_table clean Tfrm_Main
+  main_table 'Вирус не найден' '' 0000000 'focusable focused' unavailable unmade 0 | expect_table clean Tfrm_Main
   finish "$E2E_WORK/clean.rc"
 }
 
@@ -167,7 +170,7 @@ infected_machine() {
   install_program
   start_program "$E2E_WORK/infected.rc"
   automate wait-window Tfrm_Main 60 || fail "infected: the main window did not open"
-  main_table 'Компьютер заражен' '*' 1111111 focusable focusable invisible | expect_table infected Tfrm_Main
+  main_table 'Компьютер заражен' '*' 1111111 focusable focusable unmade 1 | expect_table infected Tfrm_Main
 
   # The reader presses the removal button; what it hears meanwhile is kept.
   wine "$E2E_READER" watch Tfrm_Main 20 </dev/null >"$E2E_WORK/events.txt" 2>&1 &
@@ -189,7 +192,7 @@ infected_machine() {
   wait_read Tfrm_Main img_Indicator 3 'Вирус не найден' 10
   # The focus was on the first found sentence; hidden, it handed the focus
   # on along the order to the options button.
-  main_table 'Вирус не найден' '' 2222222 'focusable focused' unavailable '' | expect_table removed Tfrm_Main
+  main_table 'Вирус не найден' '' 2222222 'focusable focused' unavailable '' 12 | expect_table removed Tfrm_Main
   kill "$watcher" 2>/dev/null || true
   wait "$watcher" 2>/dev/null || true
   tr -d '\r' <"$E2E_WORK/events.txt" >"$E2E_WORK/events-lf.txt"

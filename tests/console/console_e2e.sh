@@ -29,6 +29,11 @@
 #                 lines from many runs at once
 #   native        (64-bit only) values in the native registry view: the view
 #                 column and the JSON's "view" say 64; the removal removes them
+#   views         (64-bit only) the whole infection with values in both views,
+#                 one only in the native one: found, and removed in each view;
+#                 nothing else in either view changes
+#   watchdog      a program writes Run\cftm back the moment it is deleted:
+#                 status 3 with that line "still found", signature 2222122
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
 #                 standing in for the share, including a start that fails;
 #                 the PsExec wrapper with a stand-in PsExec, its worst status
@@ -43,32 +48,6 @@ rm -rf "$W/run"; mkdir -p "$W/run"
 R=$W/run
 
 # ---- prefixes
-
-# A 64-bit prefix: a copy of the 64-bit template, whose DLL folders are only
-# read and so are hard links (the template is 1.3 GB); everything else is copied.
-new_prefix64() {
-  local t
-  t=$(dirname "$E2E_TEMPLATE")/template64
-  "$HERE/template64" "$t"
-  export WINEPREFIX=$1 WINEARCH=win64
-  rm -rf "$WINEPREFIX"; mkdir -p "$WINEPREFIX/drive_c/windows"
-  local entry
-  for entry in "$t"/* "$t"/.update-timestamp; do
-    [ "$(basename "$entry")" = drive_c ] || cp -a "$entry" "$WINEPREFIX/"
-  done
-  for entry in "$t"/drive_c/*; do
-    [ "$(basename "$entry")" = windows ] || cp -a "$entry" "$WINEPREFIX/drive_c/"
-  done
-  for entry in "$t"/drive_c/windows/*; do
-    case $(basename "$entry") in
-      system32|syswow64|winsxs) cp -al "$entry" "$WINEPREFIX/drive_c/windows/" ;;
-      *) cp -a "$entry" "$WINEPREFIX/drive_c/windows/" ;;
-    esac
-  done
-  wineserver -p
-  trap 'wineserver -k 2>/dev/null || true' EXIT
-  wine cmd /c exit >/dev/null 2>&1 || true
-}
 
 # The mode's prefix, the program in it, and where the infection lies.
 console_prefix() {
@@ -322,6 +301,48 @@ case_held() {
   expect_output second absent,removed,removed,removed,removed,removed,removed $'0111111\t0222222' "$PLANT_VIEWS"
   [ ! -e "$WORM_FILE" ] || fail "second: the file is still there"
   expect_log "$WINEPREFIX/drive_c/logs/pc.log" $'1111111\t2111111\t3' $'0111111\t0222222\t2'
+  done_case
+}
+
+case_views() {
+  console_prefix
+  plant
+  local services='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices'
+  local run='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+  local winlogon='HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon'
+  wine reg delete "$services" /v cftm /f /reg:32 >/dev/null 2>&1 || fail "reg delete"
+  local key
+  for key in "$services" "$run"; do
+    wine reg add "$key" /v cftm /t REG_SZ /d 'C:\WINDOWS\system32\cftm.exe' /f /reg:64 >/dev/null 2>&1 || fail "reg add $key"
+  done
+  wine reg add "$winlogon" /v Shell /t REG_SZ /d 'Explorer.exe csrcs.exe' /f /reg:64 >/dev/null 2>&1 || fail "reg add Shell"
+  regdump planted
+  # The policy key is one key in both views.
+  local views=,,64,64,64,64,64
+  qcmd scan
+  expect_rc scan 1; expect_output scan $ALL_FOUND 1111111 "$views"; expect_no_stderr scan
+  qcmd remove /remove
+  expect_rc remove 2; expect_output remove $ALL_REMOVED $'1111111\t2222222' "$views"; expect_no_stderr remove
+  regdump removed
+  expect_registry removed planted removed
+  qcmd again
+  expect_rc again 0; expect_output again $ALL_ABSENT 0000000
+  done_case
+}
+
+case_watchdog() {
+  console_prefix
+  plant
+  rm -f "$R/armed" "$R/rewrites" "$R/stop"
+  wine "$CONSOLE_WATCHDOG" "$(winpath "$R/armed")" "$(winpath "$R/rewrites")" "$(winpath "$R/stop")" &
+  local watchdog=$!
+  wait_file "$R/armed" 30
+  qcmd remove /remove /log 'C:\logs\pc.log'
+  expect_rc remove 3
+  expect_output remove removed,removed,removed,removed,'still found',removed,removed $'1111111\t2222122'
+  [ -s "$R/rewrites" ] || fail "the watchdog never wrote the value back"
+  expect_log "$WINEPREFIX/drive_c/logs/pc.log" $'1111111\t2222122\t3'
+  touch "$R/stop"; wait "$watchdog" || true
   done_case
 }
 
@@ -714,6 +735,6 @@ case_native() {
 }
 
 case $CASE in
-  flow|held|badline|concurrent|lock_timeout|log|deploy|native) "case_$CASE" ;;
+  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog) "case_$CASE" ;;
   *) fail "unknown case $CASE" ;;
 esac

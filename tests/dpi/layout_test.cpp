@@ -67,10 +67,12 @@ std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
         {"lbl_U3", 104, 56, 0, 0},          {"lbl_U2", 104, 72, 0, 0},        {"pnl_CopyRight", 1, 264, 198, 114},
         {"gwh_Title4", 0, 0, 198, 36},      {"lbl_A1", 8, 40, 0, 0},          {"lbl_A2", 104, 40, 0, 0},
         {"lbl_A3", 8, 56, 170, 30},         {"lbl_agURL", 4, 94, 0, 0},       {"lbl_agMail", 105, 94, 0, 0},
-        {"pnl_Main", 0, 44, 463, 379},      {"gwh_Title1", 1, 1, 461, 36},    {"rtf_Result", 8, 344, 329, 25},
-        {"rtf_ResultFailed", 8, 340, 329, 32}, {"btn_DelCSRCS", 344, 344, 110, 25},
-        {"lbl_AutoExit", 8, f.lbl_AutoExit->Visible() ? 344 : 334, 0, 0},
+        {"pnl_Main", 0, 44, 463, 379},      {"gwh_Title1", 1, 1, 461, 36},    {"btn_DelCSRCS", 344, 344, 110, 25},
     };
+    // Made hidden, each has its window (and its place) once first shown.
+    if (f.rtf_Result->Handle()) places.push_back({"rtf_Result", 8, 344, 329, 25});
+    if (f.rtf_ResultFailed->Handle()) places.push_back({"rtf_ResultFailed", 8, 340, 329, 32});
+    if (f.lbl_AutoExit->Handle()) places.push_back({"lbl_AutoExit", 8, f.lbl_AutoExit->Visible() ? 344 : 334, 0, 0});
     for (int n = 1; n <= quellix::kTraceCount; ++n) {
         const auto& row = f.Row(n);
         const std::string number = std::to_string(n);
@@ -100,10 +102,12 @@ std::vector<Stated> DebugPlaces() {
             {"btn_RegEdit6", 8, 256, 145, 22},  {"btn_RegEdit7", 8, 288, 145, 22}};
 }
 
+// Those with a window: one made hidden has its window once first shown.
 std::vector<ui::Control*> ControlsOf(const ui::Form& form) {
     std::vector<ui::Control*> controls;
     for (const auto& component : form.Components())
-        if (auto* control = dynamic_cast<ui::Control*>(component.get())) controls.push_back(control);
+        if (auto* control = dynamic_cast<ui::Control*>(component.get()); control && control->Handle())
+            controls.push_back(control);
     return controls;
 }
 

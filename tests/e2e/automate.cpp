@@ -299,6 +299,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc < 4) return Fail("missing control name");
+    // A control made hidden has its window only once first shown: looked for until then.
+    if (command == "wait-visible" && argc >= 5) {
+        const std::string name = argv[3];
+        return WaitFor(std::atof(argv[4]), [&] {
+                   HWND control = Control(window, name);
+                   return control && OwnVisible(control);
+               })
+                   ? 0
+                   : Fail("not visible");
+    }
     HWND control = Control(window, argv[3]);
     if (!control) return Fail("no such control");
     if (command == "click" || (command == "click-at" && argc >= 6)) {
@@ -316,9 +326,6 @@ int main(int argc, char** argv) {
         GetWindowRect(control, &r);
         std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
         return 0;
-    }
-    if (command == "wait-visible" && argc >= 5) {
-        return WaitFor(std::atof(argv[4]), [&] { return OwnVisible(control); }) ? 0 : Fail("not visible");
     }
     return Fail("unknown command");
 }

@@ -5,6 +5,7 @@ set -euo pipefail
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 rm -rf "$E2E_WORK"; mkdir -p "$E2E_WORK/tmp"
 # The servers' sockets in the case's own folder, away from other cases.
 export TMPDIR=$E2E_WORK/tmp
@@ -26,6 +27,34 @@ automate() {
   local rc=0
   wine "$E2E_AUTOMATE" "$@" | tr -d '\r' || rc=$?
   return $rc
+}
+
+# new_prefix64 DIR: a 64-bit prefix, headless: a copy of the 64-bit template
+# (made once per build folder by tests/console/template64), whose DLL folders
+# are only read and so are hard links (the template is 1.3 GB); everything
+# else is copied.
+new_prefix64() {
+  local t
+  t=$(dirname "$E2E_TEMPLATE")/template64
+  "$E2E_HERE/../console/template64" "$t"
+  export WINEPREFIX=$1 WINEARCH=win64
+  rm -rf "$WINEPREFIX"; mkdir -p "$WINEPREFIX/drive_c/windows"
+  local entry
+  for entry in "$t"/* "$t"/.update-timestamp; do
+    [ "$(basename "$entry")" = drive_c ] || cp -a "$entry" "$WINEPREFIX/"
+  done
+  for entry in "$t"/drive_c/*; do
+    [ "$(basename "$entry")" = windows ] || cp -a "$entry" "$WINEPREFIX/drive_c/"
+  done
+  for entry in "$t"/drive_c/windows/*; do
+    case $(basename "$entry") in
+      system32|syswow64|winsxs) cp -al "$entry" "$WINEPREFIX/drive_c/windows/" ;;
+      *) cp -a "$entry" "$WINEPREFIX/drive_c/windows/" ;;
+    esac
+  done
+  wineserver -p
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+  wine cmd /c exit >/dev/null 2>&1 || true
 }
 
 # The program's exe inside the prefix, so the copy runs from a Windows path.

@@ -31,7 +31,8 @@ for n in 1 2 3 4 5 6 7; do
   grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/after.txt" || fail "row $n does not show the removal sentence: $(grep "^rtf_Status...$n 1 " "$E2E_WORK/after.txt")"
 done
 grep -q "^rtf_Result 1 1 -2 $REMOVED\$" "$E2E_WORK/after.txt" || fail "rtf_Result: $(grep '^rtf_Result ' "$E2E_WORK/after.txt")"
-grep -q '^rtf_ResultFailed 0 ' "$E2E_WORK/after.txt" || fail "the failure sentence shows"
+# Never shown, the failure sentence has no window (made when first shown).
+! grep -q '^rtf_ResultFailed ' "$E2E_WORK/after.txt" || fail "the failure sentence shows"
 grep -q '^btn_DelCSRCS 1 0 ' "$E2E_WORK/after.txt" || fail "the removal button is still enabled"
 grep -q '^img_Indicator 1 1 5 ' "$E2E_WORK/after.txt" || fail "the verdict is not the green ball: $(grep '^img_Indicator ' "$E2E_WORK/after.txt")"
 [ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "the worm's file is still there"

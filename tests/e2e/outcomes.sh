@@ -58,7 +58,8 @@ for n in 1 2 7; do
   expect_line "$E2E_WORK/partial-after.txt" "^rtf_StatusDel$n 1 " "partial: row $n not removed"
 done
 expect_line "$E2E_WORK/partial-after.txt" "^rtf_Result 1 1 -2 $REMOVED\$" "partial: rtf_Result"
-expect_line "$E2E_WORK/partial-after.txt" '^rtf_ResultFailed 0 ' "partial: the failure sentence shows"
+# Never shown, the failure sentence has no window (made when first shown).
+! grep -q '^rtf_ResultFailed ' "$E2E_WORK/partial-after.txt" || fail "partial: the failure sentence shows"
 expect_line "$E2E_WORK/partial-after.txt" '^btn_DelCSRCS 1 0 ' "partial: the removal button is still enabled"
 # Steady: the green ball stays shown over three blink periods.
 for _ in $(seq 15); do
@@ -89,7 +90,7 @@ automate dump Tfrm_Main >"$E2E_WORK/held-after.txt"
 expect_line "$E2E_WORK/held-after.txt" '^rtf_StatusOn2 1 ' "held: row 2 does not stay found"
 for n in 3 4 5 6 7; do expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusDel$n 1 " "held: row $n not removed"; done
 expect_line "$E2E_WORK/held-after.txt" "^rtf_ResultFailed 1 1 -2 $FAILED\$" "held: rtf_ResultFailed"
-expect_line "$E2E_WORK/held-after.txt" '^rtf_Result 0 ' "held: the removed message shows"
+! grep -q '^rtf_Result 1 ' "$E2E_WORK/held-after.txt" || fail "held: the removed message shows"
 expect_line "$E2E_WORK/held-after.txt" '^btn_DelCSRCS 1 1 ' "held: the removal button is not enabled"
 expect_line "$E2E_WORK/held-after.txt" '^img_Indicator . 1 3 ' "held: the verdict is not the red ball"
 [ -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the held file was deleted"

@@ -125,6 +125,7 @@ protected:
 TEST_F(WidgetTest, ComponentsAreChildWindowsFoundByName) {
     auto form = ui::Form::New<TestForm>();
     EXPECT_TRUE(form->created);
+    form->bold->Show();  // made hidden: its window comes with its first showing
     for (const char* name : {"pnl_A", "lbl_A", "lbl_B", "rtf_A", "btn_A"}) {
         auto* control = form->Find<ui::Control>(name);
         ASSERT_NE(control, nullptr) << name;
@@ -237,10 +238,49 @@ TEST_F(WidgetTest, VisibleAndEnabledAreTheWindowsOwnStates) {
 
 TEST_F(WidgetTest, LabelSizesItselfToItsText) {
     auto form = ui::Form::New<TestForm>();
-    const int before = form->bold->Width();
-    form->bold->SetText("Пользователь: длинный текст");
-    EXPECT_GT(form->bold->Width(), before);
-    EXPECT_GT(form->bold->Height(), 8);
+    const int before = form->lbl->Width();
+    form->lbl->SetText("Пользователь: длинный текст");
+    EXPECT_GT(form->lbl->Width(), before);
+    EXPECT_GT(form->lbl->Height(), 8);
+}
+
+// A hidden control of the kit's own class has its window only once shown:
+// what was done to it before (text, size, state, tab stop) is what the window
+// is made with, and it takes its place among its siblings as if made first.
+TEST_F(WidgetTest, AHiddenControlIsMadeWhenFirstShown) {
+    auto form = ui::Form::New<TestForm>();
+    ui::Label& label = *form->bold;
+    EXPECT_EQ(label.Handle(), nullptr);
+    EXPECT_EQ(form->Find<ui::Control>("lbl_B"), &label);
+    EXPECT_FALSE(label.Visible());
+    label.SetText("Пользователь: длинный текст");
+    label.SetEnabled(false);
+    form->SetTabOrder({&label, form->btn});
+    label.Hide();
+    EXPECT_EQ(label.Handle(), nullptr);
+
+    label.Show();
+    HWND made = label.Handle();
+    ASSERT_TRUE(IsWindow(made));
+    EXPECT_EQ(NameProperty(made), "lbl_B");
+    EXPECT_TRUE(GetWindowLongA(made, GWL_STYLE) & WS_VISIBLE);  // the form itself is not shown
+    EXPECT_FALSE(IsWindowEnabled(made));
+    EXPECT_TRUE(GetWindowLongA(made, GWL_STYLE) & WS_TABSTOP);
+    wchar_t text[64] = {};
+    GetWindowTextW(made, text, 64);
+    EXPECT_STREQ(text, L"Пользователь: длинный текст");
+    RECT r;
+    GetWindowRect(made, &r);
+    EXPECT_EQ(r.right - r.left, label.Width());
+    EXPECT_EQ(label.Width(), ui::Scale(label.StatedPlace().width, form->Dpi()));
+    EXPECT_GT(label.StatedPlace().width, 100);
+    // Window order: after lbl_A, before rtf_A, as made in the constructor.
+    HWND previous = GetWindow(made, GW_HWNDPREV), next = GetWindow(made, GW_HWNDNEXT);
+    EXPECT_TRUE(previous == form->lbl->Handle() || next == form->lbl->Handle());
+    EXPECT_EQ(previous == form->lbl->Handle() ? next : previous, form->rich->Handle());
+    label.Hide();
+    label.Show();
+    EXPECT_EQ(label.Handle(), made);
 }
 
 TEST_F(WidgetTest, ErrorInFormCreateIsReportedAndTheFormStays) {

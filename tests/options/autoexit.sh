@@ -64,7 +64,8 @@ infected)
   sample_label 5
   cat "$samples"
   [ ! -s "$E2E_WORK/program.rc" ] || fail "the program ended on an infected machine"
-  [ "$(cat "$samples")" = 'lbl_AutoExit 0 1 -2 ' ] || fail "the label was shown or had a text"
+  # Never shown, the label was never made (a window is made when first shown).
+  [ ! -s "$samples" ] || fail "the label was shown: $(cat "$samples")"
   grep -q '^rtf_StatusOn1 1 ' <<<"$(automate dump Tfrm_Main)" || fail "the process row does not show the found sentence"
   automate close Tfrm_Main
   [ "$(wait_rc "$E2E_WORK/program.rc" 30)" = 0 ] || fail "the program did not end with code 0 when closed"
@@ -86,8 +87,10 @@ dialog)
   automate dump Tfrm_Options >/dev/null 2>&1 && fail "Ok did not close the dialog"
   printf '[Exit]\r\nEnabled=1\r\nTime=3\r\n[Load]\r\nWindows=0\r\n' | cmp - "$PROGRAM_DIR/Quellix.ini" ||
     fail "the settings file: $(od -c "$PROGRAM_DIR/Quellix.ini")"
+  # The exit was off, so the label was never shown, and never made: the text
+  # it keeps is the in-process tests' (tests/options/countdown_test.cpp).
   # (Captured first: with pipefail, grep -q ending early would fail the pipe.)
-  grep -qxF 'lbl_AutoExit 0 1 -2 Автоматическое закрытие программы отменено!' <<<"$(automate dump Tfrm_Main)" ||
+  ! grep -q '^lbl_AutoExit ' <<<"$(automate dump Tfrm_Main)" ||
     fail "the label after the options button: $(automate dump Tfrm_Main | grep '^lbl_AutoExit ')"
   [ ! -s "$E2E_WORK/program.rc" ] || fail "the program ended after the dialog"
   automate close Tfrm_Main

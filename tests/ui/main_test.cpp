@@ -263,7 +263,8 @@ TEST_F(MainWindow, AutomaticExitStartsOnlyAfterACleanScan) {
         EXPECT_EQ(form->Timer3->Enabled(), c.enabled && !c.infected);
         EXPECT_EQ(form->lbl_AutoExit->Visible(), c.enabled && !c.infected);
         EXPECT_EQ(form->lbl_AutoExit->Caption().bytes, "");
-        EXPECT_EQ(form->lbl_AutoExit->Top(), c.enabled && !c.infected ? 344 : 334);
+        // Stated: hidden, the label has no window until first shown.
+        EXPECT_EQ(form->lbl_AutoExit->StatedPlace().top, c.enabled && !c.infected ? 344 : 334);
         EXPECT_EQ(form->AutoExitCountdown, c.time);
         form.reset();
     }

@@ -75,18 +75,53 @@ Control::Control(Control& owner, const CreateArgs& args)
         (void)registered;
         className = kControlClass;
     }
-    const int dpi = Dpi();
-    pixels_ = ScalePlace(args.left, args.top, args.width, args.height, dpi);
-    HWND hwnd = CreateWindowT(args.exStyle, className, text_, style, pixels_.left, pixels_.top,
-                              pixels_.right - pixels_.left, pixels_.bottom - pixels_.top, parent_->Handle(), nullptr,
-                              this);
-    if (args.systemClass && hwnd) {
-        Attach(hwnd);
-        systemProc_ = SubclassWindowT(hwnd, SubclassProc);
+    pixels_ = ScalePlace(args.left, args.top, args.width, args.height, Dpi());
+    // Hidden at the start, a window of the layer's own class waits until it
+    // is shown: most of them never are, and each one costs a start its making.
+    if (!args.visible && !args.systemClass)
+        unmade_ = Unmade{style, args.exStyle};
+    else
+        CreateItsWindow(className, style, args.exStyle);
+    if (args.systemClass && hwnd_) {
+        systemProc_ = SubclassWindowT(hwnd_, SubclassProc);
     }
     parent_->children_.push_back(this);
     if (args.systemClass) SendMessageT(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
     if (showHint_) SetHint(hint_);
+}
+
+void Control::CreateItsWindow(const char* className, DWORD style, DWORD exStyle) {
+    parent_->MakeWindow();
+    HWND hwnd = CreateWindowT(exStyle, className, text_, style, pixels_.left, pixels_.top,
+                              pixels_.right - pixels_.left, pixels_.bottom - pixels_.top, parent_->Handle(), nullptr,
+                              this);
+    // A system class's window is attached here (its WM_NCCREATE is not ours).
+    if (hwnd && !hwnd_) Attach(hwnd);
+}
+
+void Control::MakeWindow() {
+    if (hwnd_ || !unmade_) return;
+    const Unmade unmade = *unmade_;
+    unmade_.reset();
+    CreateItsWindow(kControlClass, unmade.style, unmade.exStyle);
+    if (!hwnd_) return;
+    // Among its siblings where it would have been made: below the last one
+    // made before it (the first made is on top).
+    HWND above = HWND_TOP;
+    for (Control* sibling : parent_->children_) {
+        if (sibling == this) break;
+        if (sibling->hwnd_) above = sibling->hwnd_;
+    }
+    SetWindowPos(hwnd_, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (showHint_) SetHint(hint_);
+    WindowMade();
+}
+
+void Control::AddStyle(DWORD bits) {
+    if (unmade_)
+        unmade_->style |= bits;
+    else if (hwnd_)
+        SetWindowLongA(hwnd_, GWL_STYLE, GetWindowLongA(hwnd_, GWL_STYLE) | static_cast<LONG>(bits));
 }
 
 Control::Control(const CreateArgs& args, TopLevel, const char* className, DWORD style, DWORD exStyle,
@@ -201,7 +236,7 @@ void Control::SetPixelBounds(int left, int top, int width, int height) {
     const bool resized = wanted.right - wanted.left != pixels_.right - pixels_.left ||
                          wanted.bottom - wanted.top != pixels_.bottom - pixels_.top;
     pixels_ = wanted;
-    MoveWindow(hwnd_, left, top, width, height, TRUE);
+    if (hwnd_) MoveWindow(hwnd_, left, top, width, height, TRUE);
     if (resized && !fitting_) FitText();
 }
 
@@ -244,16 +279,24 @@ void Control::FitText() {
 bool Control::Visible() const { return hwnd_ && (GetWindowLongA(hwnd_, GWL_STYLE) & WS_VISIBLE); }
 
 void Control::SetVisible(bool visible) {
+    if (visible) MakeWindow();
     if (visible == Visible()) return;
     if (!visible && GetFocus() == hwnd_) PassFocusOn();
     ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
     NotifyAccessible(visible ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE);
 }
 
-bool Control::Enabled() const { return hwnd_ && !(GetWindowLongA(hwnd_, GWL_STYLE) & WS_DISABLED); }
+bool Control::Enabled() const {
+    if (unmade_) return !(unmade_->style & WS_DISABLED);
+    return hwnd_ && !(GetWindowLongA(hwnd_, GWL_STYLE) & WS_DISABLED);
+}
 
 void Control::SetEnabled(bool enabled) {
     if (enabled == Enabled()) return;
+    if (unmade_) {
+        unmade_->style = enabled ? unmade_->style & ~WS_DISABLED : unmade_->style | WS_DISABLED;
+        return;
+    }
     if (!enabled && GetFocus() == hwnd_) PassFocusOn();
     EnableWindow(hwnd_, enabled);
     NotifyAccessible(EVENT_OBJECT_STATECHANGE);
@@ -273,7 +316,7 @@ void Control::PassFocusOn() {
 
 void Control::SetCaption(const Text& text) {
     text_ = text;
-    SetWindowTextT(hwnd_, text_);
+    if (hwnd_) SetWindowTextT(hwnd_, text_);
     OnCaptionChanged();
     FitText();
     // An edit's text is its value; anything else's is its name, unless one was set.

@@ -123,7 +123,15 @@ public:
     Control(Control& owner, const CreateArgs& args);
     ~Control() override;
 
+    // A control of the layer's own class made hidden has no window until it
+    // is first shown (or asked for one): until then no handle, and the
+    // reader and automation outside the program do not see it; the form's
+    // table (FindComponent) has it from the start.
     HWND Handle() const { return hwnd_; }
+    // Makes the window of such a control now (nothing when it has one).
+    void MakeWindow();
+    // Adds style bits, to the window or to what it will be made with.
+    void AddStyle(DWORD bits);
     Control* Parent() const { return parent_; }
     const std::vector<Control*>& Controls() const { return children_; }
 
@@ -230,6 +238,10 @@ protected:
     // The system colours or the high-contrast mode changed (the form repaints).
     virtual void OnSystemColorsChanged() {}
 
+    // A window made after the constructor ran (MakeWindow): what the kind's
+    // constructor does with its window.
+    virtual void WindowMade() {}
+
     // The name set by SetAccessibleName, if any.
     const std::optional<Text>& AssignedName() const { return accessibleName_; }
 
@@ -268,7 +280,14 @@ private:
     // The message procedure's handlers (ControlMessages.cpp).
     struct Messages;
 
+    void CreateItsWindow(const char* className, DWORD style, DWORD exStyle);
+
     HWND hwnd_ = nullptr;
+    // The styles a control made hidden is to be made with, until it is.
+    struct Unmade {
+        DWORD style, exStyle;
+    };
+    std::optional<Unmade> unmade_;
     Control* parent_ = nullptr;
     Place place_;
     RECT pixels_{0, 0, 0, 0};  // where the window was last put

@@ -152,8 +152,7 @@ void Form::ShowForm() {
 
 void Form::SetTabOrder(std::vector<Control*> order) {
     tabOrder_ = std::move(order);
-    for (Control* control : tabOrder_)
-        SetWindowLongA(control->Handle(), GWL_STYLE, GetWindowLongA(control->Handle(), GWL_STYLE) | WS_TABSTOP);
+    for (Control* control : tabOrder_) control->AddStyle(WS_TABSTOP);
 }
 
 // Shown (with every parent) and enabled, and still the form's.

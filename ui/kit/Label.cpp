@@ -46,14 +46,17 @@ Label::Label(Form& owner, const CreateArgs& args, const LabelOptions& options)
     FitText();
 }
 
+void Label::WindowMade() { FitText(); }
+
+// Kept while the window is not made, which is then made at this size.
 void Label::AdjustSize() {
-    if (!options_.autoSize || !Handle()) return;
+    if (!options_.autoSize) return;
     const SIZE size = StatedTextSize(OwnerForm().MeasuringDC(), GetFont(), Caption());
     SetStatedSize(size.cx, size.cy);
 }
 
 bool Label::OwnSize(SIZE& size) const {
-    if (!options_.autoSize || Dpi() == kBaseDpi || !Handle()) return false;
+    if (!options_.autoSize || Dpi() == kBaseDpi) return false;
     HDC dc = OwnerForm().MeasuringDC();
     HGDIOBJ old = SelectObject(dc, FontHandle());
     TEXTMETRICA tm;

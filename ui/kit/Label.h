@@ -26,6 +26,7 @@ protected:
     void OnFontChanged() override;
     virtual COLORREF CurrentTextColor() const { return TextColor(); }
     bool OwnSize(SIZE& size) const override;
+    void WindowMade() override;
     bool HasTextBox() const override;
     bool TextFits(HDC dc, const RECT& client) const override;
 

@@ -51,6 +51,7 @@ public:
     Role AccessibleRole() const override { return Role::Graphic; }
 
 protected:
+    void WindowMade() override { SetImageTag(tag_); }
     void OnPaint(HDC dc, const RECT& client) override;
     bool OwnSize(SIZE& size) const override;
     // A bitmap or icon of its own is laid on the new background again; on

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# End to end: the real Quellix.exe finds the worm as today's Windows spells
+# it, in both registry views, and says what is there after a removal.
+# E2E_MODE picks the case:
+#   seven     the five values as Windows 7 and later spell them (and in small
+#             letters); seven found rows, one press removes them all, and the
+#             neighbours (the worm's data under other names, a .bak path)
+#             stay byte-identical
+#   win64     a 64-bit prefix with values in the native view (one only there,
+#             two in both views); found and removed in each view, every other
+#             value of either view byte-identical
+#   watchdog  a program that writes Run\cftm back the moment it is deleted:
+#             the window ends with the failure sentence, the Run row found
+source "$(dirname "$0")/common.sh"
+MODE=${E2E_MODE:?}
+W=$E2E_WORK
+
+RUN='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
+POLICY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run'
+SERVICES='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices'
+WINLOGON='HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon'
+KEYS=("$POLICY" "$RUN" "$SERVICES" "$WINLOGON")
+
+# set KEY NAME DATA [VIEW]: a REG_SZ value, in the 32-bit or the 64-bit view.
+set_value() { wine reg add "$1" /v "$2" /t REG_SZ /d "$3" /f ${4:+"/reg:$4"} >/dev/null 2>&1 || fail "reg add $1 $2"; }
+unset_value() { wine reg delete "$1" /v "$2" /f ${3:+"/reg:$3"} >/dev/null 2>&1 || fail "reg delete $1 $2"; }
+
+# Every value of HKEY_LOCAL_MACHINE in both views, "view|path|name|type|hex"
+# sorted, the path in small letters, without Wine's display bookkeeping and
+# without the 64-bit view's Wow6432Node, which is the 32-bit view again.
+regdump() {
+  wine "$E2E_CONSOLE_HELPER" regdump "Z:${W//\//\\}\\$1.raw" || fail "the registry dump failed"
+  tr -d '\r' <"$W/$1.raw" | grep -v -e '\\Control\\Video\\' -e '|DriverDateData|' |
+    awk -F'|' -v OFS='|' '{ $2 = tolower($2) } $2 ~ /^hklm\\/ && $2 !~ /\\wow6432node(\\|$)/' | sort >"$W/$1.reg"
+}
+hex() { printf '%s\0' "$1" | od -An -tx1 -v | tr -d ' \n'; }
+
+# expect_changes BEFORE AFTER: exactly the lines of $W/gone left and those of
+# $W/new came, nothing else.
+expect_changes() {
+  comm -23 "$W/$1.reg" "$W/$2.reg" >"$W/left.txt"
+  comm -13 "$W/$1.reg" "$W/$2.reg" >"$W/came.txt"
+  sort "$W/gone" | diff -u - "$W/left.txt" >&2 || fail "other values than the worm's changed or stayed"
+  sort "$W/new" | diff -u - "$W/came.txt" >&2 || fail "the registry gained other values than the restored Shell"
+}
+
+# worm_line VIEW KEY NAME DATA: the dump's line of a planted REG_SZ value.
+worm_line() {
+  printf '%s|%s|%s|1|%s\n' "$1" "${2,,}" "$3" "$(hex "$4")"
+}
+
+rows() {  # rows NAME STATES: the dump shows each row in its state (0/1/2)
+  local n state
+  automate dump Tfrm_Main >"$W/$1.txt"
+  for n in 1 2 3 4 5 6 7; do
+    state=${2:$((n - 1)):1}
+    case $state in
+      1) grep -q "^rtf_StatusOn$n 1 " "$W/$1.txt" || fail "$1: row $n is not shown found" ;;
+      2) grep -q "^rtf_StatusDel$n 1 " "$W/$1.txt" || fail "$1: row $n is not shown removed" ;;
+    esac
+  done
+}
+
+removal_press() {
+  automate click Tfrm_Main btn_DelCSRCS
+  wait_until 60 eval 'automate dump Tfrm_Main | grep -q -e "^rtf_Result 1 " -e "^rtf_ResultFailed 1 "' ||
+    fail "no closing message after the removal"
+}
+
+case $MODE in
+  seven)
+    new_prefix "$W/prefix" null
+    "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+    # As a worm that builds its path from GetSystemDirectory writes them on Windows 7.
+    set_value "$POLICY" csrcs 'C:\Windows\system32\csrcs.exe'
+    set_value "$POLICY" cftm 'C:\Windows\System32\cftm.exe'
+    set_value "$RUN" cftm 'c:\windows\system32\cftm.exe'
+    set_value "$SERVICES" cftm 'C:\windows\system32\cftm.exe'
+    set_value "$WINLOGON" Shell 'explorer.exe csrcs.exe'
+    for key in "${KEYS[@]}"; do
+      set_value "$key" Keep 'C:\Windows\system32\cftm.exe'
+      set_value "$key" KeepBak 'C:\Windows\system32\cftm.exe.bak'
+    done
+    VIEW=32
+    {
+      worm_line $VIEW "$POLICY" csrcs 'C:\Windows\system32\csrcs.exe'
+      worm_line $VIEW "$POLICY" cftm 'C:\Windows\System32\cftm.exe'
+      worm_line $VIEW "$RUN" cftm 'c:\windows\system32\cftm.exe'
+      worm_line $VIEW "$SERVICES" cftm 'C:\windows\system32\cftm.exe'
+      worm_line $VIEW "$WINLOGON" Shell 'explorer.exe csrcs.exe'
+    } >"$W/gone"
+    worm_line $VIEW "$WINLOGON" Shell 'Explorer.exe' >"$W/new"
+    ;;
+  win64)
+    new_prefix64 "$W/prefix"
+    "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+    # RunServices\cftm only in the native view; Run\cftm and Shell in both.
+    unset_value "$SERVICES" cftm 32
+    set_value "$SERVICES" cftm 'C:\Windows\system32\cftm.exe' 64
+    set_value "$RUN" cftm 'C:\Windows\system32\cftm.exe' 64
+    set_value "$WINLOGON" Shell 'Explorer.exe csrcs.exe' 64
+    for key in "${KEYS[@]}"; do
+      set_value "$key" Keep 'C:\Windows\system32\cftm.exe' 32
+      set_value "$key" Keep 'C:\Windows\system32\cftm.exe' 64
+    done
+    {
+      # plant-infection writes the policy values through the 32-bit view; Wine
+      # keeps that key in both views alike, so the dump shows them twice.
+      for view in 32 64; do
+        worm_line $view "$POLICY" csrcs 'C:\WINDOWS\system32\csrcs.exe'
+        worm_line $view "$POLICY" cftm 'C:\WINDOWS\system32\cftm.exe'
+      done
+      worm_line 32 "$RUN" cftm 'C:\WINDOWS\system32\cftm.exe'
+      worm_line 64 "$RUN" cftm 'C:\Windows\system32\cftm.exe'
+      worm_line 64 "$SERVICES" cftm 'C:\Windows\system32\cftm.exe'
+      worm_line 32 "$WINLOGON" Shell 'Explorer.exe csrcs.exe'
+      worm_line 64 "$WINLOGON" Shell 'Explorer.exe csrcs.exe'
+    } >"$W/gone"
+    { worm_line 32 "$WINLOGON" Shell 'Explorer.exe'; worm_line 64 "$WINLOGON" Shell 'Explorer.exe'; } >"$W/new"
+    ;;
+  watchdog)
+    new_prefix "$W/prefix" null
+    "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+    rm -f "$W/armed" "$W/rewrites" "$W/stop"
+    wine "$E2E_WATCHDOG" "Z:${W//\//\\}\\armed" "Z:${W//\//\\}\\rewrites" "Z:${W//\//\\}\\stop" &
+    WATCHDOG=$!
+    wait_until 30 test -s "$W/armed" || fail "the watchdog did not start"
+    ;;
+  *) fail "unknown case $MODE" ;;
+esac
+install_program
+[ "$MODE" = watchdog ] || regdump before
+
+start_program "$W/program.rc"
+automate wait-window Tfrm_Main 60 || fail "the main window did not open"
+rows infected 1111111
+grep -q '^btn_DelCSRCS 1 1 ' "$W/infected.txt" || fail "the removal button is not enabled"
+removal_press
+
+if [ "$MODE" = watchdog ]; then
+  rows after 2222122
+  grep -q '^rtf_ResultFailed 1 ' "$W/after.txt" || fail "the failure sentence is not shown"
+  # A sentence never shown is not made at all.
+  grep -q '^rtf_Result 1 ' "$W/after.txt" && fail "the success sentence is shown"
+  grep -q '^btn_DelCSRCS 1 1 ' "$W/after.txt" || fail "the removal button is not enabled"
+  [ -s "$W/rewrites" ] || fail "the watchdog never wrote the value back"
+  echo "the watchdog wrote Run\\cftm back after (ms): $(tr '\n' ' ' <"$W/rewrites")"
+  touch "$W/stop"; wait "$WATCHDOG" || true
+else
+  rows after 2222222
+  grep -q '^rtf_Result 1 ' "$W/after.txt" || fail "the closing message is not shown"
+  grep -q '^btn_DelCSRCS 1 0 ' "$W/after.txt" || fail "the removal button is still enabled"
+  worm_running && fail "the worm's process still runs"
+  automate close Tfrm_Main
+  [ "$(wait_rc "$W/program.rc" 30)" = 0 ] || fail "the program did not end with code 0"
+  regdump after
+  expect_changes before after
+fi
+wineserver -k 2>/dev/null || true
+rm -rf "$WINEPREFIX"  # kept only when a check failed
+echo "truth $MODE: ok"
