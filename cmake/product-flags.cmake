@@ -16,6 +16,14 @@ if(NOT QUELLIX_TESTS)
 endif()
 set(QUELLIX_STACK_GUARD ${CMAKE_CURRENT_LIST_DIR}/../system/StackGuard.c)
 
+# Each function and datum in a section of its own, so that the link below
+# leaves out what no code reaches (--gc-sections). -fno-asynchronous-unwind-
+# tables is not used: the code's C++ exceptions unwind through DWARF-2
+# frames, and the image came out with the same .eh_frame with it.
+if(NOT QUELLIX_TESTS)
+  add_compile_options(-ffunction-sections -fdata-sections)
+endif()
+
 # PE header flags. Binutils turns DYNAMICBASE and NX_COMPAT on by default;
 # they are pinned here so that a linker with other defaults cannot drop them.
 #   --no-seh               no SEH handler lives in the image (C++ exceptions
@@ -38,7 +46,7 @@ function(quellix_product_exe target)
   # -s: no symbol table or debug sections from the static run-time libraries
   # (they were half of Quellix.exe). The link map beside the target lists
   # every archive member linked in; release/notices reads it.
-  target_link_options(${target} PRIVATE -s ${QUELLIX_HARDENING_LINK_FLAGS}
+  target_link_options(${target} PRIVATE -s -Wl,--gc-sections ${QUELLIX_HARDENING_LINK_FLAGS}
     -Wl,-Map,${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
   if(P_FILE_ALIGNMENT)
     target_link_options(${target} PRIVATE -Wl,--file-alignment,${P_FILE_ALIGNMENT})
