@@ -170,6 +170,29 @@ TEST_F(MainWindow, VerdictBlinksWhileATraceIsFoundAndEndsSteady) {
     EXPECT_FALSE(form->Timer1->Running());
 }
 
+// The picture stays under the mouse in both phases of its blink: the
+// gesture opens the manual window in the blank one as in the drawn one.
+TEST_F(MainWindow, TheGestureWorksInBothPhasesOfTheBlink) {
+    Infect();
+    Open();
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    for (bool blank : {true, false}) {
+        SCOPED_TRACE(blank ? "blank" : "drawn");
+        if (form->img_Indicator->Blank() != blank) form->Timer1Timer();
+        ASSERT_EQ(form->img_Indicator->Blank(), blank);
+        if (quellix::frm_Debug) ShowWindow(quellix::frm_Debug->Handle(), SW_HIDE);
+        // The release lands on the window under the pointer: the picture's own.
+        RECT r;
+        GetWindowRect(form->img_Indicator->Handle(), &r);
+        HWND under = WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        EXPECT_EQ(under, form->img_Indicator->Handle());
+        SendMessageW(under, WM_RBUTTONUP, MK_SHIFT | MK_CONTROL, MAKELPARAM(5, 5));
+        ASSERT_NE(quellix::frm_Debug, nullptr);
+        EXPECT_TRUE(IsWindowVisible(quellix::frm_Debug->Handle()));
+    }
+}
+
 TEST_F(MainWindow, StartUpFillsTheLabelsScansAndStoresTheSignature) {
     Infect();
     probe.regAnswers.erase("cftm@SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices");
