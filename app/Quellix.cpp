@@ -39,7 +39,7 @@ std::function<void()> BenchReadySignal() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     using namespace quellix;
     // The program's texts, before any window is made.
-    ui::SetProgramText(1251, RUSSIAN_CHARSET);
+    texts::UseProgramLanguage();
     // The help bridge takes the application's help event before anything
     // else runs, and gives it back after the loop.
     auto* help = new TconHTMLHelp([] { return ui::App().MainFormHandle(); },

@@ -11,6 +11,7 @@
 #include "Main.h"
 #include "Service.h"
 #include "SystemLibrary.h"
+#include "Texts.h"
 #include "WindowsHostProbe.h"
 
 namespace {
@@ -100,7 +101,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const double entered = Now();
     const double created = ProcessStartMs();
     const Memory atEntry = MemoryNow();
-    ui::SetProgramText(1251, RUSSIAN_CHARSET);
+    texts::UseProgramLanguage();
     ui::App().Initialize();
     const double initialized = Now();
     const Memory afterInitialize = MemoryNow();

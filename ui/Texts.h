@@ -12,6 +12,10 @@
 
 namespace quellix::texts {
 
+// The texts' code page and character set and the keyboard of their
+// language, handed to the widget layer before any window is made.
+void UseProgramLanguage();
+
 // ---- the result row of each trace, in signature order ----------------------
 struct TraceTexts {
     std::vector<ui::Run> off;  // absent

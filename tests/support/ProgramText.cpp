@@ -1,9 +1,8 @@
 // Linked into every test program that makes the program's windows: their
-// texts are code page 1251, which the entry sets before it makes a window.
-#include <windows.h>
-
-#include "Text.h"
+// texts are code page 1251 with the Russian keyboard, which the entry sets
+// before it makes a window (ui/Language.cpp is linked beside this).
+#include "Texts.h"
 
 namespace {
-const bool programText = (quellix::ui::SetProgramText(1251, RUSSIAN_CHARSET), true);
+const bool programText = (quellix::texts::UseProgramLanguage(), true);
 }  // namespace

@@ -87,15 +87,12 @@ long StateOf(const Control& control) {
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
-// "Alt+" and the letter in upper case (1251: ASCII and Cyrillic).
+// "Alt+" and the letter in upper case.
 std::string ShortcutOf(const Control& control) {
     const auto* form = dynamic_cast<const Form*>(&control.Owner());
-    const auto letter = static_cast<unsigned char>(form ? form->AccessKeyOf(control) : 0);
+    const char letter = form ? form->AccessKeyOf(control) : 0;
     if (!letter) return {};
-    unsigned char upper = letter;
-    if ((letter >= 'a' && letter <= 'z') || letter >= 0xE0) upper = static_cast<unsigned char>(letter - 32);
-    if (letter == 0xB8) upper = 0xA8;
-    return std::string("Alt+") + static_cast<char>(upper);
+    return std::string("Alt+") + UpperLetter(letter);
 }
 
 }  // namespace

@@ -64,43 +64,17 @@ RECT WorkAreaOf(HWND window) {
     return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
-// One letter of code page 1251 in lower case (ASCII and Cyrillic).
-unsigned char LowerLetter(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-    if (c >= 0xC0 && c <= 0xDF) return static_cast<unsigned char>(c + 32);
-    if (c == 0xA8) return 0xB8;  // Ё
-    return c;
-}
-
 // The letters a key gives, whatever layout is active: its Latin letter and
-// the Russian one at the same place (ЙЦУКЕН), so that Alt+О works as
-// Alt+J does on a Latin layout, as Russian users expect.
+// the one at the same place on the program's own layout, so that an access
+// key works as its users expect with either layout switched on.
 struct KeyLetters {
-    char latin = 0, russian = 0;
+    char latin = 0, own = 0;
 };
 KeyLetters LettersOfKey(WPARAM vk) {
-    static const char kRow[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
-    // The same keys' letters on the Russian layout, in code page 1251 (the
-    // kit's sources are not compiled to 1251).
-    static const char kRussian[] = "\xE9\xF6\xF3\xEA\xE5\xED\xE3\xF8\xF9\xE7\xF4\xFB\xE2"
-                                   "\xE0\xEF\xF0\xEE\xEB\xE4\xFF\xF7\xF1\xEC\xE8\xF2\xFC";
     KeyLetters letters;
-    if (vk >= 'A' && vk <= 'Z') {
-        letters.latin = static_cast<char>(vk + 32);
-        for (int i = 0; kRow[i]; ++i)
-            if (kRow[i] == static_cast<char>(vk)) letters.russian = kRussian[i];
-        return letters;
-    }
-    switch (vk) {
-    case VK_OEM_1: letters.russian = '\xE6'; break;       // ж
-    case VK_OEM_7: letters.russian = '\xFD'; break;       // э
-    case VK_OEM_4: letters.russian = '\xF5'; break;       // х
-    case VK_OEM_6: letters.russian = '\xFA'; break;       // ъ
-    case VK_OEM_COMMA: letters.russian = '\xE1'; break;   // б
-    case VK_OEM_PERIOD: letters.russian = '\xFE'; break;  // ю
-    case VK_OEM_3: letters.russian = '\xB8'; break;       // ё
-    default: break;
-    }
+    if (vk >= 'A' && vk <= 'Z') letters.latin = static_cast<char>(vk + 32);
+    for (const LayoutKey& k : ProgramKeyboard())
+        if (k.key == vk) letters.own = k.lower;
     return letters;
 }
 
@@ -140,7 +114,7 @@ std::string WithoutAccessMarks(const std::string& caption) {
 char AccessLetter(const std::string& caption) {
     for (size_t i = 0; i + 1 < caption.size(); ++i) {
         if (caption[i] != '&') continue;
-        if (caption[i + 1] != '&') return static_cast<char>(LowerLetter(static_cast<unsigned char>(caption[i + 1])));
+        if (caption[i + 1] != '&') return LowerLetter(caption[i + 1]);
         ++i;
     }
     return 0;
@@ -175,14 +149,11 @@ RECT CenteredIn(const RECT& area, const RECT& over, SIZE size) {
 }
 
 WPARAM KeyOfLetter(char letter) {
-    static const WPARAM keys[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P',
-                                  'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', VK_OEM_1, VK_OEM_7, VK_OEM_4,
-                                  VK_OEM_6, VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_3};
-    const char lower = static_cast<char>(LowerLetter(static_cast<unsigned char>(letter)));
-    for (WPARAM key : keys) {
-        const KeyLetters letters = LettersOfKey(key);
-        if (lower && (letters.latin == lower || letters.russian == lower)) return key;
-    }
+    const char lower = LowerLetter(letter);
+    if (!lower) return 0;
+    if (lower >= 'a' && lower <= 'z') return static_cast<WPARAM>(lower - 32);
+    for (const LayoutKey& k : ProgramKeyboard())
+        if (k.lower == lower) return k.key;
     return 0;
 }
 
@@ -364,12 +335,12 @@ void PressButton(Control& button) {
 
 bool Form::PressAccessKey(const MSG& msg) {
     const KeyLetters keys = LettersOfKey(msg.wParam);
-    if (!keys.latin && !keys.russian) return false;
+    if (!keys.latin && !keys.own) return false;
     for (const auto& component : components_) {
         auto* control = dynamic_cast<Control*>(component.get());
         if (!control || !control->DrawsAccessKey() || !Shown(*control)) continue;
         const char letter = AccessLetter(control->Caption().bytes);
-        if (!letter || (letter != keys.latin && letter != keys.russian)) continue;
+        if (!letter || (letter != keys.latin && letter != keys.own)) continue;
         ShowAccessKeys();
         switch (control->AccessibleRole()) {
         case Role::PushButton:

@@ -61,8 +61,8 @@ UINT AccessKeyFormat(const Control& control);
 // that follows the first single "&" (0 when none).
 std::string WithoutAccessMarks(const std::string& caption);
 char AccessLetter(const std::string& caption);
-// The key that gives a letter (1251) as an access key: its Latin letter's,
-// or the one it sits on in the Russian layout; 0 for none.
+// The key that gives a letter (program code page) as an access key: its
+// Latin letter's, or the one it sits on in the program's keyboard; 0 for none.
 WPARAM KeyOfLetter(char letter);
 // Where a window of size goes: centred over `over`, then moved inside area
 // (never past its right or bottom edge, never before its left or top one).
@@ -156,7 +156,7 @@ public:
     void SetLabelFor(Control* label, Control* field);
     Control* LabelOf(const Control& field) const;
     // The access key of a control (its own, or its label's for a field), a
-    // letter in code page 1251; 0 when it has none.
+    // letter in the program's code page; 0 when it has none.
     char AccessKeyOf(const Control& control) const;
     // Whether the access keys are drawn now: hidden until Alt is pressed
     // where the system hides them (keyboard cues off), shown otherwise.

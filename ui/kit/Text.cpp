@@ -8,6 +8,7 @@ namespace {
 struct ProgramText {
     UINT codePage = CP_ACP;
     BYTE charset = DEFAULT_CHARSET;
+    std::vector<LayoutKey> keyboard;
 };
 ProgramText& Program() {
     static ProgramText program;
@@ -15,7 +16,26 @@ ProgramText& Program() {
 }
 }  // namespace
 
-void SetProgramText(UINT codePage, BYTE charset) { Program() = {codePage, charset}; }
+void SetProgramText(UINT codePage, BYTE charset) {
+    Program().codePage = codePage;
+    Program().charset = charset;
+}
+void SetProgramKeyboard(std::vector<LayoutKey> keys) { Program().keyboard = std::move(keys); }
+const std::vector<LayoutKey>& ProgramKeyboard() { return Program().keyboard; }
+
+char LowerLetter(char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
+    for (const LayoutKey& k : Program().keyboard)
+        if (k.upper == c) return k.lower;
+    return c;
+}
+
+char UpperLetter(char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
+    for (const LayoutKey& k : Program().keyboard)
+        if (k.lower == c) return k.upper;
+    return c;
+}
 UINT ProgramCodePage() { return Program().codePage; }
 BYTE ProgramCharset() { return Program().charset; }
 

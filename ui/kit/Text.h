@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "Ascii.h"
 #include "Platform.h"
@@ -22,6 +23,19 @@ inline constexpr UINT kSystemCodePage = CP_ACP;
 void SetProgramText(UINT codePage, BYTE charset);
 UINT ProgramCodePage();
 BYTE ProgramCharset();
+// One key of the program's own keyboard layout and the letter it gives, in
+// upper and lower case, in the program's code page. An access key answers
+// such a letter on its key whatever layout is active, and a caption's
+// letter folds case by the same table (ASCII folds by itself).
+struct LayoutKey {
+    WPARAM key;
+    char upper, lower;
+};
+void SetProgramKeyboard(std::vector<LayoutKey> keys);
+const std::vector<LayoutKey>& ProgramKeyboard();
+// A letter of the program's texts in lower or upper case, by that rule.
+char LowerLetter(char c);
+char UpperLetter(char c);
 
 // A text with the code page its bytes are in.
 struct Text {
