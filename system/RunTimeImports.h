@@ -57,6 +57,9 @@
     X(Loaded, "comctl32.dll", InitCommonControlsEx, BOOL, (const INITCOMMONCONTROLSEX*))               \
     X(Loaded, "comctl32.dll", DllGetVersion, HRESULT, (DLLVERSIONINFO*))                               \
     X(Loaded, "user32.dll", GetDpiForWindow, UINT, (HWND))                                             \
+    /* a monitor's work area: user32 of Windows 98 and 2000 on */                                     \
+    X(Loaded, "user32.dll", MonitorFromWindow, HMONITOR, (HWND, DWORD))                                \
+    X(Loaded, "user32.dll", GetMonitorInfoA, BOOL, (HMONITOR, MONITORINFO*))                           \
     /* a screen reader's objects (oleacc with ole32 and oleaut32, 98 and NT 4 SP6 on) */              \
     X(ByPath, "oleacc.dll", CreateStdAccessibleObject, HRESULT, (HWND, LONG, REFIID, void**))          \
     X(ByPath, "oleacc.dll", LresultFromObject, LRESULT, (REFIID, WPARAM, LPUNKNOWN))                   \

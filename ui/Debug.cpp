@@ -24,6 +24,14 @@ using ui::CreateArgs;
 constexpr int kRegistryButtonsTop = 160;
 constexpr int kRegistryButtonStep = 32;
 
+// A registry button's caption: its lead, the value name, the access key marked.
+std::string RegEditCaption(int position, const char* valueName) {
+    const texts::TraceTexts& words = texts::OfTrace(position);
+    std::string caption = words.regEditLead + std::string(valueName);
+    caption.insert(words.regEditAccessAt, "&");
+    return caption;
+}
+
 // The typed signature: one optional digit per trace.
 std::string SignatureMask() { return std::string(static_cast<size_t>(kTraceCount), '9') + ";1;_"; }
 
@@ -40,22 +48,23 @@ Tfrm_Debug::Tfrm_Debug(CurrentSignature& signature, RegEditWalk openRegEditAt)
                         .font = kFormFont}),
       signature_(signature),
       openRegEditAt_(std::move(openRegEditAt)) {
-    const ui::SpeedButtonOptions link{.link = true};
+    const ui::SpeedButtonOptions link{.link = true, .takesFocus = true};
 
     btn_Refresh = Add<ui::SpeedButton>(CreateArgs{.name = "btn_Refresh", .left = 8, .top = 8, .width = 175,
                                                   .height = 22, .text = texts::kRefreshButton,
                                                   .hint = texts::kRefreshHint, .showHint = true,
                                                   .onClick = [this] { btn_RefreshClick(); }},
-                                       ui::SpeedButtonOptions{.glyph = IDB_BTN_REFRESH});
+                                       ui::SpeedButtonOptions{.glyph = IDB_BTN_REFRESH, .takesFocus = true});
     lbl_Signatur = Add<ui::Label>(CreateArgs{.name = "lbl_Signatur", .left = 8, .top = 40,
-                                             .text = texts::kSignatureCaption});
+                                             .text = texts::kSignatureCaption},
+                                  ui::LabelOptions{.accessKey = true});
     mtd_Signatur = Add<ui::MaskEdit>(CreateArgs{.name = "mtd_Signatur", .left = 8, .top = 56, .width = 145,
                                                 .height = 21, .text = kCleanSignature},
                                      ui::MaskEditOptions{.editMask = SignatureMask()});
     btn_Signatur = Add<ui::SpeedButton>(CreateArgs{.name = "btn_Signatur", .left = 159, .top = 56, .width = 23,
                                                    .height = 22, .hint = texts::kShowSignatureHint, .showHint = true,
                                                    .onClick = [this] { btn_SignaturClick(); }},
-                                        ui::SpeedButtonOptions{.glyph = IDB_BTN_RUN});
+                                        ui::SpeedButtonOptions{.glyph = IDB_BTN_RUN, .takesFocus = true});
     Bevel1 = Add<ui::Bevel>(CreateArgs{.name = "Bevel1", .left = 8, .top = 88, .width = 175, .height = 2});
     btn_KillTask = Add<ui::SpeedButton>(CreateArgs{.name = "btn_KillTask", .left = 8, .top = 96, .width = 145,
                                                    .height = 22, .text = texts::kKillButton,
@@ -71,9 +80,20 @@ Tfrm_Debug::Tfrm_Debug(CurrentSignature& signature, RegEditWalk openRegEditAt)
                                                     .height = 17, .enabled = false});
     CreateRegistryButtons();
     // The field and the two boxes without a caption are named by what they belong to.
-    mtd_Signatur->SetAccessibleName(lbl_Signatur->Caption().bytes);
-    chk_KillTask->SetAccessibleName(btn_KillTask->Caption().bytes);
-    chk_DeleteFile->SetAccessibleName(btn_DeleteFile->Caption().bytes);
+    mtd_Signatur->SetAccessibleName(lbl_Signatur->AccessibleName().bytes);
+    chk_KillTask->SetAccessibleName(btn_KillTask->AccessibleName().bytes);
+    chk_DeleteFile->SetAccessibleName(btn_DeleteFile->AccessibleName().bytes);
+    // By keyboard: Tab top to bottom through the field and every button,
+    // the focus first in the field; Enter there shows the typed signature,
+    // as the green arrow does; Esc closes the window.
+    SetLabelFor(lbl_Signatur, mtd_Signatur);
+    std::vector<ui::Control*> tabOrder = {btn_Refresh, mtd_Signatur, btn_Signatur, btn_KillTask, btn_DeleteFile};
+    for (ui::SpeedButton* button : regEditButtons_)
+        if (button) tabOrder.push_back(button);
+    SetTabOrder(std::move(tabOrder));
+    SetFirstFocus(mtd_Signatur);
+    SetDefaultButton(btn_Signatur);
+    SetCancelAction([this] { Close(); });
     // Greyed while a removal run holds the signature.
     signature_.SetOnHeldChanged([this](bool held) { EnableSteps(!held); });
     EnableSteps(!signature_.Held());
@@ -86,14 +106,14 @@ void Tfrm_Debug::EnableSteps(bool enabled) {
 }
 
 void Tfrm_Debug::CreateRegistryButtons() {
-    const ui::SpeedButtonOptions link{.link = true};
+    const ui::SpeedButtonOptions link{.link = true, .takesFocus = true};
     int top = kRegistryButtonsTop;
     for (const Trace& trace : kTraces) {
         if (!trace.key) continue;
         const int position = trace.position;
         regEditButtons_[position - 1] = Add<ui::SpeedButton>(
             CreateArgs{.name = "btn_RegEdit" + std::to_string(position), .left = 8, .top = top, .width = 145,
-                       .height = 22, .text = texts::OfTrace(position).regEditLead + std::string(trace.valueName),
+                       .height = 22, .text = RegEditCaption(position, trace.valueName),
                        .onClick = [this, position] { OpenRegEdit(position); }},
             link);
         top += kRegistryButtonStep;
@@ -103,25 +123,6 @@ void Tfrm_Debug::CreateRegistryButtons() {
 Tfrm_Debug::~Tfrm_Debug() {
     signature_.SetOnHeldChanged(nullptr);
     if (frm_Debug == this) frm_Debug = nullptr;
-}
-
-LRESULT Tfrm_Debug::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    // The masked edit is the only control that takes the focus: it gets it
-    // whenever the window does.
-    switch (msg) {
-    case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {
-            SetFocus(mtd_Signatur->Handle());
-            return 0;
-        }
-        break;
-    case WM_SETFOCUS:
-        SetFocus(mtd_Signatur->Handle());
-        return 0;
-    default:
-        break;
-    }
-    return Form::WndProc(msg, wp, lp);
 }
 
 // ---------------------------------------------------------------- search and preview

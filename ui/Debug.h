@@ -53,9 +53,6 @@ public:
     void btn_KillTaskClick();
     void btn_DeleteFileClick();
 
-protected:
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
-
 private:
     void CreateRegistryButtons();
     // The search and the two steps, which store a signature.

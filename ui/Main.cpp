@@ -1,8 +1,10 @@
 #include "Main.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
+#include "Accessible.h"
 #include "Application.h"
 #include "ArtIds.h"
 #include "Debug.h"
@@ -26,6 +28,9 @@ using look::kBoldFont;
 using look::kFormFont;
 using look::kWhite;
 
+// The seconds left at which the countdown is spoken again after its first line.
+constexpr int32_t kCountdownSpokenAt[] = {10, 3};
+
 // The result rows, one per trace, 40 apart from 48 down; the closing
 // sentences, the countdown and the removal button sit under the last row,
 // and the panels end under them.
@@ -37,6 +42,14 @@ constexpr int kTallRowHeight = 49;  // three lines
 constexpr int kBottomTop = RowTop(kTraceCount + 1) + 16;  // the closing sentence and the button
 constexpr int kMainPanelHeight = kBottomTop + 35;
 constexpr int kToolBarHeight = 44;
+// The user panel: its rows 16 apart from 40 down, the facts from 104 to two
+// pixels before its edge, 5 pixels under the last row.
+constexpr int kFactRoom = 198 - 104 - 2;
+constexpr int kUserRowsTop = 40;
+constexpr int kUserRowStep = 16;
+constexpr int kUserPanelTop = 174;
+constexpr int kUserPanelHeight = 90;
+constexpr int kInfoPanelHeight = 173;
 // Where a row's shown sentence lies: left 48, width 400.
 constexpr int kRowLabelLeft = 48;
 constexpr int kRowLabelWidth = 400;
@@ -90,11 +103,36 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     // Tab goes in reading order: down the results (each found sentence opens
     // its help, the failure sentence's link starts the program again) to the
     // removal button, then down the service column.
+    // The result sentences take the focus too: a removal sends it there, so
+    // that a reader speaks the result.
     std::vector<ui::Control*> tabOrder;
     for (const ResultRow& row : rows_) tabOrder.push_back(row.rtf_StatusOn);
-    if (rtf_ResultFailed->HasLinks()) tabOrder.push_back(rtf_ResultFailed);
-    tabOrder.insert(tabOrder.end(), {btn_DelCSRCS, btn_Option, lbl_IHelp, lbl_agURL, lbl_agMail});
+    tabOrder.insert(tabOrder.end(), {rtf_Result, rtf_ResultFailed, btn_DelCSRCS, btn_Option, lbl_IHelp, lbl_agURL,
+                                     lbl_agMail});
     SetTabOrder(std::move(tabOrder));
+    // A screen reader walks the window as Tab goes, with the texts and
+    // pictures in between: the title bar, the results row by row (each
+    // picture before its sentence), then the right column.
+    std::vector<ui::Control*> reading = {pnl_ToolBar, img_About, rtf_Name, img_Indicator, pnl_Main, gwh_Title1};
+    for (const ResultRow& row : rows_)
+        reading.insert(reading.end(), {row.img_Status, row.rtf_StatusOff, row.rtf_StatusOn, row.rtf_StatusDel});
+    reading.insert(reading.end(),
+                   {rtf_Result, rtf_ResultFailed, lbl_AutoExit, btn_DelCSRCS, pnl_Service, pnl_Info, btn_Option,
+                    gwh_Title2, img_ITitle1, lbl_ITitle1, img_ITitle2, lbl_ITitle2, img_ITitle3, lbl_ITitle3, lbl_IHelp,
+                    pnl_User, gwh_Title3, lbl_UTitle1, lbl_U1, lbl_UTitle2, lbl_U3, lbl_UTitle3, lbl_U2, pnl_CopyRight,
+                    gwh_Title4, lbl_A1, lbl_A2, lbl_A3, lbl_agURL, lbl_agMail});
+    SetReadingOrder(reading);
+    // To a screen reader each panel is named by its heading, and the program
+    // picture's tooltip is the signature.
+    pnl_ToolBar->SetAccessibleName(rtf_Name->PlainText());
+    pnl_Service->SetAccessibleName(texts::ServiceColumnName());
+    pnl_Info->SetAccessibleName(texts::kLegendHeader);
+    pnl_User->SetAccessibleName(texts::kUserHeader);
+    pnl_CopyRight->SetAccessibleName(texts::kAboutHeader);
+    pnl_Main->SetAccessibleName(texts::kResultsHeader);
+    img_About->SetDescriptionLead(texts::kSignatureDescriptionLead);
+    // Esc stops the countdown, and does nothing else here.
+    SetCancelAction([this] { StopCountdown(); });
 }
 
 Tfrm_Main::~Tfrm_Main() = default;
@@ -127,7 +165,7 @@ void Tfrm_Main::CreateServicePanel() {
     const ui::PanelOptions noBevel{.bevel = false};
 
     pnl_Info = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_Info", .left = 1, .top = 1,
-                                         .width = 198, .height = 173, .color = kWhite}, noBevel);
+                                         .width = 198, .height = kInfoPanelHeight, .color = kWhite}, noBevel);
     btn_Option = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Info, .name = "btn_Option", .left = 4, .top = 4,
                                                 .width = 189, .height = 25, .text = texts::kOptionsButton,
                                                 .font = kBoldFont, .onClick = [this] { btn_OptionClick(); }},
@@ -152,8 +190,8 @@ void Tfrm_Main::CreateServicePanel() {
                                           .cursor = ui::Cursor::Hand, .onClick = [this] { lbl_IHelpClick(); }},
                                ui::LabelOptions{.autoSize = false});
 
-    pnl_User = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_User", .left = 1, .top = 174,
-                                         .width = 198, .height = 90, .color = kWhite}, noBevel);
+    pnl_User = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_User", .left = 1, .top = kUserPanelTop,
+                                         .width = 198, .height = kUserPanelHeight, .color = kWhite}, noBevel);
     gwh_Title3 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_User, .name = "gwh_Title3", .left = 0, .top = 0,
                                                .width = 198, .height = 36, .text = texts::kUserHeader});
     lbl_UTitle1 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_UTitle1", .left = 8, .top = 40,
@@ -162,9 +200,15 @@ void Tfrm_Main::CreateServicePanel() {
                                             .text = texts::kAddressCaption});
     lbl_UTitle3 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_UTitle3", .left = 8, .top = 72,
                                             .text = texts::kUserCaption});
-    lbl_U1 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U1", .left = 104, .top = 40, .font = kBoldFont});
-    lbl_U3 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U3", .left = 104, .top = 56, .font = kBoldFont});
-    lbl_U2 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U2", .left = 104, .top = 72, .font = kBoldFont});
+    // The facts up to the panel's edge: a long name (15 characters of a
+    // computer, 20 of a user) is drawn smaller or takes a second line.
+    const ui::LabelOptions fact{.room = kFactRoom};
+    lbl_U1 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U1", .left = 104, .top = 40, .font = kBoldFont},
+                            fact);
+    lbl_U3 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U3", .left = 104, .top = 56, .font = kBoldFont},
+                            fact);
+    lbl_U2 = Add<ui::Label>(CreateArgs{.parent = pnl_User, .name = "lbl_U2", .left = 104, .top = 72, .font = kBoldFont},
+                            fact);
 
     pnl_CopyRight = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_CopyRight", .left = 1, .top = 264,
                                               .width = 198, .height = 114, .color = kWhite}, noBevel);
@@ -232,10 +276,13 @@ void Tfrm_Main::CreateMainPanel() {
         ui::RichLabelOptions{.runs = texts::ResultFailedRuns(
                                  offerRestart ? std::function<void()>([this] { rtf_ResultFailedLinkClick(); })
                                               : std::function<void()>())});
+    // Two lines beside the removal button: the sentence that says how to
+    // stop the countdown is too long for one.
     lbl_AutoExit = Add<ui::Label>(CreateArgs{.parent = pnl_Main, .name = "lbl_AutoExit", .left = 8,
-                                             .top = kBottomTop - 10,
+                                             .top = kBottomTop - 10, .width = 329, .height = 30,
                                              .text = "lbl_AutoExit", .visible = false,
-                                             .font = ui::Font{"Arial", -12, true, false, false, look::kNavy}});
+                                             .font = ui::Font{"Arial", -12, true, false, false, look::kNavy}},
+                                  ui::LabelOptions{.autoSize = false, .wordWrap = true});
     btn_DelCSRCS = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Main, .name = "btn_DelCSRCS", .left = 344,
                                                   .top = kBottomTop, .width = 110, .height = 25,
                                                   .text = texts::kRemoveButton,
@@ -273,6 +320,7 @@ void Tfrm_Main::FormCreate() {
 
     lbl_U1->SetSystemText(Call(services_.computerName));
     lbl_U2->SetSystemText(Call(services_.userName));
+    LayOutUserRows();
     lbl_A1->SetText(texts::kProgramName);
     lbl_A2->SetSystemText("v" + (services_.fileVersion ? services_.fileVersion(ui::App().ExeName()) : std::string()));
     lbl_A3->SetText(texts::kCopyright);
@@ -295,6 +343,31 @@ void Tfrm_Main::FormCreate() {
 void Tfrm_Main::FormShown() {
     if (services_.onShown) services_.onShown();
     lbl_U3->SetSystemText(Call(services_.localAddress));
+    LayOutUserRows();
+}
+
+// A fact on two lines moves the rows under it down; the panel grows upward
+// into the room the legend leaves under its help link.
+void Tfrm_Main::LayOutUserRows() {
+    int top = kUserRowsTop, bottom = 0;
+    for (const auto& [caption, value] : {std::pair{lbl_UTitle1, lbl_U1}, std::pair{lbl_UTitle2, lbl_U3},
+                                         std::pair{lbl_UTitle3, lbl_U2}}) {
+        caption->SetTop(top);
+        value->SetTop(top);
+        const int height = std::max(caption->StatedPlace().height, value->StatedPlace().height);
+        bottom = top + height;
+        top += std::max(kUserRowStep, height + kUserRowStep - caption->StatedPlace().height);
+    }
+    const int grow = std::max(0, bottom + 5 - kUserPanelHeight);
+    pnl_Info->SetBounds(1, 1, 198, kInfoPanelHeight - grow);
+    pnl_User->SetBounds(1, kUserPanelTop - grow, 198, kUserPanelHeight + grow);
+}
+
+LRESULT Tfrm_Main::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    const LRESULT result = Form::WndProc(msg, wp, lp);
+    // At a new resolution a fact may fit on one line again, or no more.
+    if (msg == WM_DPICHANGED) LayOutUserRows();
+    return result;
 }
 
 std::string Tfrm_Main::ScanSignature(const std::string& processName) { return signature_->Scan(processName); }
@@ -365,6 +438,7 @@ void Tfrm_Main::ShowSignature(const std::string& signature) {
         }
     }
     img_Indicator->Show();
+    img_Indicator->SetBlank(false);
 
     // No verdict keeps the earlier picture, blinking and button.
     if (const std::optional<Verdict> verdict = VerdictOf(signature)) {
@@ -375,7 +449,9 @@ void Tfrm_Main::ShowSignature(const std::string& signature) {
     }
 }
 
-void Tfrm_Main::Timer1Timer() { img_Indicator->SetVisible(!img_Indicator->Visible()); }
+// The picture blinks in its drawing: it stays a shown, named object, so a
+// reader never finds it gone and hears nothing of the blink.
+void Tfrm_Main::Timer1Timer() { img_Indicator->SetBlank(!img_Indicator->Blank()); }
 
 // ---------------------------------------------------------------- removal
 
@@ -386,12 +462,17 @@ void Tfrm_Main::RemoveTraces() {
         const std::string signature =
             RemoveFoundTraces(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); });
         StoreSignature(signature);
-        ShowSignature(signature);
-        lbl_AutoExit->Hide();
-        // "Removed" only when nothing found is left; else say so and how to retry.
+        // "Removed" only when nothing found is left; else say so and how to
+        // retry. The focus goes to that sentence (or the restart link in
+        // it) before the rows and the button change, so that it moves once.
         const bool left = AnyFound(signature);
-        rtf_Result->SetVisible(!left);
-        rtf_ResultFailed->SetVisible(left);
+        lbl_AutoExit->Hide();
+        ui::RichLabel& result = left ? *rtf_ResultFailed : *rtf_Result;
+        (left ? rtf_Result : rtf_ResultFailed)->Hide();
+        result.Show();
+        if (IsWindowVisible(Handle())) SetFocus(result.Handle());
+        ShowSignature(signature);
+        ui::RaiseAlert(result);
     });
 }
 
@@ -401,10 +482,37 @@ void Tfrm_Main::btn_DelCSRCSClick() { RemoveTraces(); }
 
 void Tfrm_Main::Timer2Timer() { Close(); }
 
+// Spoken at its first line, then again with 10 and 3 seconds left: each
+// second would drown everything else a reader says.
 void Tfrm_Main::Timer3Timer() {
+    const bool first = lbl_AutoExit->Caption().bytes.empty();
     // The smallest time stays where it is instead of overflowing.
     if (AutoExitCountdown > INT32_MIN) --AutoExitCountdown;
     lbl_AutoExit->SetText(texts::AutoExitCountdown(AutoExitCountdown));
+    const bool again = std::find(std::begin(kCountdownSpokenAt), std::end(kCountdownSpokenAt), AutoExitCountdown) !=
+                       std::end(kCountdownSpokenAt);
+    if ((first || again) && lbl_AutoExit->Visible()) ui::RaiseAlert(*lbl_AutoExit);
+}
+
+bool Tfrm_Main::CountdownRunning() const { return Timer2->Enabled() || Timer3->Enabled(); }
+
+void Tfrm_Main::StopCountdown() {
+    if (!CountdownRunning()) return;
+    Timer2->SetEnabled(false);
+    Timer3->SetEnabled(false);
+    lbl_AutoExit->SetText(texts::kAutoExitCancelled);
+    if (lbl_AutoExit->Visible()) ui::RaiseAlert(*lbl_AutoExit);
+}
+
+// The manual window by keyboard: Shift+Ctrl+F10 (the keyboard's right
+// click, with the gesture's Shift and Ctrl); with Alt it does nothing, as
+// the gesture does not.
+bool Tfrm_Main::PreviewKey(const MSG& msg) {
+    if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || msg.wParam != VK_F10) return false;
+    if (GetKeyState(VK_SHIFT) >= 0 || GetKeyState(VK_CONTROL) >= 0) return false;
+    if (GetKeyState(VK_MENU) < 0) return true;
+    if (!(msg.lParam & (1L << 30))) ShowDebugWindow(*signature_);
+    return true;
 }
 
 void Tfrm_Main::btn_OptionClick() {

@@ -137,11 +137,18 @@ public:
     // while the program runs without the administrator's rights.
     void rtf_ResultFailedLinkClick();
 
+    // The countdown of the automatic exit runs; Esc stops it, as the options button does.
+    bool CountdownRunning() const;
+    void StopCountdown();
+
 protected:
     void FormCreate() override;
+    bool PreviewKey(const MSG& msg) override;
     void FormShown() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    void LayOutUserRows();
     void CreateToolBar();
     void CreateServicePanel();
     void CreateMainPanel();

@@ -44,8 +44,7 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
                         .color = kWhite,
                         .font = kFormFont}),
       place_(std::move(place)) {
-    // Created in tab order (Cancel, Ok, the autostart box, the group), which
-    // the window order gives; the members keep the order of declaration.
+    // The members keep the order of declaration.
     gwh_Title = Add<ui::HeaderBar>(CreateArgs{.name = "gwh_Title", .left = 0, .top = 0, .width = 375, .height = 36,
                                               .text = texts::kOptionsHeader},
                                    ui::HeaderBarOptions{.comment = " "});
@@ -71,13 +70,23 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
                             .border = look::kBlack, .fieldColor = kWhite});
     lbl_TimeExit = Add<ui::Label>(CreateArgs{.parent = grb_Option1, .name = "lbl_TimeExit", .left = 8, .top = 32,
                                              .width = 171, .height = 13, .text = texts::kExitTimeCaption},
-                                  ui::LabelOptions{.autoSize = false});
+                                  ui::LabelOptions{.autoSize = false, .accessKey = true});
     lbl_OHelp = Add<ui::Label>(CreateArgs{.name = "lbl_OHelp", .left = 6, .top = kBottomRowTop, .width = 135,
                                           .height = 13, .text = texts::kSettingsHelp, .font = kLinkFont,
                                           .cursor = ui::Cursor::Hand, .onClick = [this] { lbl_OHelpClick(); }},
                                ui::LabelOptions{.autoSize = false});
-    // The field is named by its label.
-    ted_TimeExit->SetAccessibleName(lbl_TimeExit->Caption().bytes);
+    // The field is named by its label, whose access key leads to it.
+    ted_TimeExit->SetAccessibleName(lbl_TimeExit->AccessibleName().bytes);
+    SetLabelFor(lbl_TimeExit, ted_TimeExit);
+    // The group without a caption is named by the box that heads it.
+    grb_Option1->SetAccessibleName(chk_AutoExit->AccessibleName().bytes);
+    // Tab in reading order, the help link among them; Enter is Ok (unless
+    // the focus is on Отмена or the link), Esc is Отмена.
+    SetTabOrder({chk_LoadWindows, chk_AutoExit, ted_TimeExit, lbl_OHelp, btn_Ok, btn_Cancel});
+    SetReadingOrder({gwh_Title, chk_LoadWindows, grb_Option1, chk_AutoExit, lbl_TimeExit, ted_TimeExit, lbl_OHelp,
+                     btn_Ok, btn_Cancel});
+    SetDefaultButton(btn_Ok);
+    SetCancelAction([this] { btn_CancelClick(); });
     // As on the main window: no coarse bitmap face away from 96 dpi.
     Add<ui::FontGuard>("glSmallFontsDefence");
 }

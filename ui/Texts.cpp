@@ -23,7 +23,7 @@ Run Absent(const char* words) { return BoldRun(words, kGreen); }
 Run Removed(const char* words) { return BoldRun(words, kAzure); }
 
 // The four autostart values under Run keys say the same.
-TraceTexts RunValueTexts(const char* regEditLead) {
+TraceTexts RunValueTexts(const char* regEditLead, size_t regEditAccessAt) {
     return {
         .off = {{"Ключей запуска вируса "}, BoldRun("CSRCS.exe"), {" в "}, BoldRun("реестре Windows"), {" "},
                 Absent("не найдено")},
@@ -33,6 +33,7 @@ TraceTexts RunValueTexts(const char* regEditLead) {
                 BoldRun("реестра Windows")},
         .tallOff = false,
         .regEditLead = regEditLead,
+        .regEditAccessAt = regEditAccessAt,
     };
 }
 
@@ -44,6 +45,7 @@ const TraceTexts kTraceTexts[] = {
         .del = {{"Вирусный процесс "}, BoldRun("CSRCS.exe"), {" "}, Removed("удален"), {" из памяти"}},
         .tallOff = false,
         .regEditLead = nullptr,
+        .regEditAccessAt = 0,
     },
     {
         // the file
@@ -54,11 +56,13 @@ const TraceTexts kTraceTexts[] = {
                 BoldRun("system32")},
         .tallOff = false,
         .regEditLead = nullptr,
+        .regEditAccessAt = 0,
     },
-    RunValueTexts("... Explorer\\Run = "),
-    RunValueTexts("... Explorer\\Run = "),
-    RunValueTexts("... Run = "),
-    RunValueTexts("... RunServices= "),
+    // Access keys that clash with no other of the manual window: c, f, R, S, W.
+    RunValueTexts("... Explorer\\Run = ", 19),  // "csrcs"
+    RunValueTexts("... Explorer\\Run = ", 20),  // "cftm": its f
+    RunValueTexts("... Run = ", 4),
+    RunValueTexts("... RunServices= ", 7),
     {
         // Shell under Winlogon; two blanks after "найден" and before "Подробнее...", as written
         .off = {{"Параметра модификации запуска "}, BoldRun("Explorer.exe"), {" вирусом "}, BoldRun("CSRCS.exe"),
@@ -69,6 +73,7 @@ const TraceTexts kTraceTexts[] = {
                 BoldRun("CSRCS.exe"), {" "}, Removed("удален")},
         .tallOff = true,
         .regEditLead = "... Winlogon = ",
+        .regEditAccessAt = 4,
     },
 };
 static_assert(std::size(kTraceTexts) == kTraceCount, "one text row per trace");
@@ -84,7 +89,8 @@ std::vector<Run> TitleRuns() {
     return {BoldRun("Удаление", look::kTitleBlue), {" Trojan-Downloader.Win32.AutoIt.fn ("}, BoldRun("CSRCS.exe", kRed),
             {")"}};
 }
-const char* const kOptionsButton = "Настройки программы";
+// Access keys ("&") clash with no other of their window.
+const char* const kOptionsButton = "&Настройки программы";
 const char* const kLegendHeader = "Информация";
 const char* const kLegendInfected = "Компьютер заражен";
 const char* const kLegendRemnants = "Не до конца удаленный вирус";
@@ -110,35 +116,40 @@ std::vector<Run> ResultFailedRuns(std::function<void()> onRestart) {
             onRestart ? ui::LinkRun(kAsAdministrator, std::move(onRestart)) : BoldRun(kAsAdministrator, kRed),
             {" и повторите удаление."}};
 }
-const char* const kRemoveButton = "Удалить CSRCS";
+const char* const kRemoveButton = "&Удалить CSRCS";
+const char* const kSignatureDescriptionLead = "Сигнатура ";
+std::string ServiceColumnName() {
+    return std::string(kLegendHeader) + ", " + kUserHeader + ", " + kAboutHeader;
+}
 std::string StatusPictureName(int index) {
     const char* const names[] = {"Не найден", "Найден", "Удален", kLegendInfected, kLegendRemnants, kLegendClean};
     return index >= 0 && index < static_cast<int>(std::size(names)) ? names[index] : std::string();
 }
 std::string AutoExitCountdown(int seconds) {
-    return "Вирус не найден. Программа завершится через " + std::to_string(seconds) + " сек.";
+    return "Вирус не найден. Программа завершится через " + std::to_string(seconds) +
+           " сек. Нажмите Esc, чтобы остаться.";
 }
 const char* const kAutoExitCancelled = "Автоматическое закрытие программы отменено!";
 
 // ---- the manual removal window
 
 const char* const kDebugCaption = "Ручное удаление";
-const char* const kRefreshButton = "Ручной запуск поиска CSRCS";
+const char* const kRefreshButton = "&Ручной запуск поиска CSRCS";
 const char* const kRefreshHint = "Ручной поиск";
-const char* const kSignatureCaption = "Проверка вирусных маяков";
+const char* const kSignatureCaption = "&Проверка вирусных маяков";
 const char* const kShowSignatureHint = "Выполнить";
-const char* const kKillButton = "Выгрузить из памяти";
-const char* const kDeleteFileButton = "Удалить файл";
+const char* const kKillButton = "&Выгрузить из памяти";
+const char* const kDeleteFileButton = "&Удалить файл";
 
 // ---- the options dialog
 
 const char* const kOptionsCaption = "Настройка";
 const char* const kOptionsHeader = "Настройки программы";
-const char* const kCancelButton = "Отмена";
-const char* const kOkButton = "Ok";
-const char* const kLoadWithWindows = "Запускать вместе с Windows";
-const char* const kAutoExitBox = "Автоматическое завершение программы, если вирус не найден";
-const char* const kExitTimeCaption = "Завершить программу через, сек";
+const char* const kCancelButton = "О&тмена";
+const char* const kOkButton = "&Ok";
+const char* const kLoadWithWindows = "&Запускать вместе с Windows";
+const char* const kAutoExitBox = "&Автоматическое завершение программы, если вирус не найден";
+const char* const kExitTimeCaption = "Завершить программу &через, сек";
 const char* const kSettingsHelp = "Подробнее о настройках...";
 
 // ---- the entry

@@ -19,8 +19,10 @@ struct TraceTexts {
     std::vector<ui::Run> del;  // removed
     // The absent sentence takes three lines in its box (the others two).
     bool tallOff;
-    // Registry traces: the manual window's button caption before the value name.
+    // Registry traces: the manual window's button caption before the value
+    // name, and where in the whole caption its access key's "&" goes.
     const char* regEditLead;
+    size_t regEditAccessAt;
 };
 // Row n, 1 to kTraceCount.
 const TraceTexts& OfTrace(int n);
@@ -49,10 +51,14 @@ std::vector<ui::Run> ResultRuns();
 std::vector<ui::Run> ResultFailedRuns(std::function<void()> onRestart);
 extern const char* const kAsAdministrator;
 extern const char* const kRemoveButton;
+// What the program picture's tooltip (the stored signature) is, to a screen reader.
+extern const char* const kSignatureDescriptionLead;
+// The service column to a screen reader: its three headers.
+std::string ServiceColumnName();
 // What a status picture says to a screen reader: 0-2 a row's state, 3-5 the
 // verdicts by their legend texts; empty for any other number.
 std::string StatusPictureName(int index);
-// The countdown of the automatic exit, at seconds left.
+// The countdown of the automatic exit, at seconds left; it says how to stop it.
 std::string AutoExitCountdown(int seconds);
 extern const char* const kAutoExitCancelled;
 

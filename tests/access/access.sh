@@ -9,6 +9,10 @@
 #   E2E_MODE=dialogs  the options dialog, opened and driven by default actions,
 #                     and the manual removal window
 #   E2E_MODE=win98    the clean table as the 9x family (the A functions, code page 1251)
+#   E2E_MODE=spoken   what a reader hears of each result (alerts): none on a clean
+#                     start, the failure sentence of a removal that leaves a trace,
+#                     the countdown at its first line and again at 3 s; none for
+#                     the blinking verdict; the main window's access keys
 # A "*" in an expected field matches anything (host facts, a blinking picture).
 source "$E2E_COMMON"
 
@@ -63,26 +67,26 @@ finish() {
 service_column() {
   local option_state=$1
   cat <<EOF
-pnl_Service|grouping||||
-pnl_Info|grouping||||
+pnl_Service|grouping|Информация, Пользователь, О программе|||
+pnl_Info|grouping|Информация|||
 btn_Option|pushbutton|Настройки программы|$option_state|Нажать|
 gwh_Title2|statictext|Информация|||
 img_ITitle1|graphic|Компьютер заражен|||
-img_ITitle2|graphic|Не до конца удаленный вирус|||
-img_ITitle3|graphic|Вирус не найден|||
 lbl_ITitle1|statictext|Компьютер заражен|||
+img_ITitle2|graphic|Не до конца удаленный вирус|||
 lbl_ITitle2|statictext|Не до конца удаленный вирус|||
+img_ITitle3|graphic|Вирус не найден|||
 lbl_ITitle3|statictext|Вирус не найден|||
 lbl_IHelp|link|Подробнее...|focusable linked|Открыть|
-pnl_User|grouping||||
+pnl_User|grouping|Пользователь|||
 gwh_Title3|statictext|Пользователь|||
 lbl_UTitle1|statictext|Имя компьютера:|||
-lbl_UTitle2|statictext|IP Адрес:|||
-lbl_UTitle3|statictext|Пользователь:|||
 lbl_U1|statictext|*|||
+lbl_UTitle2|statictext|IP Адрес:|||
 lbl_U3|statictext|*|||
+lbl_UTitle3|statictext|Пользователь:|||
 lbl_U2|statictext|*|||
-pnl_CopyRight|grouping||||
+pnl_CopyRight|grouping|О программе|||
 gwh_Title4|statictext|О программе|||
 lbl_A1|statictext|Quellix|||
 lbl_A2|statictext|*|||
@@ -115,39 +119,44 @@ DEL=('Вирусный процесс CSRCS.exe удален из памяти'
      'Запуск Explorer.exe восстановлен, параметр CSRCS.exe удален')
 
 # main_table VERDICT VERDICT_STATE ROWS OPTION_STATE REMOVE_STATE RESULT_STATE MADE:
+# (the closing message takes the focus when a removal shows it)
 # ROWS is the signature shown; the states of what depends on it are given.
 # A sentence made hidden is read once it was first shown: MADE lists the
 # kinds of row sentence shown so far (0 not found, 1 found, 2 removed), and
 # RESULT_STATE "unmade" leaves the closing message out. The failure sentence
 # and the countdown are never shown here.
 main_table() {
-  local verdict=$1 verdict_state=$2 rows=$3 n state picture
-  printf '%s\n' 'pnl_ToolBar|grouping||||' 'img_About|graphic|Quellix|||' \
+  local verdict=$1 verdict_state=$2 rows=$3 made=$7 n state picture
+  # In reading order: the title bar, the results row by row (each picture
+  # right before its sentences, those made so far), the removal, then the
+  # right column.
+  printf '%s\n' 'pnl_ToolBar|grouping|Удаление Trojan-Downloader.Win32.AutoIt.fn (CSRCS.exe)|||' \
+    'img_About|graphic|Quellix|||' \
     'rtf_Name|statictext|Удаление Trojan-Downloader.Win32.AutoIt.fn (CSRCS.exe)|||' \
-    "img_Indicator|graphic|$verdict|$verdict_state||"
-  service_column "$4"
-  printf '%s\n' 'pnl_Main|grouping||||' 'gwh_Title1|statictext|Результаты поиска и удаления CSRCS|||'
+    "img_Indicator|graphic|$verdict|$verdict_state||" \
+    'pnl_Main|grouping|Результаты поиска и удаления CSRCS|||' \
+    'gwh_Title1|statictext|Результаты поиска и удаления CSRCS|||'
   for n in 1 2 3 4 5 6 7; do
     case ${rows:n-1:1} in 0) picture='Не найден' ;; 1) picture='Найден' ;; 2) picture='Удален' ;; esac
     echo "img_Status$n|graphic|$picture|||"
-  done
-  local made=$7
-  [[ $made == *0* ]] && for n in 1 2 3 4 5 6 7; do
-    state=invisible; [ "${rows:n-1:1}" = 0 ] && state=
-    echo "rtf_StatusOff$n|statictext|${OFF[n-1]}|$state||"
-  done
-  [[ $made == *1* ]] && for n in 1 2 3 4 5 6 7; do
-    state='invisible linked'; [ "${rows:n-1:1}" = 1 ] && state='focusable linked'
-    # The first found sentence has the focus at start.
-    [ "${rows:0:1}" = 1 ] && [ $n = 1 ] && state='focusable focused linked'
-    echo "rtf_StatusOn$n|link|${ON[n-1]}|$state|Открыть|"
-  done
-  [[ $made == *2* ]] && for n in 1 2 3 4 5 6 7; do
-    state=invisible; [ "${rows:n-1:1}" = 2 ] && state=
-    echo "rtf_StatusDel$n|statictext|${DEL[n-1]}|$state||"
+    if [[ $made == *0* ]]; then
+      state=invisible; [ "${rows:n-1:1}" = 0 ] && state=
+      echo "rtf_StatusOff$n|statictext|${OFF[n-1]}|$state||"
+    fi
+    if [[ $made == *1* ]]; then
+      state='invisible linked'; [ "${rows:n-1:1}" = 1 ] && state='focusable linked'
+      # The first found sentence has the focus at start.
+      [ "${rows:0:1}" = 1 ] && [ $n = 1 ] && state='focusable focused linked'
+      echo "rtf_StatusOn$n|link|${ON[n-1]}|$state|Открыть|"
+    fi
+    if [[ $made == *2* ]]; then
+      state=invisible; [ "${rows:n-1:1}" = 2 ] && state=
+      echo "rtf_StatusDel$n|statictext|${DEL[n-1]}|$state||"
+    fi
   done
   [ "$6" = unmade ] || echo "rtf_Result|statictext|Вирус удален. Для проверки перезапустите программу!|$6||"
   echo "btn_DelCSRCS|pushbutton|Удалить CSRCS|$5|Нажать|"
+  service_column "$4"
 }
 
 clean_machine() {
@@ -161,6 +170,11 @@ clean_machine() {
   automate wait-window Tfrm_Main 60 || fail "clean: the main window did not open"
   # The first in tab order that is shown and enabled has the focus: the options button.
   main_table 'Вирус не найден' '' 0000000 'focusable focused' unavailable unmade 0 | expect_table clean Tfrm_Main
+  # Walking the window's own object gives its children in the same order.
+  reader children Tfrm_Main | tr -d '\r' | sed 's/^ *//; s/|.*//' >"$E2E_WORK/walk.txt"
+  cut -d'|' -f1 "$E2E_WORK/clean.txt" | diff -u - "$E2E_WORK/walk.txt" >&2 || fail "clean: the walk of the objects differs"
+  [ "$(reader describe Tfrm_Main img_About | tr -d '\r')" = 'Сигнатура 0000000' ] ||
+    fail "clean: the program picture reads $(reader describe Tfrm_Main img_About)"
   finish "$E2E_WORK/clean.rc"
 }
 
@@ -170,7 +184,8 @@ infected_machine() {
   install_program
   start_program "$E2E_WORK/infected.rc"
   automate wait-window Tfrm_Main 60 || fail "infected: the main window did not open"
-  main_table 'Компьютер заражен' '*' 1111111 focusable focusable unmade 1 | expect_table infected Tfrm_Main
+  # The verdict blinks in its drawing: always shown and named.
+  main_table 'Компьютер заражен' '' 1111111 focusable focusable unmade 1 | expect_table infected Tfrm_Main
 
   # The reader presses the removal button; what it hears meanwhile is kept.
   wine "$E2E_READER" watch Tfrm_Main 20 </dev/null >"$E2E_WORK/events.txt" 2>&1 &
@@ -190,9 +205,8 @@ infected_machine() {
   wine reg query 'HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon' /v Shell | tr -d '\r' |
     grep -q 'REG_SZ    Explorer.exe$' || fail "removal: Shell is not Explorer.exe again"
   wait_read Tfrm_Main img_Indicator 3 'Вирус не найден' 10
-  # The focus was on the first found sentence; hidden, it handed the focus
-  # on along the order to the options button.
-  main_table 'Вирус не найден' '' 2222222 'focusable focused' unavailable '' 12 | expect_table removed Tfrm_Main
+  # The focus went to the closing message, which the reader speaks.
+  main_table 'Вирус не найден' '' 2222222 focusable unavailable 'focusable focused' 12 | expect_table removed Tfrm_Main
   kill "$watcher" 2>/dev/null || true
   wait "$watcher" 2>/dev/null || true
   tr -d '\r' <"$E2E_WORK/events.txt" >"$E2E_WORK/events-lf.txt"
@@ -201,8 +215,15 @@ infected_machine() {
   grep -qx 'name|img_Status2|Удален' "$E2E_WORK/events-lf.txt" || fail "events: row 2's new state was not announced"
   grep -qx 'show|rtf_Result|Вирус удален. Для проверки перезапустите программу!' "$E2E_WORK/events-lf.txt" ||
     fail "events: the closing message's showing was not announced"
-  grep -qx 'focus|btn_Option|Настройки программы' "$E2E_WORK/events-lf.txt" || fail "events: the focus's move was not announced"
-  [ "$(grep -c '^focus|btn_Option|' "$E2E_WORK/events-lf.txt")" = 1 ] || fail "events: one move of the focus announced more than once"
+  grep -qx 'focus|rtf_Result|Вирус удален. Для проверки перезапустите программу!' "$E2E_WORK/events-lf.txt" ||
+    fail "events: the focus's move to the closing message was not announced"
+  [ "$(grep -c '^focus|' "$E2E_WORK/events-lf.txt")" = 1 ] || fail "events: the focus moved more than once: $(grep '^focus|' "$E2E_WORK/events-lf.txt" | tr '\n' ' ')"
+  [ "$(grep -c '^alert|' "$E2E_WORK/events-lf.txt")" = 1 ] || fail "events: not one alert: $(grep '^alert|' "$E2E_WORK/events-lf.txt" | tr '\n' ' ')"
+  grep -qx 'alert|rtf_Result|Вирус удален. Для проверки перезапустите программу!|alert' "$E2E_WORK/events-lf.txt" ||
+    fail "events: the closing message was not spoken"
+  # One name change for the verdict, no show or hide for its blinking.
+  [ "$(grep -c '^name|img_Indicator|' "$E2E_WORK/events-lf.txt")" = 1 ] || fail "events: the verdict's name changed more than once"
+  grep -q '^\(show\|hide\)|img_Indicator|' "$E2E_WORK/events-lf.txt" && fail "events: the verdict was shown or hidden"
   echo "events: $(wc -l <"$E2E_WORK/events-lf.txt") heard during the removal"
   finish "$E2E_WORK/infected.rc"
 }
@@ -220,18 +241,23 @@ dialogs() {
   automate wait-window Tfrm_Options 30 || fail "options: the dialog did not open"
   expect_table options Tfrm_Options <<'EOF'
 gwh_Title|statictext|Настройки программы|||
-btn_Cancel|pushbutton|Отмена|focusable focused|Нажать|
-btn_Ok|pushbutton|Ok|focusable|Нажать|
-chk_LoadWindows|checkbutton|Запускать вместе с Windows|focusable|Установить|
-grb_Option1|grouping||||
+chk_LoadWindows|checkbutton|Запускать вместе с Windows|focusable focused|Установить|
+grb_Option1|grouping|Автоматическое завершение программы, если вирус не найден|||
 chk_AutoExit|checkbutton|Автоматическое завершение программы, если вирус не найден|focusable|Установить|
-ted_TimeExit|editabletext|Завершить программу через, сек|unavailable||60
 lbl_TimeExit|statictext|Завершить программу через, сек|unavailable||
-lbl_OHelp|link|Подробнее о настройках...|linked|Открыть|
+ted_TimeExit|editabletext|Завершить программу через, сек|unavailable||60
+ted_TimeExitButtons|spinbutton|Завершить программу через, сек|*||60
+lbl_OHelp|link|Подробнее о настройках...|focusable linked|Открыть|
+btn_Ok|pushbutton|Ok|focusable|Нажать|
+btn_Cancel|pushbutton|Отмена|focusable|Нажать|
 EOF
   # Ticking the box by its default action enables the time field, as a click does.
   reader do Tfrm_Options chk_AutoExit >/dev/null || fail "options: the default action of chk_AutoExit was refused"
   wait_read Tfrm_Options chk_AutoExit 4 'focusable checked' 10
+  # Every access key is the object's keyboard shortcut; a field has its label's.
+  reader keys Tfrm_Options >"$E2E_WORK/options-keys.txt"
+  printf '%s\n' 'chk_LoadWindows|Alt+З' 'chk_AutoExit|Alt+А' 'lbl_TimeExit|Alt+Ч' 'ted_TimeExit|Alt+Ч' 'btn_Ok|Alt+O' \
+    'btn_Cancel|Alt+Т' | diff -u - "$E2E_WORK/options-keys.txt" >&2 || fail "options: the keyboard shortcuts differ"
   wait_read Tfrm_Options chk_AutoExit 5 'Снять' 1
   wait_read Tfrm_Options ted_TimeExit 4 focusable 1
   wait_read Tfrm_Options lbl_TimeExit 4 '' 1
@@ -244,21 +270,25 @@ EOF
   wine "$E2E_DEBUG_AUTOMATE" release right shift+ctrl || fail "debug: no verdict picture"
   automate wait-window Tfrm_Debug 30 || fail "debug: the gesture did not open the window"
   expect_table debug Tfrm_Debug <<'EOF'
-btn_Refresh|pushbutton|Ручной запуск поиска CSRCS||Нажать|
+btn_Refresh|pushbutton|Ручной запуск поиска CSRCS|focusable|Нажать|
 lbl_Signatur|statictext|Проверка вирусных маяков|||
 mtd_Signatur|editabletext|Проверка вирусных маяков|focusable focused||0000000
-btn_Signatur|pushbutton|Выполнить||Нажать|
+btn_Signatur|pushbutton|Выполнить|focusable|Нажать|
 Bevel1|separator||||
-btn_KillTask|pushbutton|Выгрузить из памяти||Нажать|
+btn_KillTask|pushbutton|Выгрузить из памяти|focusable|Нажать|
 chk_KillTask|checkbutton|Выгрузить из памяти|unavailable|Установить|
-btn_DeleteFile|pushbutton|Удалить файл||Нажать|
+btn_DeleteFile|pushbutton|Удалить файл|focusable|Нажать|
 chk_DeleteFile|checkbutton|Удалить файл|unavailable|Установить|
-btn_RegEdit3|pushbutton|... Explorer\Run = csrcs||Нажать|
-btn_RegEdit4|pushbutton|... Explorer\Run = cftm||Нажать|
-btn_RegEdit5|pushbutton|... Run = cftm||Нажать|
-btn_RegEdit6|pushbutton|... RunServices= cftm||Нажать|
-btn_RegEdit7|pushbutton|... Winlogon = Shell||Нажать|
+btn_RegEdit3|pushbutton|... Explorer\Run = csrcs|focusable|Нажать|
+btn_RegEdit4|pushbutton|... Explorer\Run = cftm|focusable|Нажать|
+btn_RegEdit5|pushbutton|... Run = cftm|focusable|Нажать|
+btn_RegEdit6|pushbutton|... RunServices= cftm|focusable|Нажать|
+btn_RegEdit7|pushbutton|... Winlogon = Shell|focusable|Нажать|
 EOF
+  reader keys Tfrm_Debug >"$E2E_WORK/debug-keys.txt"
+  printf '%s\n' 'btn_Refresh|Alt+Р' 'lbl_Signatur|Alt+П' 'mtd_Signatur|Alt+П' 'btn_KillTask|Alt+В' 'btn_DeleteFile|Alt+У' \
+    'btn_RegEdit3|Alt+C' 'btn_RegEdit4|Alt+F' 'btn_RegEdit5|Alt+R' 'btn_RegEdit6|Alt+S' 'btn_RegEdit7|Alt+W' |
+    diff -u - "$E2E_WORK/debug-keys.txt" >&2 || fail "debug: the keyboard shortcuts differ"
   # A step by its default action: the process ends and its box reads checked.
   reader do Tfrm_Debug btn_KillTask >/dev/null || fail "debug: the default action of btn_KillTask was refused"
   wait_read Tfrm_Debug chk_KillTask 4 'unavailable checked' 30
@@ -268,10 +298,86 @@ EOF
   finish "$E2E_WORK/dialogs.rc"
 }
 
+# watch_for SECONDS NAME: the reader listens to the main window that long, in
+# the background, into $E2E_WORK/NAME-events.txt; WATCHER is its process.
+watch_for() {
+  wine "$E2E_READER" watch Tfrm_Main "$1" </dev/null >"$E2E_WORK/$2-events.txt" 2>&1 &
+  WATCHER=$!
+  for _ in $(seq 100); do grep -q ready "$E2E_WORK/$2-events.txt" && break; sleep 0.1; done
+}
+# alerts NAME: the alerts heard (wait for the watch first: a command
+# substitution cannot wait for it), one line each: control|spoken text|role.
+alerts() {
+  tr -d '\r' <"$E2E_WORK/$1-events.txt" | sed -n 's/^alert|//p'
+}
+
+spoken() {
+  # A clean start says nothing by itself; the shortcuts of the main window.
+  new_prefix "$E2E_WORK/quiet" null
+  install_program
+  start_program "$E2E_WORK/quiet.rc"
+  automate wait-window Tfrm_Main 60 || fail "quiet: the main window did not open"
+  reader keys Tfrm_Main >"$E2E_WORK/main-keys.txt"
+  printf '%s\n' 'btn_DelCSRCS|Alt+У' 'btn_Option|Alt+Н' | diff -u - "$E2E_WORK/main-keys.txt" >&2 ||
+    fail "main: the keyboard shortcuts differ"
+  watch_for 2 quiet
+  wait "$WATCHER" 2>/dev/null || true
+  [ -z "$(alerts quiet)" ] || fail "quiet: a clean start raised alerts: $(alerts quiet)"
+  finish "$E2E_WORK/quiet.rc"
+
+  # Infected, the file held: the blink raises no event over 3 s; the removal
+  # leaves the file, and the failure sentence is spoken and has the focus.
+  new_prefix "$E2E_WORK/failed" null
+  "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
+  for _ in $(seq 200); do worm_running || break; sleep 0.1; done
+  rm -f "$WINEPREFIX/drive_c/held.txt"
+  wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
+  local holder=$!
+  for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && break; sleep 0.1; done
+  install_program
+  start_program "$E2E_WORK/failed.rc"
+  automate wait-window Tfrm_Main 60 || fail "failed: the main window did not open"
+  watch_for 3 blink
+  wait "$WATCHER" 2>/dev/null || true
+  tr -d '\r' <"$E2E_WORK/blink-events.txt" | grep -v '^ready$' >"$E2E_WORK/blink-heard.txt" || true
+  [ ! -s "$E2E_WORK/blink-heard.txt" ] || fail "failed: the blinking verdict raised events: $(tr '\n' ' ' <"$E2E_WORK/blink-heard.txt")"
+  watch_for 15 failed
+  reader do Tfrm_Main btn_DelCSRCS >/dev/null || fail "failed: the default action of btn_DelCSRCS was refused"
+  automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "failed: no failure sentence"
+  wait_read Tfrm_Main rtf_ResultFailed 4 'focusable focused' 10
+  kill "$WATCHER" 2>/dev/null || true
+  wait "$WATCHER" 2>/dev/null || true
+  [ "$(alerts failed)" = 'rtf_ResultFailed|Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.|alert' ] ||
+    fail "failed: heard $(alerts failed)"
+  kill "$holder" 2>/dev/null || true
+  wait "$holder" 2>/dev/null || true
+  finish "$E2E_WORK/failed.rc"
+
+  # The countdown of 11 s: spoken at its first line (10 s) and at 3 s; the
+  # program then ends by itself.
+  new_prefix "$E2E_WORK/countdown" null
+  install_program
+  printf '[Exit]\r\nEnabled=1\r\nTime=11\r\n' >"$PROGRAM_DIR/Quellix.ini"
+  start_program "$E2E_WORK/countdown.rc"
+  automate wait-window Tfrm_Main 60 || fail "countdown: the main window did not open"
+  watch_for 14 countdown
+  local tail=' сек. Нажмите Esc, чтобы остаться.|alert'
+  printf '%s\n' "lbl_AutoExit|Вирус не найден. Программа завершится через 10$tail" \
+    "lbl_AutoExit|Вирус не найден. Программа завершится через 3$tail" >"$E2E_WORK/countdown-expected.txt"
+  wait "$WATCHER" 2>/dev/null || true
+  alerts countdown | diff -u "$E2E_WORK/countdown-expected.txt" - >&2 || fail "countdown: the alerts differ"
+  [ "$(wait_rc "$E2E_WORK/countdown.rc" 30)" = 0 ] || fail "countdown: the program did not end by itself"
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+  echo "spoken: every result heard"
+}
+
 case ${E2E_MODE:-main} in
   main) clean_machine; infected_machine ;;
   dialogs) dialogs ;;
   win98) clean_machine ;;
+  spoken) spoken ;;
   *) fail "unknown mode $E2E_MODE" ;;
 esac
 echo "ok: $E2E_MODE"

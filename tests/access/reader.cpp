@@ -6,7 +6,15 @@
 //   reader do CLASS NAME          the control's accDoDefaultAction; prints its result
 //   reader watch CLASS SECONDS    the program's accessibility events for that
 //                                 long: event|name|accName, one line each
-//                                 ("ready" first, once the hook is in place)
+//                                 ("ready" first, once the hook is in place);
+//                                 an alert as alert|name|accName|role, read
+//                                 from the event's own object (OBJID_ALERT)
+//   reader keys CLASS             each named control's keyboard shortcut:
+//                                 name|shortcut, for those that have one
+//   reader describe CLASS NAME    the control's description
+//   reader children CLASS         the window's client object's children in
+//                                 their order, depth first, one line each,
+//                                 indented by depth: name|role|accName
 // Roles and states are printed as words; a state bit without a word as hex.
 // Texts are UTF-8. Exit code 0 on success, 1 otherwise.
 #include <windows.h>
@@ -15,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Automation.h"
 #include "ReaderObjects.h"
@@ -41,6 +50,7 @@ std::string RoleWord(long role) {
     case ROLE_SYSTEM_SEPARATOR: return "separator";
     case ROLE_SYSTEM_CLIENT: return "client";
     case ROLE_SYSTEM_WINDOW: return "window";
+    case ROLE_SYSTEM_ALERT: return "alert";
     default: return "role" + std::to_string(role);
     }
 }
@@ -111,7 +121,31 @@ const char* EventWord(DWORD event) {
     }
 }
 
+// An alert: the event's own object, as a reader fetches it.
+void OnAlert(HWND hwnd, LONG object, LONG child) {
+    IAccessible* alert = nullptr;
+    VARIANT id;
+    VariantInit(&id);
+    if (FAILED(AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object), static_cast<DWORD>(child), &alert, &id)) ||
+        !alert) {
+        std::printf("alert|%s||none\n", NameOf(hwnd).c_str());
+        std::fflush(stdout);
+        return;
+    }
+    VARIANT role;
+    VariantInit(&role);
+    const std::string roleText = SUCCEEDED(alert->get_accRole(id, &role)) && role.vt == VT_I4 ? RoleWord(role.lVal) : "?";
+    const std::string name = Read([&](BSTR* t) { return alert->get_accName(id, t); });
+    alert->Release();
+    std::printf("alert|%s|%s|%s\n", NameOf(hwnd).c_str(), name.c_str(), roleText.c_str());
+    std::fflush(stdout);
+}
+
 void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+    if (event == EVENT_SYSTEM_ALERT) {
+        if (hwnd && IsChild(g_window, hwnd)) OnAlert(hwnd, object, child);
+        return;
+    }
     const char* word = EventWord(event);
     if (!word || !hwnd || object != OBJID_CLIENT || child != CHILDID_SELF) return;
     if (!IsChild(g_window, hwnd)) return;
@@ -125,6 +159,43 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG c
     }
     std::printf("%s|%s|%s\n", word, name.c_str(), accName.c_str());
     std::fflush(stdout);
+}
+
+// The children of an object in the order it gives them (AccessibleChildren),
+// each a window's client object or a simple element; depth first.
+void Children(IAccessible* parent, int depth) {
+    long count = 0;
+    if (FAILED(parent->get_accChildCount(&count)) || count <= 0) return;
+    std::vector<VARIANT> children(static_cast<size_t>(count));
+    long got = 0;
+    if (FAILED(AccessibleChildren(parent, 0, count, children.data(), &got))) return;
+    for (long i = 0; i < got; ++i) {
+        VARIANT& c = children[static_cast<size_t>(i)];
+        IAccessible* child = nullptr;
+        if (c.vt == VT_DISPATCH && c.pdispVal) {
+            c.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&child));
+            c.pdispVal->Release();
+        }
+        if (!child) continue;
+        // A child window comes as its window object; its client object is
+        // what the control itself answers.
+        HWND hwnd = nullptr;
+        WindowFromAccessibleObject(child, &hwnd);
+        IAccessible* object = hwnd ? ObjectOf(hwnd) : nullptr;
+        const std::string name = hwnd ? NameOf(hwnd) : std::string();
+        if (object && !name.empty()) {
+            const VARIANT self = Self();
+            VARIANT role;
+            VariantInit(&role);
+            const std::string roleText =
+                SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4 ? RoleWord(role.lVal) : "?";
+            const std::string accName = Read([&](BSTR* t) { return object->get_accName(self, t); });
+            std::printf("%*s%s|%s|%s\n", depth * 2, "", name.c_str(), roleText.c_str(), accName.c_str());
+            Children(object, depth + 1);
+        }
+        if (object) object->Release();
+        child->Release();
+    }
 }
 
 int Fail(const char* what) {
@@ -145,6 +216,34 @@ int main(int argc, char** argv) {
             if (!NameOf(hwnd).empty()) std::printf("%s\n", Line(hwnd).c_str());
         return 0;
     }
+    if (command == "keys") {
+        for (HWND hwnd : Descendants(window)) {
+            if (NameOf(hwnd).empty()) continue;
+            IAccessible* object = ObjectOf(hwnd);
+            if (!object) continue;
+            const VARIANT self = Self();
+            const std::string shortcut = Read([&](BSTR* t) { return object->get_accKeyboardShortcut(self, t); });
+            object->Release();
+            if (!shortcut.empty()) std::printf("%s|%s\n", NameOf(hwnd).c_str(), shortcut.c_str());
+        }
+        return 0;
+    }
+    if (command == "describe" && argc >= 4) {
+        HWND control = quellix::testing::FindNamed(window, argv[3]);
+        IAccessible* object = control ? ObjectOf(control) : nullptr;
+        if (!object) return Fail("no such control");
+        const VARIANT self = Self();
+        std::printf("%s\n", Read([&](BSTR* t) { return object->get_accDescription(self, t); }).c_str());
+        object->Release();
+        return 0;
+    }
+    if (command == "children") {
+        IAccessible* client = ObjectOf(window);
+        if (!client) return Fail("no client object");
+        Children(client, 0);
+        client->Release();
+        return 0;
+    }
     if (command == "do" && argc >= 4) {
         HWND control = quellix::testing::FindNamed(window, argv[3]);
         if (!control) return Fail("no such control");
@@ -161,7 +260,9 @@ int main(int argc, char** argv) {
         GetWindowThreadProcessId(window, &process);
         HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_VALUECHANGE, nullptr, OnEvent, process, 0,
                                              WINEVENT_OUTOFCONTEXT);
-        if (!hook) return Fail("no event hook");
+        HWINEVENTHOOK alerts = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, OnEvent, process, 0,
+                                               WINEVENT_OUTOFCONTEXT);
+        if (!hook || !alerts) return Fail("no event hook");
         std::printf("ready\n");
         std::fflush(stdout);
         const DWORD end = GetTickCount() + static_cast<DWORD>(std::atof(argv[3]) * 1000);
@@ -171,6 +272,7 @@ int main(int argc, char** argv) {
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
         }
         UnhookWinEvent(hook);
+        UnhookWinEvent(alerts);
         return 0;
     }
     return Fail("unknown command");

@@ -124,20 +124,20 @@ TEST_F(DebugWindow, WindowAsDesigned) {
         bool link;
         int glyph;
     } rows[] = {
-        {"btn_Refresh", 8, 8, 175, 22, "Ручной запуск поиска CSRCS", "Ручной поиск", false, IDB_BTN_REFRESH},
-        {"lbl_Signatur", 8, 40, 0, 0, "Проверка вирусных маяков", "", false, 0},
+        {"btn_Refresh", 8, 8, 175, 22, "&Ручной запуск поиска CSRCS", "Ручной поиск", false, IDB_BTN_REFRESH},
+        {"lbl_Signatur", 8, 40, 0, 0, "&Проверка вирусных маяков", "", false, 0},
         {"mtd_Signatur", 8, 56, 145, 21, "0000000", "", false, 0},
         {"btn_Signatur", 159, 56, 23, 22, "", "Выполнить", false, IDB_BTN_RUN},
         {"Bevel1", 8, 88, 175, 2, "", "", false, 0},
-        {"btn_KillTask", 8, 96, 145, 22, "Выгрузить из памяти", "", true, 0},
+        {"btn_KillTask", 8, 96, 145, 22, "&Выгрузить из памяти", "", true, 0},
         {"chk_KillTask", 168, 96, 16, 17, "", "", false, 0},
-        {"btn_DeleteFile", 8, 128, 145, 22, "Удалить файл", "", true, 0},
+        {"btn_DeleteFile", 8, 128, 145, 22, "&Удалить файл", "", true, 0},
         {"chk_DeleteFile", 168, 128, 16, 17, "", "", false, 0},
-        {"btn_RegEdit3", 8, 160, 145, 22, "... Explorer\\Run = csrcs", "", true, 0},
-        {"btn_RegEdit4", 8, 192, 145, 22, "... Explorer\\Run = cftm", "", true, 0},
-        {"btn_RegEdit5", 8, 224, 145, 22, "... Run = cftm", "", true, 0},
-        {"btn_RegEdit6", 8, 256, 145, 22, "... RunServices= cftm", "", true, 0},
-        {"btn_RegEdit7", 8, 288, 145, 22, "... Winlogon = Shell", "", true, 0},
+        {"btn_RegEdit3", 8, 160, 145, 22, "... Explorer\\Run = &csrcs", "", true, 0},
+        {"btn_RegEdit4", 8, 192, 145, 22, "... Explorer\\Run = c&ftm", "", true, 0},
+        {"btn_RegEdit5", 8, 224, 145, 22, "... &Run = cftm", "", true, 0},
+        {"btn_RegEdit6", 8, 256, 145, 22, "... Run&Services= cftm", "", true, 0},
+        {"btn_RegEdit7", 8, 288, 145, 22, "... &Winlogon = Shell", "", true, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -160,7 +160,7 @@ TEST_F(DebugWindow, WindowAsDesigned) {
             EXPECT_EQ(button->Link(), r.link);
             EXPECT_EQ(button->GlyphId(), r.glyph);
             EXPECT_EQ(button->HasGlyph(), r.glyph != 0);  // the picture resource loaded
-            EXPECT_FALSE(GetWindowLongA(button->Handle(), GWL_STYLE) & WS_TABSTOP);
+            EXPECT_TRUE(GetWindowLongA(button->Handle(), GWL_STYLE) & WS_TABSTOP);
             EXPECT_TRUE(button->Enabled());
             if (r.link) {
                 const ui::Font& f = button->GetFont();
@@ -193,17 +193,79 @@ TEST_F(DebugWindow, WindowAsDesigned) {
     EXPECT_TRUE(host.probe.calls.empty());
 }
 
-TEST_F(DebugWindow, TheFocusStaysInTheMaskedEdit) {
+// The focus starts in the field and comes back to the control that had it;
+// a click leaves it where it is, so typing goes on.
+TEST_F(DebugWindow, TheFocusStartsInTheFieldAndReturnsWhereItWas) {
     Tfrm_Debug& form = Open();
     EXPECT_EQ(GetFocus(), form.mtd_Signatur->Handle());
     Click(form.btn_KillTask->Handle());
     Click(form.btn_Signatur->Handle());
     EXPECT_EQ(GetFocus(), form.mtd_Signatur->Handle());
+    SetFocus(form.btn_DeleteFile->Handle());
     // Leaving for the main window and coming back puts it there again.
     SetActiveWindow(mainForm->Handle());
-    EXPECT_NE(GetFocus(), form.mtd_Signatur->Handle());
+    EXPECT_NE(GetFocus(), form.btn_DeleteFile->Handle());
     SetActiveWindow(form.Handle());
-    EXPECT_EQ(GetFocus(), form.mtd_Signatur->Handle());
+    EXPECT_EQ(GetFocus(), form.btn_DeleteFile->Handle());
+}
+
+// A key as the keyboard queues it for the focused window, through the loop.
+void PostKey(UINT vk, bool alt = false) {
+    HWND focus = GetFocus();
+    const UINT scan = MapVirtualKeyA(vk, 0);
+    const LPARAM context = alt ? (1 << 29) : 0;
+    PostMessageW(focus, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 1 | (scan << 16) | context);
+    PostMessageW(focus, alt ? WM_SYSKEYUP : WM_KEYUP, vk, 1 | (scan << 16) | context | 0xC0000000u);
+    ui::App().ProcessMessages();
+}
+
+std::string FocusName() {
+    ui::Control* control = ui::Control::FromHandle(GetFocus());
+    return control ? control->Name() : std::string("(none)");
+}
+
+// Everything by keyboard: Tab through the field and every button, Enter in
+// the field shows the typed signature, Enter or Space on a button presses
+// it, Alt+letter presses a button or leads to the field, Esc closes.
+TEST_F(DebugWindow, EveryActionByKeyboard) {
+    Tfrm_Debug& form = Open();
+    host.Store("1111111");
+    const std::vector<std::string> order = {"btn_Signatur", "btn_KillTask", "btn_DeleteFile", "btn_RegEdit3",
+                                            "btn_RegEdit4", "btn_RegEdit5", "btn_RegEdit6",   "btn_RegEdit7",
+                                            "btn_Refresh",  "mtd_Signatur"};
+    std::vector<std::string> seen;
+    for (size_t i = 0; i < order.size(); ++i) {
+        PostKey(VK_TAB);
+        seen.push_back(FocusName());
+    }
+    EXPECT_EQ(seen, order);
+
+    form.mtd_Signatur->SetMaskedText("0000000");
+    PostKey(VK_RETURN);
+    EXPECT_EQ(host.shown, std::vector<std::string>{"0000000"});
+    EXPECT_EQ(host.Stored(), "1111111");
+
+    host.probe.killResult = 1;
+    SetFocus(form.btn_KillTask->Handle());
+    PostKey(VK_RETURN);
+    EXPECT_EQ(host.Stored(), "2111111");
+    SetFocus(form.RegEditButton(5)->Handle());
+    PostKey(VK_SPACE);
+    ASSERT_EQ(host.walks.size(), 1u);
+    EXPECT_EQ(host.walks.back(), Tfrm_Debug::RegistryKeyOf(5));
+
+    // Alt+W is "&Winlogon", Alt+G the field's label "&Проверка" (П on the
+    // Russian layout's G key).
+    PostKey('W', true);
+    ASSERT_EQ(host.walks.size(), 2u);
+    EXPECT_EQ(host.walks.back(), Tfrm_Debug::RegistryKeyOf(7));
+    EXPECT_EQ(FocusName(), "btn_RegEdit7");
+    PostKey('G', true);
+    EXPECT_EQ(FocusName(), "mtd_Signatur");
+
+    PostKey(VK_ESCAPE);
+    EXPECT_FALSE(IsWindowVisible(form.Handle()));
+    EXPECT_EQ(quellix::frm_Debug, &form);  // hidden, not gone
 }
 
 TEST_F(DebugWindow, FirstShownCentredOverTheMainWindowThenWhereItWasLeft) {

@@ -6,6 +6,7 @@
 // the tables' own numbers), fonts in pixels and pictures follow the scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "Form.h"
 #include "CheckBox.h"
 #include "Debug.h"
 #include "FlatButton.h"
@@ -56,15 +58,22 @@ struct Stated {
 int RowTop(int n) { return 48 + 40 * (n - 1); }
 
 std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
+    // The host facts 16 apart; one on two lines moves the next down by its
+    // second line, and the panel grows upward by what it then lacks.
+    auto below = [](const ui::Label& caption, const ui::Label& fact) {
+        return fact.Broken() ? fact.StatedPlace().height + 16 - caption.StatedPlace().height : 16;
+    };
+    const int u1 = 40, u3 = u1 + below(*f.lbl_UTitle1, *f.lbl_U1), u2 = u3 + below(*f.lbl_UTitle2, *f.lbl_U3);
+    const int grow = std::max(0, u2 + std::max(f.lbl_U2->StatedPlace().height, f.lbl_UTitle3->StatedPlace().height) + 5 - 90);
     std::vector<Stated> places = {
         {"pnl_ToolBar", 0, 0, 663, 44},     {"img_About", 8, 6, 32, 32},      {"rtf_Name", 48, 10, 433, 24},
-        {"img_Indicator", 624, 6, 32, 32},  {"pnl_Service", 463, 44, 200, 379}, {"pnl_Info", 1, 1, 198, 173},
+        {"img_Indicator", 624, 6, 32, 32},  {"pnl_Service", 463, 44, 200, 379}, {"pnl_Info", 1, 1, 198, 173 - grow},
         {"btn_Option", 4, 4, 189, 25},      {"gwh_Title2", 0, 32, 198, 36},   {"img_ITitle1", 8, 72, 16, 16},
         {"img_ITitle2", 8, 92, 16, 16},     {"img_ITitle3", 8, 112, 16, 16},  {"lbl_ITitle1", 32, 72, 0, 0},
         {"lbl_ITitle2", 32, 92, 0, 0},      {"lbl_ITitle3", 32, 112, 0, 0},   {"lbl_IHelp", 126, 128, 65, 13},
-        {"pnl_User", 1, 174, 198, 90},      {"gwh_Title3", 0, 0, 198, 36},    {"lbl_UTitle1", 8, 40, 0, 0},
-        {"lbl_UTitle2", 8, 56, 0, 0},       {"lbl_UTitle3", 8, 72, 0, 0},     {"lbl_U1", 104, 40, 0, 0},
-        {"lbl_U3", 104, 56, 0, 0},          {"lbl_U2", 104, 72, 0, 0},        {"pnl_CopyRight", 1, 264, 198, 114},
+        {"pnl_User", 1, 174 - grow, 198, 90 + grow}, {"gwh_Title3", 0, 0, 198, 36}, {"lbl_UTitle1", 8, u1, 0, 0},
+        {"lbl_UTitle2", 8, u3, 0, 0},       {"lbl_UTitle3", 8, u2, 0, 0},     {"lbl_U1", 104, u1, 0, 0},
+        {"lbl_U3", 104, u3, 0, 0},          {"lbl_U2", 104, u2, 0, 0},        {"pnl_CopyRight", 1, 264, 198, 114},
         {"gwh_Title4", 0, 0, 198, 36},      {"lbl_A1", 8, 40, 0, 0},          {"lbl_A2", 104, 40, 0, 0},
         {"lbl_A3", 8, 56, 170, 30},         {"lbl_agURL", 4, 94, 0, 0},       {"lbl_agMail", 105, 94, 0, 0},
         {"pnl_Main", 0, 44, 463, 379},      {"gwh_Title1", 1, 1, 461, 36},    {"btn_DelCSRCS", 344, 344, 110, 25},
@@ -72,7 +81,7 @@ std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
     // Made hidden, each has its window (and its place) once first shown.
     if (f.rtf_Result->Handle()) places.push_back({"rtf_Result", 8, 344, 329, 25});
     if (f.rtf_ResultFailed->Handle()) places.push_back({"rtf_ResultFailed", 8, 340, 329, 32});
-    if (f.lbl_AutoExit->Handle()) places.push_back({"lbl_AutoExit", 8, f.lbl_AutoExit->Visible() ? 344 : 334, 0, 0});
+    if (f.lbl_AutoExit->Handle()) places.push_back({"lbl_AutoExit", 8, f.lbl_AutoExit->Visible() ? 344 : 334, 329, 30});
     for (int n = 1; n <= quellix::kTraceCount; ++n) {
         const auto& row = f.Row(n);
         const std::string number = std::to_string(n);
@@ -143,13 +152,19 @@ std::optional<Room> TextRoom(ui::Control& c) {
     RECT client;
     GetClientRect(c.Handle(), &client);
     const SIZE box{client.right, client.bottom};
-    const ui::Text& text = c.Caption();
+    // What is drawn: an access key's "&" is no character of its own.
+    const ui::Text text{c.DrawsAccessKey() ? ui::WithoutAccessMarks(c.Caption().bytes) : c.Caption().bytes,
+                        c.Caption().codePage};
     if (auto* rich = dynamic_cast<ui::RichLabel*>(&c)) return Room{rich->NeededSize(), box};
     if (text.bytes.empty()) return std::nullopt;
     HDC dc = GetDC(c.Handle());
     std::optional<Room> room;
     if (auto* label = dynamic_cast<ui::Label*>(&c)) {
-        room = Room{Measure(dc, c.FontHandle(), text, label->WordWrap() ? DT_WORDBREAK : DT_SINGLELINE, box.cx), box};
+        // A text on two lines breaks where the first line is full.
+        const UINT lines = label->Broken() ? DT_WORDBREAK | DT_EDITCONTROL
+                           : label->WordWrap() ? DT_WORDBREAK
+                                               : DT_SINGLELINE;
+        room = Room{Measure(dc, c.FontHandle(), text, lines, box.cx), box};
     } else if (auto* bar = dynamic_cast<ui::HeaderBar*>(&c)) {
         // The caption from its inset to the top of the etched line over the band.
         const SIZE t = Measure(dc, bar->CaptionFontHandle(), text, DT_SINGLELINE);
@@ -223,6 +238,8 @@ std::set<Pair> CheckLayout(ui::Form& form, const std::vector<Stated>& places, SI
             << parent.bottom;
 
         ExpectFontHeight(c->FontHandle(), c->GetFont().height, dpi);
+        // What it draws in, for any tool to measure.
+        EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(c->Handle(), WM_GETFONT, 0, 0)), c->FontHandle());
         EXPECT_TRUE(ui::EqualIgnoringAsciiCase(DrawnFace(*c, c->FontHandle()), c->GetFont().face))
             << "drawn in " << DrawnFace(*c, c->FontHandle()) << ", stated " << c->GetFont().face;
         std::vector<ui::Font> faces{c->GetFont()};
@@ -353,10 +370,11 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    quellix::Tfrm_Main& OpenMain(bool restartOffered = false) {
+    quellix::Tfrm_Main& OpenMain(bool restartOffered = false, std::string computer = "PC-BUH-02",
+                                 std::string user = "Administrator") {
         quellix::MainServices services = Services();
-        services.computerName = [] { return std::string("PC-BUH-02"); };
-        services.userName = [] { return std::string("Administrator"); };
+        services.computerName = [computer] { return computer; };
+        services.userName = [user] { return user; };
         services.localAddress = [] { return std::string("192.168.100.200"); };
         if (restartOffered) {
             services.runsWithoutAdministratorRights = [] { return true; };
@@ -426,6 +444,41 @@ TEST_F(Layout, MainWindowCountingDown) {
     form->Timer3Timer();  // the longest text it shows: three digits
     ASSERT_TRUE(form->lbl_AutoExit->Visible());
     CheckMain();
+}
+
+// A new Windows 10 PC's name (DESKTOP- and seven characters, 15 in all) and
+// a user name as long as an account's may be (20): whole inside their panel
+// at every resolution, read whole by a screen reader.
+TEST_F(Layout, MainWindowWithTheLongestNames) {
+    OpenMain(false, "DESKTOP-7QK2M9X", "Administrator.Backup");
+    EXPECT_EQ(form->lbl_U1->AccessibleName().bytes, "DESKTOP-7QK2M9X");
+    EXPECT_EQ(form->lbl_U2->AccessibleName().bytes, "Administrator.Backup");
+    CheckMain();
+}
+
+// Every button, check box and field label with a caption has an access key,
+// and no two of a window share the key that presses them (a Russian letter
+// and the Latin one on the same key would).
+void ExpectAccessKeysApart(const ui::Form& form) {
+    SCOPED_TRACE(form.Name());
+    std::map<WPARAM, std::string> taken;
+    for (ui::Control* c : ControlsOf(form)) {
+        if (!c->DrawsAccessKey() || c->Caption().bytes.empty()) continue;
+        const WPARAM key = ui::KeyOfLetter(ui::AccessLetter(c->Caption().bytes));
+        EXPECT_NE(key, 0u) << c->Name() << " has no access key";
+        const auto [at, fresh] = taken.emplace(key, c->Name());
+        EXPECT_TRUE(fresh) << c->Name() << " and " << at->second << " share their key";
+    }
+    EXPECT_FALSE(taken.empty());
+}
+
+TEST_F(Layout, EveryAccessKeyOfAWindowHasAKeyOfItsOwn) {
+    OpenMain();
+    ExpectAccessKeysApart(*form);
+    auto dialog = ui::Form::New<quellix::Tfrm_Options>(quellix::SettingsPlace{.iniPath = "C:\\no such folder\\Quellix.ini"});
+    ExpectAccessKeysApart(*dialog);
+    auto window = ui::Form::New<quellix::Tfrm_Debug>(form->Signature(), [](const std::string&) {});
+    ExpectAccessKeysApart(*window);
 }
 
 TEST_F(Layout, OptionsDialog) {

@@ -2,6 +2,8 @@
 // controls by their "Name" window property and reads or clicks them.
 //   automate wait-window CLASS SECONDS       the top-level window appears and is visible
 //   automate dump CLASS                      every named control: name visible enabled image text
+//                                            (visible 0 too for a picture in its blank
+//                                            phase, property "Blank")
 //   automate click CLASS NAME                a left click as mouse messages to the control
 //   automate click-at CLASS NAME X Y         the same at X,Y of the control's client area
 //   automate wait-visible CLASS NAME SECONDS the control becomes visible
@@ -16,10 +18,16 @@
 //   automate box-text ENDING SECONDS         waits for a message box whose caption ends in
 //                                            ENDING, prints its caption and its text
 //   automate box-ok ENDING                   presses its OK button
+//   automate placed CLASS                    the visible window's frame and its monitor's
+//                                            work area: left top right bottom, each
 //   automate focus CLASS                     the name of the control that has the focus
 //   automate keys CLASS KEY...               brings the window to the front and types
 //                                            through the system's input (SendInput):
-//                                            tab, shift+tab, space, enter
+//                                            tab, space, enter, esc, f10, up, down, a
+//                                            letter or digit, each after any of
+//                                            shift+ ctrl+ alt+ (shift+ctrl+f10, alt+j)
+//   automate key-down CLASS KEY              presses one key and holds it (alt; the
+//   automate key-up CLASS KEY                window to the front first), lets it go
 //   automate taskbar CLASS                   the text of every window of the program
 //                                            that gets a taskbar button (visible, no
 //                                            owner, no tool window), one line each
@@ -147,6 +155,21 @@ void Key(WORD vk, bool up) {
     Sleep(30);
 }
 
+// A key by its name: tab, space, enter, esc, f10, alt, a letter or a digit.
+WORD KeyCode(const std::string& name) {
+    if (name == "tab") return VK_TAB;
+    if (name == "space") return VK_SPACE;
+    if (name == "enter") return VK_RETURN;
+    if (name == "esc") return VK_ESCAPE;
+    if (name == "f10") return VK_F10;
+    if (name == "alt") return VK_MENU;
+    if (name == "up") return VK_UP;
+    if (name == "down") return VK_DOWN;
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return static_cast<WORD>(name[0] - 'a' + 'A');
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return static_cast<WORD>(name[0]);
+    return 0;
+}
+
 int Fail(const char* what) {
     std::fprintf(stderr, "automate: %s\n", what);
     return 1;
@@ -226,7 +249,9 @@ int main(int argc, char** argv) {
             const std::string name = NameOf(hwnd);
             if (name.empty()) continue;
             const int image = static_cast<int>(reinterpret_cast<INT_PTR>(GetPropA(hwnd, "Image"))) - 2;
-            std::printf("%s %d %d %d %s\n", name.c_str(), OwnVisible(hwnd) ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0,
+            // A picture in its blank phase (a blink) is shown but drawn empty: 0.
+            const bool seen = OwnVisible(hwnd) && !GetPropA(hwnd, "Blank");
+            std::printf("%s %d %d %d %s\n", name.c_str(), seen ? 1 : 0, IsWindowEnabled(hwnd) ? 1 : 0,
                         image, TextOf(hwnd).c_str());
         }
         return 0;
@@ -243,6 +268,16 @@ int main(int argc, char** argv) {
                    ? 0
                    : Fail("not drawn");
     }
+    if (command == "placed") {
+        RECT r;
+        GetWindowRect(window, &r);
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) return Fail("no monitor");
+        std::printf("%ld %ld %ld %ld %ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom, info.rcWork.left,
+                    info.rcWork.top, info.rcWork.right, info.rcWork.bottom);
+        return 0;
+    }
     if (command == "focus") {
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
@@ -254,16 +289,35 @@ int main(int argc, char** argv) {
         SetForegroundWindow(window);
         WaitFor(2, [&] { return GetForegroundWindow() == window; });
         for (int i = 3; i < argc; ++i) {
-            const std::string key = argv[i];
-            const bool shift = key.rfind("shift+", 0) == 0;
-            const std::string base = shift ? key.substr(6) : key;
-            const WORD vk = base == "tab" ? VK_TAB : base == "space" ? VK_SPACE : base == "enter" ? VK_RETURN : 0;
+            // Modifiers first, each "NAME+", then the key: shift+ctrl+f10, alt+j.
+            std::string key = argv[i];
+            std::vector<WORD> held;
+            for (const auto& [prefix, vk] : {std::pair<const char*, WORD>{"shift+", VK_SHIFT}, {"ctrl+", VK_CONTROL},
+                                             {"alt+", VK_MENU}}) {
+                const std::string p = prefix;
+                if (key.rfind(p, 0) == 0) {
+                    held.push_back(vk);
+                    key = key.substr(p.size());
+                }
+            }
+            const WORD vk = KeyCode(key);
             if (!vk) return Fail("unknown key");
-            if (shift) Key(VK_SHIFT, false);
+            for (WORD m : held) Key(m, false);
             Key(vk, false);
             Key(vk, true);
-            if (shift) Key(VK_SHIFT, true);
+            for (auto m = held.rbegin(); m != held.rend(); ++m) Key(*m, true);
         }
+        Sleep(200);
+        return 0;
+    }
+    if ((command == "key-down" || command == "key-up") && argc >= 4) {
+        const WORD vk = KeyCode(argv[3]);
+        if (!vk) return Fail("unknown key");
+        if (command == "key-down") {
+            SetForegroundWindow(window);
+            WaitFor(2, [&] { return GetForegroundWindow() == window; });
+        }
+        Key(vk, command == "key-up");
         Sleep(200);
         return 0;
     }
@@ -304,7 +358,8 @@ int main(int argc, char** argv) {
         const std::string name = argv[3];
         return WaitFor(std::atof(argv[4]), [&] {
                    HWND control = Control(window, name);
-                   return control && OwnVisible(control);
+                   // A picture in its blank phase is not yet seen.
+                   return control && OwnVisible(control) && !GetPropA(control, "Blank");
                })
                    ? 0
                    : Fail("not visible");

@@ -135,18 +135,53 @@ automate wait-window 'HH Parent' 30 || fail "keys: Enter on rtf_StatusOn1 opened
 automate close 'HH Parent'
 for _ in $(seq 50); do automate wait-window 'HH Parent' 0 2>/dev/null || break; sleep 0.1; done
 focus_is rtf_StatusOn1 "back from the help viewer"
-automate keys Tfrm_Main tab tab tab; focus_is btn_DelCSRCS "before Space"
-automate keys Tfrm_Main space
-automate wait-visible Tfrm_Main rtf_Result 60 || fail "keys: Space on btn_DelCSRCS did not remove"
+# The manual window by keyboard: with Alt as well nothing opens; Shift+Ctrl+F10
+# opens it with the focus in the field; Tab twice reaches "Выгрузить из
+# памяти", Enter presses it, Esc closes the window.
+automate keys Tfrm_Main shift+ctrl+alt+f10
+sleep 0.5
+automate wait-window Tfrm_Debug 0 2>/dev/null && fail "keys: Shift+Ctrl+Alt+F10 opened the manual window"
+automate keys Tfrm_Main shift+ctrl+f10
+automate wait-window Tfrm_Debug 30 || fail "keys: Shift+Ctrl+F10 did not open the manual window"
+focus_is mtd_Signatur "in the manual window"
+automate keys Tfrm_Debug tab tab; focus_is btn_KillTask "after Tab twice in the manual window"
+automate keys Tfrm_Debug enter
+for _ in $(seq 100); do worm_running || break; sleep 0.1; done
+worm_running && fail "keys: Enter on btn_KillTask left the worm running"
+automate wait-visible Tfrm_Main rtf_StatusDel1 30 || fail "keys: row 1 does not show the kill"
+automate keys Tfrm_Debug esc
+for _ in $(seq 50); do automate wait-window Tfrm_Debug 0 2>/dev/null || break; sleep 0.1; done
+automate wait-window Tfrm_Debug 0 2>/dev/null && fail "keys: Esc did not close the manual window"
+# Back in the main window, the focus passed on from the hidden first sentence.
+focus_is rtf_StatusOn2 "back from the manual window"
+automate keys Tfrm_Main tab tab; focus_is btn_DelCSRCS "before Enter"
+automate keys Tfrm_Main enter
+automate wait-visible Tfrm_Main rtf_Result 60 || fail "keys: Enter on btn_DelCSRCS did not remove"
 automate dump Tfrm_Main >"$E2E_WORK/keys-after.txt"
 expect_line "$E2E_WORK/keys-after.txt" '^btn_DelCSRCS 1 0 ' "keys: the removal button is still enabled"
-focus_is btn_Option "after the removal disabled its button"
+focus_is rtf_Result "after the removal"
 automate keys Tfrm_Main shift+tab;  focus_is lbl_agMail "after Shift+Tab with no found sentence left"
-automate keys Tfrm_Main tab;        focus_is btn_Option "after Tab round the service column"
-automate keys Tfrm_Main space
-automate wait-window Tfrm_Options 30 || fail "keys: Space on btn_Option did not open the options dialog"
-automate click Tfrm_Options btn_Cancel
+automate keys Tfrm_Main tab;        focus_is rtf_Result "after Tab round the service column"
+automate keys Tfrm_Main tab;        focus_is btn_Option "after Tab from the closing message"
+# The options dialog by its access key (Alt+Н, the Y key), its autostart box
+# by Alt+З (P), then Enter is Ok and writes the file.
+automate keys Tfrm_Main alt+y
+automate wait-window Tfrm_Options 30 || fail "keys: Alt+Н did not open the options dialog"
+focus_is chk_LoadWindows "in the options dialog"
+automate keys Tfrm_Options alt+p enter
 for _ in $(seq 200); do automate wait-window Tfrm_Options 0 2>/dev/null || break; sleep 0.1; done
+automate wait-window Tfrm_Options 0 2>/dev/null && fail "keys: Enter did not close the options dialog"
+grep -q '^Windows=1' "$PROGRAM_DIR/Quellix.ini" || fail "keys: Enter did not save the ticked box: $(cat "$PROGRAM_DIR/Quellix.ini" 2>&1)"
+cp "$PROGRAM_DIR/Quellix.ini" "$E2E_WORK/keys-saved.ini"
+# Again, the automatic exit ticked by Alt+А (F), the field reached by Alt+ч
+# (X), then Esc is Отмена: nothing written.
+automate keys Tfrm_Main alt+y
+automate wait-window Tfrm_Options 30 || fail "keys: Alt+Н did not open the options dialog again"
+automate keys Tfrm_Options alt+f alt+x; focus_is ted_TimeExit "after Alt+ч"
+automate keys Tfrm_Options esc
+for _ in $(seq 200); do automate wait-window Tfrm_Options 0 2>/dev/null || break; sleep 0.1; done
+automate wait-window Tfrm_Options 0 2>/dev/null && fail "keys: Esc did not close the options dialog"
+cmp -s "$PROGRAM_DIR/Quellix.ini" "$E2E_WORK/keys-saved.ini" || fail "keys: Esc wrote the settings file"
 focus_is btn_Option "back from the dialog"
 finish "$E2E_WORK/keys.rc"
 echo "keys: ok"

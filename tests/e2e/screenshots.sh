@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots for people to look at, written to build/:
 #   screenshot-clean.png     the main window after start on a clean prefix
+#   screenshot-keys-hidden.png, -keys-alt.png  keyboard cues off: the access
+#                            keys hidden, then underlined with Alt held; the
+#                            countdown's sentence
 #   screenshot-infected.png  the same on an infected prefix, the verdict
 #                            picture caught in its shown phase
 #   screenshot-options.png   the options dialog over it (btn_Option)
@@ -78,6 +81,37 @@ finish() {
 start clean 0
 snap clean
 finish clean
+
+# Keyboard cues off, as Windows 2000 and later come (the first byte of
+# UserPreferencesMask without 0x20): the access keys hidden, then underlined
+# once Alt is held; the countdown's sentence beside the removal button.
+cues_off() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v UserPreferencesMask /t REG_BINARY /d 1000028012000000 /f >/dev/null 2>&1
+  mkdir -p "$WINEPREFIX/drive_c/Quellix"
+  printf '[Exit]\r\nEnabled=1\r\nTime=600\r\n' >"$WINEPREFIX/drive_c/Quellix/Quellix.ini"
+}
+# crop NAME CLASS CONTROL: the control's part of screenshot NAME.
+crop() {
+  local x y w h
+  read -r x y w h < <(automate rect "$2" "$3") || fail "$1: no $3"
+  /usr/bin/convert "$E2E_SHOTS/screenshot-$1.png" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_WORK/$1-$3.png"
+}
+start keys 0 cues_off
+for _ in $(seq 50); do automate dump Tfrm_Main | grep -q '^lbl_AutoExit 1 1 -2 .*Esc' && break; sleep 0.1; done
+automate painted Tfrm_Main 30 || fail "keys: the window is not drawn"
+snap keys-hidden
+automate key-down Tfrm_Main alt
+automate painted Tfrm_Main 30 || fail "keys: the window is not drawn with Alt held"
+snap keys-alt
+automate key-up Tfrm_Main alt
+# Alt alone let go puts the window in menu mode, as on Windows: Esc leaves it.
+automate keys Tfrm_Main esc
+crop keys-hidden Tfrm_Main btn_Option
+crop keys-alt Tfrm_Main btn_Option
+differ=$(/usr/bin/compare -metric AE "$E2E_WORK/keys-hidden-btn_Option.png" "$E2E_WORK/keys-alt-btn_Option.png" null: 2>&1) || true
+[ "$differ" != 0 ] || fail "keys: Alt underlined nothing on btn_Option"
+echo "keys: Alt underlines the access keys ($differ pixels of btn_Option)"
+finish keys
 
 start infected 1
 snap_shown infected

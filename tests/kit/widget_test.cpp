@@ -15,6 +15,7 @@
 #include "Accessible.h"
 #include "Application.h"
 #include "FontGuard.h"
+#include "Form.h"
 #include "Fonts.h"
 #include "HeaderBar.h"
 #include "ImageList.h"
@@ -714,4 +715,66 @@ TEST_F(WidgetTest, AnImageListWithNoRoomForTheMaskRefusesThePicture) {
     EXPECT_EQ(list.Count(), 1);
     // With room again the next picture goes in.
     EXPECT_EQ(list.Add(clear), 1);
+}
+
+// A form first placed: centred over what it goes over, then moved inside the
+// work area (a taskbar along the bottom, a monitor left of the primary one).
+TEST(FormPlace, CentredThenKeptInsideTheWorkArea) {
+    struct Case {
+        const char* name;
+        RECT area, over;
+        SIZE size;
+        POINT at;
+    } cases[] = {
+        {"centred in the work area", {0, 0, 1280, 680}, {0, 0, 1280, 680}, {1001, 670}, {139, 5}},
+        {"taller than the work area: the title bar stays in reach", {0, 0, 1280, 680}, {0, 0, 1280, 680},
+         {1001, 700}, {139, 0}},
+        {"over a window past the right edge", {0, 0, 1280, 680}, {1100, 100, 1400, 600}, {300, 400}, {980, 150}},
+        {"over a window running under the taskbar", {0, 0, 1280, 680}, {100, 400, 700, 720}, {300, 400}, {250, 280}},
+        {"on a monitor left of the primary one", {-1920, 0, 0, 1040}, {-1920, 0, 0, 1040}, {1001, 670}, {-1461, 185}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT place = ui::CenteredIn(c.area, c.over, c.size);
+        EXPECT_EQ(place.left, c.at.x);
+        EXPECT_EQ(place.top, c.at.y);
+        EXPECT_EQ(place.right - place.left, c.size.cx);
+        EXPECT_EQ(place.bottom - place.top, c.size.cy);
+    }
+}
+
+// The caption's access key: the letter after a single "&", in lower case
+// (Cyrillic of code page 1251 too); "&&" is a plain "&".
+TEST(AccessKeys, TheLetterAfterTheMarkAndTheCaptionWithoutIt) {
+    struct Case {
+        std::string caption;
+        char letter;
+        std::string plain;
+    } cases[] = {
+        {"&Ok", 'o', "Ok"},
+        {"\xCE&\xF2\xEC\xE5\xED\xE0", '\xF2', "\xCE\xF2\xEC\xE5\xED\xE0"},  // О&тмена
+        {"&\xC7\xE0", '\xE7', "\xC7\xE0"},                                  // &За: З in lower case
+        {"Tom && Jerry", 0, "Tom & Jerry"},
+        {"&& &Run", 'r', "& Run"},
+        {"plain", 0, "plain"},
+        {"end&", 0, "end&"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(ui::AccessLetter(c.caption), c.letter);
+        EXPECT_EQ(ui::WithoutAccessMarks(c.caption), c.plain);
+    }
+}
+
+// Each letter by its key: a Latin letter's own, a Russian one by the key it
+// sits on in the Russian layout, in either case; others none.
+TEST(AccessKeys, EachLetterHasItsKey) {
+    struct Case {
+        char letter;
+        WPARAM key;
+    } cases[] = {{'o', 'O'}, {'O', 'O'}, {'\xEE', 'J'}, {'\xCE', 'J'},  // о, О: J
+                 {'\xF3', 'E'}, {'\xED', 'Y'}, {'\xE6', VK_OEM_1},       // у, н, ж
+                 {'\xB8', VK_OEM_3}, {'\xA8', VK_OEM_3},                 // ё, Ё
+                 {'1', 0}, {'&', 0}};
+    for (const Case& c : cases) EXPECT_EQ(ui::KeyOfLetter(c.letter), c.key) << static_cast<int>(c.letter);
 }

@@ -16,7 +16,7 @@ time=3 enabled=1
 [ "$E2E_MODE" = dialog ] && enabled=0
 printf '[Exit]\r\nEnabled=%s\r\nTime=%s\r\n' "$enabled" "$time" >"$PROGRAM_DIR/Quellix.ini"
 
-countdown() { echo "lbl_AutoExit 1 1 -2 Вирус не найден. Программа завершится через $1 сек."; }
+countdown() { echo "lbl_AutoExit 1 1 -2 Вирус не найден. Программа завершится через $1 сек. Нажмите Esc, чтобы остаться."; }
 samples=$E2E_WORK/samples.txt
 : >"$samples"
 # sample_label SECONDS: the label's line, every change, until the program ends or the time is up.
@@ -56,7 +56,7 @@ time0)
   cat "$samples"
   [ ! -s "$E2E_WORK/program.rc" ] || fail "the program ended with time 0"
   grep -qxF "$(countdown -1)" "$samples" || fail "the label never showed -1"
-  grep -q "через -[2-9] сек\.$" "$samples" || fail "the label did not go on below zero"
+  grep -q "через -[2-9] сек\. " "$samples" || fail "the label did not go on below zero"
   automate close Tfrm_Main
   [ "$(wait_rc "$E2E_WORK/program.rc" 30)" = 0 ] || fail "the program did not end with code 0 when closed"
   ;;
@@ -76,7 +76,7 @@ dialog)
   automate click Tfrm_Main btn_Option
   automate wait-window Tfrm_Options 30 || fail "the options dialog did not open"
   automate dump Tfrm_Options >"$E2E_WORK/dialog.txt"
-  grep -qxF 'chk_AutoExit 1 1 -2 Автоматическое завершение программы, если вирус не найден' "$E2E_WORK/dialog.txt" ||
+  grep -qxF 'chk_AutoExit 1 1 -2 &Автоматическое завершение программы, если вирус не найден' "$E2E_WORK/dialog.txt" ||
     fail "chk_AutoExit: $(grep '^chk_AutoExit ' "$E2E_WORK/dialog.txt")"
   grep -qxF 'ted_TimeExit 1 0 -2 3' "$E2E_WORK/dialog.txt" || fail "ted_TimeExit: $(grep '^ted_TimeExit ' "$E2E_WORK/dialog.txt")"
   automate click Tfrm_Options chk_AutoExit

@@ -15,6 +15,7 @@
 
 namespace ui = quellix::ui;
 using quellix::Tfrm_Main;
+using quellix::testing::PostKey;
 using quellix::testing::Script;
 using quellix::testing::WindowTextW;
 
@@ -23,7 +24,7 @@ namespace {
 const std::string kCancelled = "Автоматическое закрытие программы отменено!";
 
 std::string CountdownText(int n) {
-    return "Вирус не найден. Программа завершится через " + std::to_string(n) + " сек.";
+    return "Вирус не найден. Программа завершится через " + std::to_string(n) + " сек. Нажмите Esc, чтобы остаться.";
 }
 
 class Countdown : public quellix::testing::MainWindowTest {
@@ -94,7 +95,8 @@ TEST_F(Countdown, EachTickOfTimer3CountsOneSecondDown) {
               L"\u0412\u0438\u0440\u0443\u0441 \u043D\u0435 \u043D\u0430\u0439\u0434\u0435\u043D. "
               L"\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u0430 "
               L"\u0437\u0430\u0432\u0435\u0440\u0448\u0438\u0442\u0441\u044F \u0447\u0435\u0440\u0435\u0437 2 "
-              L"\u0441\u0435\u043A.");
+              L"\u0441\u0435\u043A. \u041D\u0430\u0436\u043C\u0438\u0442\u0435 Esc, "
+              L"\u0447\u0442\u043E\u0431\u044B \u043E\u0441\u0442\u0430\u0442\u044C\u0441\u044F.");
 }
 
 // The tick of Timer2 closes the main window, which ends the message loop.
@@ -186,6 +188,31 @@ TEST_F(Countdown, TheOptionsButtonCancelsTheCountdownAndOpensTheDialog) {
         EXPECT_EQ(Label(), kCancelled);
         EXPECT_EQ(form->lbl_AutoExit->Visible(), c.labelShown);
         EXPECT_TRUE(boxes.empty());
+        form.reset();
+    }
+}
+
+// Esc stops the countdown as the options button does, without the dialog;
+// with no countdown running it changes nothing.
+TEST_F(Countdown, EscapeStopsTheCountdown) {
+    struct Case {
+        bool autoExit;
+        std::string label;
+    } cases[] = {{true, kCancelled}, {false, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.autoExit ? "counting" : "off");
+        autoExit = c.autoExit;
+        Open();
+        form->ShowForm();
+        ui::App().ProcessMessages();
+        SetFocus(form->btn_Option->Handle());
+        PostKey(VK_ESCAPE);
+        ui::App().ProcessMessages();
+        EXPECT_FALSE(form->Timer2->Running());
+        EXPECT_FALSE(form->Timer3->Running());
+        EXPECT_EQ(Label(), c.label);
+        EXPECT_EQ(FindWindowA("Tfrm_Options", nullptr), nullptr);
+        EXPECT_TRUE(IsWindowVisible(form->Handle()));
         form.reset();
     }
 }

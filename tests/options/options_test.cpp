@@ -19,6 +19,7 @@ using quellix::SettingsPlace;
 using quellix::Tfrm_Options;
 using quellix::testing::Click;
 using quellix::testing::NameProperty;
+using quellix::testing::PostAltKey;
 using quellix::testing::PostKey;
 using quellix::testing::ScratchFiles;
 using quellix::testing::Script;
@@ -163,23 +164,23 @@ TEST_F(OptionsDialog, ControlsAtTheirPlacesWithTheirTexts) {
         {"gwh_Title", nullptr, 0, 0, 375, 36,
          L"\u041D\u0430\u0441\u0442\u0440\u043E\u0439\u043A\u0438 \u043F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u044B"},
         {"chk_LoadWindows", nullptr, 16, 40, 353, 17,
-         L"\u0417\u0430\u043F\u0443\u0441\u043A\u0430\u0442\u044C \u0432\u043C\u0435\u0441\u0442\u0435 \u0441 "
+         L"&\u0417\u0430\u043F\u0443\u0441\u043A\u0430\u0442\u044C \u0432\u043C\u0435\u0441\u0442\u0435 \u0441 "
          L"Windows"},
         {"grb_Option1", nullptr, 8, 56, 361, 62, L""},
         {"chk_AutoExit", "grb_Option1", 8, 12, 348, 17,
-         L"\u0410\u0432\u0442\u043E\u043C\u0430\u0442\u0438\u0447\u0435\u0441\u043A\u043E\u0435 "
+         L"&\u0410\u0432\u0442\u043E\u043C\u0430\u0442\u0438\u0447\u0435\u0441\u043A\u043E\u0435 "
          L"\u0437\u0430\u0432\u0435\u0440\u0448\u0435\u043D\u0438\u0435 \u043F\u0440\u043E\u0433\u0440\u0430\u043C"
          L"\u043C\u044B, \u0435\u0441\u043B\u0438 \u0432\u0438\u0440\u0443\u0441 \u043D\u0435 "
          L"\u043D\u0430\u0439\u0434\u0435\u043D"},
         {"lbl_TimeExit", "grb_Option1", 8, 32, 171, 13,
          L"\u0417\u0430\u0432\u0435\u0440\u0448\u0438\u0442\u044C \u043F\u0440\u043E\u0433\u0440\u0430\u043C\u043C"
-         L"\u0443 \u0447\u0435\u0440\u0435\u0437, \u0441\u0435\u043A"},
+         L"\u0443 &\u0447\u0435\u0440\u0435\u0437, \u0441\u0435\u043A"},
         {"ted_TimeExit", "grb_Option1", 184, 32, 60, 20, L"60"},
         {"lbl_OHelp", nullptr, 6, 128, 135, 13,
          L"\u041F\u043E\u0434\u0440\u043E\u0431\u043D\u0435\u0435 \u043E \u043D\u0430\u0441\u0442\u0440\u043E\u0439"
          L"\u043A\u0430\u0445..."},
-        {"btn_Ok", nullptr, 216, 128, 75, 25, L"Ok"},
-        {"btn_Cancel", nullptr, 296, 128, 75, 25, L"\u041E\u0442\u043C\u0435\u043D\u0430"},
+        {"btn_Ok", nullptr, 216, 128, 75, 25, L"&Ok"},
+        {"btn_Cancel", nullptr, 296, 128, 75, 25, L"\u041E&\u0442\u043C\u0435\u043D\u0430"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -202,9 +203,10 @@ TEST_F(OptionsDialog, ControlsAtTheirPlacesWithTheirTexts) {
     EXPECT_EQ(dialog->ted_TimeExit->MinValue(), 3);
     EXPECT_EQ(dialog->ted_TimeExit->MaxValue(), 600);
     EXPECT_EQ(dialog->ted_TimeExit->Increment(), 1);
-    // Buttons, not the dialog's default button: no child answers as one.
-    for (ui::Control* b : {static_cast<ui::Control*>(dialog->btn_Ok), static_cast<ui::Control*>(dialog->btn_Cancel)})
-        EXPECT_FALSE(SendMessageW(b->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+    // Ok is the default button, and answers as one; Отмена as a plain push button.
+    EXPECT_EQ(dialog->DefaultButton(), dialog->btn_Ok);
+    EXPECT_TRUE(SendMessageW(dialog->btn_Ok->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+    EXPECT_TRUE(SendMessageW(dialog->btn_Cancel->Handle(), WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON);
 }
 
 TEST_F(OptionsDialog, CentredOverTheMainWindow) {
@@ -216,11 +218,11 @@ TEST_F(OptionsDialog, CentredOverTheMainWindow) {
     EXPECT_NEAR((own.top + own.bottom) / 2, (main.top + main.bottom) / 2, 1);
 }
 
-TEST_F(OptionsDialog, TabGoesCancelOkAutostartThenTheGroup) {
+TEST_F(OptionsDialog, TabGoesInReadingOrderThroughTheHelpLink) {
     WriteIni("[Exit]\r\nEnabled=1\r\n");  // the time field takes the focus only when enabled
     OpenShown();
-    const std::vector<std::string> expected = {"btn_Cancel", "btn_Ok", "chk_LoadWindows", "chk_AutoExit",
-                                               "ted_TimeExit", "btn_Cancel"};
+    const std::vector<std::string> expected = {"chk_LoadWindows", "chk_AutoExit", "ted_TimeExit", "lbl_OHelp",
+                                               "btn_Ok",          "btn_Cancel",   "chk_LoadWindows"};
     std::vector<std::string> seen = {NameProperty(GetFocus())};
     for (size_t i = 1; i < expected.size(); ++i) {
         PostKey(VK_TAB);
@@ -469,24 +471,104 @@ TEST_F(OptionsDialog, CancelAndTheCloseBoxLeaveWithoutWriting) {
     }
 }
 
-TEST_F(OptionsDialog, EnterAndEscapeNeitherSaveNorClose) {
-    WriteIni("[Exit]\r\nEnabled=1\r\n");
-    Open();
-    bool stillOpen = false;
-    std::vector<std::function<void()>> steps;
-    for (const char* name : {"btn_Cancel", "btn_Ok", "chk_LoadWindows", "chk_AutoExit", "ted_TimeExit"}) {
-        steps.push_back([this, name] { SetFocus(dialog->Find<ui::Control>(name)->Handle()); });
-        steps.push_back([] { PostKey(VK_RETURN); });
-        steps.push_back([] { PostKey(VK_ESCAPE); });
+// Enter is Ok unless the focus is on Отмена; Esc is Отмена. Ok by Enter in
+// the time field still saves the clamped time. Each case ends the showing.
+TEST_F(OptionsDialog, EnterIsOkAndEscapeIsCancel) {
+    const std::string before = "[Exit]\r\nEnabled=1\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(Tfrm_Options&)> act;
+        const char* saved;  // null: the file is left as it was
+    } cases[] = {
+        {"Enter on the autostart box",
+         [](Tfrm_Options& d) {
+             SendMessageW(d.chk_LoadWindows->Handle(), BM_CLICK, 0, 0);
+             PostKey(VK_RETURN);
+         },
+         "[Exit]\r\nEnabled=1\r\nTime=60\r\n[Load]\r\nWindows=1\r\n"},
+        {"Enter in the time field",
+         [](Tfrm_Options& d) {
+             SetFocus(d.ted_TimeExit->Handle());
+             ClearField(*d.ted_TimeExit);
+             Typed(*d.ted_TimeExit, "1000");
+             PostKey(VK_RETURN);
+         },
+         "[Exit]\r\nEnabled=1\r\nTime=600\r\n[Load]\r\nWindows=0\r\n"},
+        {"Enter on Ok",
+         [](Tfrm_Options& d) {
+             SetFocus(d.btn_Ok->Handle());
+             PostKey(VK_RETURN);
+         },
+         "[Exit]\r\nEnabled=1\r\nTime=60\r\n[Load]\r\nWindows=0\r\n"},
+        {"Enter on Cancel",
+         [](Tfrm_Options& d) {
+             SendMessageW(d.chk_LoadWindows->Handle(), BM_CLICK, 0, 0);
+             SetFocus(d.btn_Cancel->Handle());
+             PostKey(VK_RETURN);
+         },
+         nullptr},
+        {"Esc on the box",
+         [](Tfrm_Options& d) {
+             SendMessageW(d.chk_LoadWindows->Handle(), BM_CLICK, 0, 0);
+             PostKey(VK_ESCAPE);
+         },
+         nullptr},
+        {"Esc in the time field",
+         [](Tfrm_Options& d) {
+             SetFocus(d.ted_TimeExit->Handle());
+             Typed(*d.ted_TimeExit, "5");
+             PostKey(VK_ESCAPE);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place.iniPath = files.Next();
+        WriteIni(before);
+        beeps = 0;
+        Open();
+        EXPECT_TRUE(RunModal({[&] { SetFocus(dialog->chk_LoadWindows->Handle()); }, [&] { c.act(*dialog); }}));
+        EXPECT_EQ(IniBytes(), c.saved ? c.saved : before);
+        EXPECT_EQ(beeps, 0);
+        dialog.reset();
     }
-    steps.push_back([&] { stillOpen = dialog->IsModal() && IsWindowVisible(dialog->Handle()); });
-    steps.push_back([this] { Click(dialog->btn_Cancel->Handle()); });
-    EXPECT_TRUE(RunModal(steps));
-    EXPECT_EQ(stepsRun, steps.size());
-    EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(IniBytes(), "[Exit]\r\nEnabled=1\r\n");
-    EXPECT_EQ(beeps, 1);  // Enter in the time field
-    EXPECT_EQ(dialog->ted_TimeExit->FieldText(), "60");
+}
+
+// Alt with the key of each underlined letter; the Russian letters by the
+// key that gives them on the Russian layout.
+TEST_F(OptionsDialog, AccessKeysClickOrLeadToTheirField) {
+    const std::string before = "[Exit]\r\nEnabled=1\r\n";
+    struct Case {
+        const char* name;
+        std::vector<UINT> keys;
+        const char* focus;  // where the focus ends, null: the dialog closed
+        const char* saved;  // null: the file is left as it was
+    } cases[] = {
+        {"Alt+З toggles the autostart box, Alt+O is Ok", {'P', 'O'}, nullptr,
+         "[Exit]\r\nEnabled=1\r\nTime=60\r\n[Load]\r\nWindows=1\r\n"},
+        {"Alt+А toggles the automatic exit", {'F', 'O'}, nullptr,
+         "[Exit]\r\nEnabled=0\r\nTime=60\r\n[Load]\r\nWindows=0\r\n"},
+        {"Alt+т is Отмена", {'P', 'N'}, nullptr, nullptr},
+        {"Alt+ч leads to the time field", {'X'}, "ted_TimeExit", nullptr},
+        {"a key without a letter of its own does nothing", {'Q'}, "chk_LoadWindows", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place.iniPath = files.Next();
+        WriteIni(before);
+        Open();
+        std::string focus;
+        std::vector<std::function<void()>> steps = {[&] { SetFocus(dialog->chk_LoadWindows->Handle()); }};
+        for (UINT key : c.keys) steps.push_back([key] { PostAltKey(key); });
+        if (c.focus) {
+            steps.push_back([&] { focus = NameProperty(GetFocus()); });
+            steps.push_back([&] { Click(dialog->btn_Cancel->Handle()); });
+        }
+        EXPECT_TRUE(RunModal(steps));
+        if (c.focus) EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(IniBytes(), c.saved ? c.saved : before);
+        dialog.reset();
+    }
 }
 
 TEST_F(OptionsDialog, AFailedSaveShowsTheErrorAndTheDialogStays) {

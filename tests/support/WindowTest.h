@@ -73,6 +73,15 @@ inline void PostKey(UINT vk) {
     PostMessageW(focus, WM_KEYUP, vk, 1 | (scan << 16) | 0xC0000000u);
 }
 
+// A key pressed with Alt held, as the system posts it (WM_SYSKEYDOWN with
+// the context bit), to the control that has the focus.
+inline void PostAltKey(UINT vk) {
+    HWND focus = GetFocus();
+    const UINT scan = MapVirtualKeyA(vk, 0);
+    PostMessageW(focus, WM_SYSKEYDOWN, vk, 1 | (scan << 16) | (1u << 29));
+    PostMessageW(focus, WM_SYSKEYUP, vk, 1 | (scan << 16) | (1u << 29) | 0xC0000000u);
+}
+
 // Steps run one per tick of a thread timer, so they run inside whatever
 // message loop is going (a modal showing). When the steps are done and the
 // loop still runs after the grace period, the watchdog runs and the script

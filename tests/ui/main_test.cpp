@@ -11,6 +11,7 @@
 
 #include "Application.h"
 #include "FakeProbe.h"
+#include "Debug.h"
 #include "Main.h"
 #include "MainWindowTest.h"
 #include "Traces.h"
@@ -151,15 +152,45 @@ TEST_F(MainWindow, VerdictBlinksWhileATraceIsFoundAndEndsSteady) {
     Infect();
     Open();
     EXPECT_TRUE(form->Timer1->Running());
+    // It blinks in its drawing: shown and named all the while, the blank
+    // phase told by the property "Blank".
     const DWORD start = GetTickCount();
-    while (form->img_Indicator->Visible() && GetTickCount() - start < 5000) {
+    while (!form->img_Indicator->Blank() && GetTickCount() - start < 5000) {
         ui::App().ProcessMessages();
         Sleep(10);
     }
-    EXPECT_FALSE(form->img_Indicator->Visible());  // a tick hid it
+    EXPECT_TRUE(form->img_Indicator->Blank());  // a tick blanked it
+    EXPECT_EQ(GetPropA(form->img_Indicator->Handle(), "Blank"), reinterpret_cast<HANDLE>(1));
+    EXPECT_TRUE(form->img_Indicator->Visible());
+    EXPECT_EQ(form->img_Indicator->AccessibleName().bytes, "Компьютер заражен");
     form->ShowSignature("0000000");
+    EXPECT_FALSE(form->img_Indicator->Blank());
+    EXPECT_EQ(GetPropA(form->img_Indicator->Handle(), "Blank"), nullptr);
     EXPECT_TRUE(form->img_Indicator->Visible());
     EXPECT_FALSE(form->Timer1->Running());
+}
+
+// The picture stays under the mouse in both phases of its blink: the
+// gesture opens the manual window in the blank one as in the drawn one.
+TEST_F(MainWindow, TheGestureWorksInBothPhasesOfTheBlink) {
+    Infect();
+    Open();
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    for (bool blank : {true, false}) {
+        SCOPED_TRACE(blank ? "blank" : "drawn");
+        if (form->img_Indicator->Blank() != blank) form->Timer1Timer();
+        ASSERT_EQ(form->img_Indicator->Blank(), blank);
+        if (quellix::frm_Debug) ShowWindow(quellix::frm_Debug->Handle(), SW_HIDE);
+        // The release lands on the window under the pointer: the picture's own.
+        RECT r;
+        GetWindowRect(form->img_Indicator->Handle(), &r);
+        HWND under = WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        EXPECT_EQ(under, form->img_Indicator->Handle());
+        SendMessageW(under, WM_RBUTTONUP, MK_SHIFT | MK_CONTROL, MAKELPARAM(5, 5));
+        ASSERT_NE(quellix::frm_Debug, nullptr);
+        EXPECT_TRUE(IsWindowVisible(quellix::frm_Debug->Handle()));
+    }
 }
 
 TEST_F(MainWindow, StartUpFillsTheLabelsScansAndStoresTheSignature) {
@@ -626,31 +657,73 @@ TEST_F(MainWindow, TabGoesInReadingOrderThroughTheButtonsAndTheShownLinks) {
                                               "rtf_StatusOn7", "rtf_StatusOn2", "rtf_StatusOn1"}));
 }
 
-TEST_F(MainWindow, SpacePressesTheFocusedButtonAndTheFocusMovesOnFromWhatHides) {
+TEST_F(MainWindow, SpaceOrEnterPressesTheFocusedButtonAndTheFocusGoesToTheResult) {
+    for (UINT key : {VK_SPACE, VK_RETURN}) {
+        SCOPED_TRACE(key == VK_SPACE ? "Space" : "Enter");
+        Infect();
+        Open();
+        form->ShowForm();
+        ui::App().ProcessMessages();
+        SetFocus(form->btn_DelCSRCS->Handle());
+        PostKey(key);
+        EXPECT_EQ(form->StoredSignature(), "2222222");
+        EXPECT_TRUE(form->rtf_Result->Visible());
+        // The pressed button is disabled now and the found sentences are
+        // hidden: the focus is on the closing message, which a reader then
+        // speaks; Tab goes on round the service column and back to it.
+        EXPECT_FALSE(form->btn_DelCSRCS->Enabled());
+        EXPECT_EQ(NameProperty(GetFocus()), "rtf_Result");
+        std::vector<std::string> seen;
+        for (int i = 0; i < 5; ++i) {
+            PostKey(VK_TAB);
+            seen.push_back(NameProperty(GetFocus()));
+        }
+        EXPECT_EQ(seen,
+                  (std::vector<std::string>{"btn_Option", "lbl_IHelp", "lbl_agURL", "lbl_agMail", "rtf_Result"}));
+        form.reset();
+    }
     Infect();
     Open();
     form->ShowForm();
     ui::App().ProcessMessages();
-    SetFocus(form->btn_DelCSRCS->Handle());
-    PostKey(VK_SPACE);
-    EXPECT_EQ(form->StoredSignature(), "2222222");
-    EXPECT_TRUE(form->rtf_Result->Visible());
-    // The pressed button is disabled now and the found sentences are hidden:
-    // the focus went on to the next in order, and Tab goes round the service column.
-    EXPECT_FALSE(form->btn_DelCSRCS->Enabled());
-    EXPECT_EQ(NameProperty(GetFocus()), "btn_Option");
-    std::vector<std::string> seen;
-    for (int i = 0; i < 4; ++i) {
-        PostKey(VK_TAB);
-        seen.push_back(NameProperty(GetFocus()));
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"lbl_IHelp", "lbl_agURL", "lbl_agMail", "btn_Option"}));
 
     // A focused link hidden by a new display hands the focus on as well.
     form->ShowSignature("1111111");
     SetFocus(form->Row(7).rtf_StatusOn->Handle());
     form->ShowSignature("1111110");
     EXPECT_EQ(NameProperty(GetFocus()), "btn_DelCSRCS");
+}
+
+// The keyboard's right click with the gesture's keys: Shift+Ctrl+F10 opens
+// the manual window (F10 comes as a system key without Ctrl on some systems:
+// both are taken); with Alt as well, or without Ctrl, nothing opens.
+TEST_F(MainWindow, ShiftCtrlF10OpensTheManualWindowAndAltRefusesIt) {
+    Open();
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    struct Case {
+        const char* name;
+        std::vector<UINT> held;
+        UINT message;
+        bool opens;
+    } cases[] = {
+        {"Shift+Ctrl+Alt+F10", {VK_SHIFT, VK_CONTROL, VK_MENU}, WM_SYSKEYDOWN, false},
+        {"Shift+F10", {VK_SHIFT}, WM_SYSKEYDOWN, false},
+        {"Ctrl+F10", {VK_CONTROL}, WM_KEYDOWN, false},
+        {"Shift+Ctrl+F10", {VK_SHIFT, VK_CONTROL}, WM_KEYDOWN, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (UINT vk : c.held) HoldKey(vk, true);
+        PostMessageW(GetFocus(), c.message, VK_F10, 1 | (MapVirtualKeyA(VK_F10, 0) << 16));
+        ui::App().ProcessMessages();
+        for (UINT vk : c.held) HoldKey(vk, false);
+        HWND debug = FindWindowA("Tfrm_Debug", nullptr);
+        EXPECT_EQ(debug && IsWindowVisible(debug), c.opens);
+    }
+    // It opens with the focus in the signature field.
+    ASSERT_NE(quellix::frm_Debug, nullptr);
+    EXPECT_EQ(NameProperty(GetFocus()), "mtd_Signatur");
 }
 
 TEST_F(MainWindow, EnterOrSpaceOpensTheFocusedLinkOncePerPress) {
@@ -680,8 +753,8 @@ TEST_F(MainWindow, EnterOrSpaceOpensTheFocusedLinkOncePerPress) {
     EXPECT_EQ(opened, (std::vector<std::string>{"http://" + form->lbl_agURL->Caption().bytes,
                                                  "mailto:" + form->lbl_agMail->Caption().bytes}));
     EXPECT_EQ(topics, (std::vector<int32_t>{quellix::TraceAt(3).helpTopic, quellix::TraceAt(1).helpTopic, 1}));
-    // Enter on a button does nothing: neither button is the default one.
-    SetFocus(form->btn_DelCSRCS->Handle());
+    // The window has no default button: Enter with the focus on none does nothing.
+    SetFocus(form->Handle());
     PostKey(VK_RETURN);
     EXPECT_EQ(form->StoredSignature(), "1111111");
 }

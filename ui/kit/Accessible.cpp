@@ -2,6 +2,9 @@
 
 #include <oleacc.h>
 
+#include <map>
+
+#include "Form.h"
 #include "RunTimeImports.h"
 
 namespace quellix::ui {
@@ -84,6 +87,17 @@ long StateOf(const Control& control) {
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
+// "Alt+" and the letter in upper case (1251: ASCII and Cyrillic).
+std::string ShortcutOf(const Control& control) {
+    const auto* form = dynamic_cast<const Form*>(&control.Owner());
+    const auto letter = static_cast<unsigned char>(form ? form->AccessKeyOf(control) : 0);
+    if (!letter) return {};
+    unsigned char upper = letter;
+    if ((letter >= 'a' && letter <= 'z') || letter >= 0xE0) upper = static_cast<unsigned char>(letter - 32);
+    if (letter == 0xB8) upper = 0xA8;
+    return std::string("Alt+") + static_cast<char>(upper);
+}
+
 }  // namespace
 
 void SetActionNames(const ActionNames& names) { Names() = names; }
@@ -115,7 +129,9 @@ UINT DefaultActionMessage() {
 // directly. Once the control's window is gone it answers nothing.
 class Accessible final : public IAccessible {
 public:
-    Accessible(Control& control, IAccessible* standard) : control_(&control), standard_(standard) {}
+    // alert: the control's alert object rather than its own.
+    Accessible(const Control& control, IAccessible* standard, bool alert = false)
+        : control_(&control), standard_(standard), alert_(alert) {}
 
     void Disconnect() {
         control_ = nullptr;
@@ -134,6 +150,9 @@ public:
             AddRef();
             return S_OK;
         }
+        // The children in their order, as the standard object enumerates them
+        // (AccessibleChildren asks for this first).
+        if (IsEqualIID(riid, IID_IEnumVARIANT) && standard_ && !alert_) return standard_->QueryInterface(riid, out);
         *out = nullptr;
         return E_NOINTERFACE;
     }
@@ -178,17 +197,14 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
         if (!IsSelf(child)) return standard_ ? standard_->get_accDescription(child, description) : Gone(description);
         if (!control_) return Gone(description);
-        // A tooltip describes the control, unless it already names it.
-        Text hint{control_->ShowHint() ? control_->Hint() : std::string(), ProgramCodePage()};
-        if (hint.bytes == control_->AccessibleName().bytes) hint.bytes.clear();
-        return Answer(hint, description);
+        return Answer(alert_ ? Text{} : control_->AccessibleDescription(), description);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!IsSelf(child)) return standard_ ? standard_->get_accRole(child, role) : E_INVALIDARG;
         if (!role) return E_POINTER;
         if (!control_) return RPC_E_DISCONNECTED;
         role->vt = VT_I4;
-        role->lVal = SystemRole(control_->AccessibleRole());
+        role->lVal = alert_ ? ROLE_SYSTEM_ALERT : SystemRole(control_->AccessibleRole());
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
@@ -202,12 +218,13 @@ public:
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         if (!IsSelf(child)) return standard_ ? standard_->get_accDefaultAction(child, action) : Gone(action);
         if (!control_) return Gone(action);
+        if (alert_) return Answer({}, action);
         return Answer({ActionName(control_->DefaultAction()), ProgramCodePage()}, action);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
         if (!IsSelf(child)) return standard_ ? standard_->accDoDefaultAction(child) : E_INVALIDARG;
         if (!control_) return RPC_E_DISCONNECTED;
-        if (control_->DefaultAction() == Action::None) return DISP_E_MEMBERNOTFOUND;
+        if (alert_ || control_->DefaultAction() == Action::None) return DISP_E_MEMBERNOTFOUND;
         if (!IsWindowEnabled(control_->Handle()) || !IsWindowVisible(control_->Handle())) return E_FAIL;
         return PostMessageA(control_->Handle(), DefaultActionMessage(), 0, 0) ? S_OK : E_FAIL;
     }
@@ -229,7 +246,9 @@ public:
         return standard_ ? standard_->get_accHelpTopic(file, child, topic) : Gone(file);
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
-        return standard_ ? standard_->get_accKeyboardShortcut(child, shortcut) : Gone(shortcut);
+        if (!IsSelf(child)) return standard_ ? standard_->get_accKeyboardShortcut(child, shortcut) : Gone(shortcut);
+        if (!control_) return Gone(shortcut);
+        return Answer({alert_ ? std::string() : ShortcutOf(*control_), ProgramCodePage()}, shortcut);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         return standard_ ? standard_->get_accFocus(focus) : RPC_E_DISCONNECTED;
@@ -274,12 +293,37 @@ private:
     }
 
     LONG refs_ = 1;  // the control's
-    Control* control_;
+    const Control* control_;
     IAccessible* standard_;
+    bool alert_;
 };
 
+namespace {
+// The alert objects of the controls that raised an alert; null until a
+// reader asks for it.
+std::map<const Control*, Accessible*>& Alerts() {
+    static std::map<const Control*, Accessible*> alerts;
+    return alerts;
+}
+}  // namespace
+
 LRESULT AnswerGetObject(Control& control, Accessible*& object, WPARAM wp, LPARAM lp) {
-    if (static_cast<LONG>(lp) != OBJID_CLIENT || !control.Handle()) return 0;
+    if (!control.Handle()) return 0;
+    if (static_cast<LONG>(lp) == OBJID_ALERT) {
+        const auto alert = Alerts().find(&control);
+        if (alert == Alerts().end() || !Library().usable) return 0;
+        if (!alert->second) {
+            IAccessible* standard = nullptr;
+            if (FAILED(Library().createStandard(control.Handle(), OBJID_CLIENT, __uuidof(IAccessible),
+                                                reinterpret_cast<void**>(&standard))))
+                standard = nullptr;
+            alert->second = new Accessible(control, standard, true);
+        }
+        const LRESULT result =
+            Library().lresultFromObject(__uuidof(IAccessible), wp, static_cast<IAccessible*>(alert->second));
+        return result > 0 ? result : 0;
+    }
+    if (static_cast<LONG>(lp) != OBJID_CLIENT) return 0;
     const Oleacc& library = Library();
     if (!library.usable) return 0;
     if (!object) {
@@ -294,7 +338,20 @@ LRESULT AnswerGetObject(Control& control, Accessible*& object, WPARAM wp, LPARAM
     return result > 0 ? result : 0;
 }
 
-void DisconnectAccessible(Accessible*& object) {
+void RaiseAlert(const Control& control) {
+    if (!control.Handle()) return;
+    Alerts().emplace(&control, nullptr);
+    NotifyWinEvent(EVENT_SYSTEM_ALERT, control.Handle(), OBJID_ALERT, CHILDID_SELF);
+}
+
+void DisconnectAccessible(const Control& control, Accessible*& object) {
+    if (const auto alert = Alerts().find(&control); alert != Alerts().end()) {
+        if (alert->second) {
+            alert->second->Disconnect();
+            alert->second->Release();
+        }
+        Alerts().erase(alert);
+    }
     if (!object) return;
     object->Disconnect();
     object->Release();

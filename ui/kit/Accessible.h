@@ -5,7 +5,8 @@
 // and default action, and leaves the rest (place, parent, navigation) to the
 // system's standard object for the same window (CreateStdAccessibleObject).
 // oleacc.dll is loaded by full path from the system directory at the first
-// request; without it the control keeps the default handling.
+// request; without it the control keeps the default handling. A control
+// that raises alerts also answers for its alert object (OBJID_ALERT).
 #include <windows.h>
 
 #include <string>
@@ -28,8 +29,13 @@ const std::string& ActionName(Action action);
 // For Control. The answer to WM_GETOBJECT, or 0 for the default handling;
 // the control keeps the object it makes in object.
 LRESULT AnswerGetObject(Control& control, Accessible*& object, WPARAM wp, LPARAM lp);
-// The control's window goes: readers holding the object are cut off.
-void DisconnectAccessible(Accessible*& object);
+// The control's window goes: readers holding its objects are cut off.
+void DisconnectAccessible(const Control& control, Accessible*& object);
+
+// Tells readers to speak the control's text now, as the system's message
+// boxes are spoken: an EVENT_SYSTEM_ALERT for the control's alert object
+// (OBJID_ALERT), of role ROLE_SYSTEM_ALERT, named by the control's name.
+void RaiseAlert(const Control& control);
 // The message a reader's default action is posted as, so that it runs from
 // the control's own loop rather than inside the reader's call.
 UINT DefaultActionMessage();

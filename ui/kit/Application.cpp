@@ -144,7 +144,7 @@ bool DialogKeys(MSG& msg) {
     HWND active = GetActiveWindow();
     Control* form = active ? Control::FromHandle(active) : nullptr;
     if (!form) return false;
-    if (auto* own = dynamic_cast<Form*>(form); own && own->HandleTabKey(msg)) return true;
+    if (auto* own = dynamic_cast<Form*>(form); own && (own->HandleDialogKey(msg) || own->HandleTabKey(msg))) return true;
     return IsDialogMessageT(active, &msg) != 0;
 }
 }  // namespace

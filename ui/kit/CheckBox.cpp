@@ -20,7 +20,7 @@ CheckBox::CheckBox(Form& owner, const CreateArgs& args, const CheckBoxOptions& o
 
 // The text after the box and its gap, 16 pixels at 96 dpi.
 bool CheckBox::TextFits(HDC dc, const RECT& client) const {
-    const SIZE text = TextExtent(dc, Caption());
+    const SIZE text = TextExtent(dc, {WithoutAccessMarks(Caption().bytes), Caption().codePage});
     return Scaled(kBoxRoom) + text.cx <= client.right && text.cy <= client.bottom;
 }
 

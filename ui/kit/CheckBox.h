@@ -21,6 +21,7 @@ public:
     // The room of the box and the gap before the text, at 96 dpi.
     static constexpr int kBoxRoom = 16;
     Role AccessibleRole() const override { return Role::CheckButton; }
+    bool DrawsAccessKey() const override { return true; }
     bool AccessibleChecked() const override { return Checked(); }
     Action DefaultAction() const override { return Checked() ? Action::Uncheck : Action::Check; }
     void DoDefaultAction() override { SetChecked(!Checked()); }

@@ -159,7 +159,7 @@ void Control::Attach(HWND hwnd) {
 
 void Control::Detach() {
     if (!hwnd_) return;
-    DisconnectAccessible(accessible_);
+    DisconnectAccessible(*this, accessible_);
     WindowControls().erase(hwnd_);
     if (nameAtom_) {
         RemovePropA(hwnd_, kNameProp);
@@ -328,8 +328,13 @@ void Control::SetCaption(const Text& text) {
 
 Text Control::AccessibleName() const {
     if (accessibleName_) return *accessibleName_;
-    if (!text_.bytes.empty()) return text_;
+    if (!text_.bytes.empty()) return DrawsAccessKey() ? Text{WithoutAccessMarks(text_.bytes), text_.codePage} : text_;
     return {showHint_ ? hint_ : std::string(), ProgramCodePage()};
+}
+
+Text Control::AccessibleDescription() const {
+    if (!showHint_ || hint_.empty() || hint_ == AccessibleName().bytes) return {std::string(), ProgramCodePage()};
+    return {descriptionLead_ + hint_, ProgramCodePage()};
 }
 
 void Control::SetAccessibleName(const std::string& programText) {

@@ -202,9 +202,17 @@ public:
     // What a screen reader is told. The name is the one set for the
     // control, else its caption, else its hint.
     virtual Role AccessibleRole() const { return Role::Standard; }
+    // The caption marks its access key with "&" and draws it underlined
+    // (buttons, check boxes, labels of fields); its name then drops the mark.
+    virtual bool DrawsAccessKey() const { return false; }
     virtual Text AccessibleName() const;
     void SetAccessibleName(const std::string& programText);
     virtual std::optional<Text> AccessibleValue() const { return std::nullopt; }
+    // What describes the control: its shown tooltip after a lead of words
+    // that say what the tooltip is (none by default), unless it only
+    // repeats the name.
+    void SetDescriptionLead(const std::string& programText) { descriptionLead_ = programText; }
+    Text AccessibleDescription() const;
     virtual bool AccessibleChecked() const { return false; }
     virtual Action DefaultAction() const { return Action::None; }
     // What a click does; a reader's request for it runs from the message loop.
@@ -303,6 +311,7 @@ private:
     bool tracking_ = false;
     int fontFit_ = 0;  // pixels taken off the font for its text to fit
     bool fitting_ = false;
+    std::string descriptionLead_;
     std::optional<Text> accessibleName_;
     Accessible* accessible_ = nullptr;  // made at a reader's first request
 };

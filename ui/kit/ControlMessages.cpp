@@ -38,6 +38,7 @@ struct Control::Messages {
         }
         switch (msg) {
         case WM_GETOBJECT: return OnGetObject(c, wp, lp, result);
+        case WM_GETFONT: return OnGetFont(c, result);
         case WM_SETFOCUS: return OnSetFocus(c);
         case WM_PAINT:
         case WM_PRINTCLIENT:
@@ -63,6 +64,15 @@ struct Control::Messages {
         case WM_CTLCOLOREDIT: return OnControlColor(c, wp, lp, result);
         default: return false;
         }
+    }
+
+    // The font the control draws its text in, so that a tool can measure
+    // it; a system window (a check box, an edit) answers with the one it
+    // was given, which is the same.
+    static bool OnGetFont(Control& c, LRESULT& result) {
+        if (c.systemProc_) return false;
+        result = reinterpret_cast<LRESULT>(c.FontHandle());
+        return true;
     }
 
     // A frameless child of the layer's own class has no non-client area:

@@ -20,14 +20,17 @@ FlatButton::FlatButton(Form& owner, const CreateArgs& args, const FlatButtonOpti
 // The caption on one line inside the border.
 bool FlatButton::TextFits(HDC dc, const RECT& client) const {
     RECT need{0, 0, 0, 0};
-    DrawTextT(dc, Caption(), &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextT(dc, Caption(), &need, DT_CALCRECT | DT_SINGLELINE);
     return need.right + 2 <= client.right && need.bottom + 2 <= client.bottom;
 }
 
 LRESULT FlatButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case WM_GETDLGCODE:
-        return DLGC_BUTTON;
+    case WM_GETDLGCODE: {
+        // A push button, its form's default one or not.
+        const auto* form = dynamic_cast<const Form*>(&Owner());
+        return DLGC_BUTTON | (form && form->DefaultButton() == this ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         spaceDown_ = false;
@@ -70,17 +73,18 @@ void FlatButton::OnPaint(HDC dc, const RECT& client) {
     if (down) OffsetRect(&text, 1, 1);
     HGDIOBJ old = SelectObject(dc, FontHandle());
     SetBkMode(dc, TRANSPARENT);
+    const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | AccessKeyFormat(*this);
     if (enabled) {
         SetTextColor(dc, ContrastColor(ResolveColor(GetFont().color), Paint::ButtonText));
-        DrawTextT(dc, Caption(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextT(dc, AccessKeyCaption(*this), &text, format);
     } else {
         // Engraved, as disabled controls of the system look.
         RECT shadow = text;
         OffsetRect(&shadow, 1, 1);
         SetTextColor(dc, GetSysColor(COLOR_BTNHILIGHT));
-        DrawTextT(dc, Caption(), &shadow, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextT(dc, AccessKeyCaption(*this), &shadow, format);
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-        DrawTextT(dc, Caption(), &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextT(dc, AccessKeyCaption(*this), &text, format);
     }
     SelectObject(dc, old);
     if (GetFocus() == Handle()) {

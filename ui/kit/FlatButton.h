@@ -1,7 +1,8 @@
 #pragma once
-// A flat button: one-pixel black border, caption centred, greyed when
-// disabled, pressed look while held. Clicks on the release inside; a focused
-// button is also pressed with the space bar.
+// A flat button: one-pixel black border, caption centred (its access key
+// underlined), greyed when disabled, pressed look while held. Clicks on the
+// release inside; a focused button is also pressed with the space bar, and
+// with Enter through its form (Form.h).
 #include "Control.h"
 
 namespace quellix::ui {
@@ -20,6 +21,7 @@ public:
     void Click() { OnClick(); }
 
     Role AccessibleRole() const override { return Role::PushButton; }
+    bool DrawsAccessKey() const override { return true; }
     Action DefaultAction() const override { return Action::Press; }
 
 protected:

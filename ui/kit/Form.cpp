@@ -7,6 +7,18 @@
 
 #include "Contrast.h"
 #include "ErrorReport.h"
+#include "RunTimeImports.h"
+
+// Newer than the headers' WINVER; the systems that lack them ignore them.
+#ifndef WM_CHANGEUISTATE
+#define WM_CHANGEUISTATE 0x0127
+#define UIS_SET 1
+#define UIS_CLEAR 2
+#define UISF_HIDEACCEL 0x2
+#endif
+#ifndef SPI_GETKEYBOARDCUES
+#define SPI_GETKEYBOARDCUES 0x100A
+#endif
 
 namespace quellix::ui {
 
@@ -26,6 +38,71 @@ HWND OwnerWindowOfNewForm() {
 }
 
 bool IsMainForm(const Form* form) { return g_host && g_host->MainForm() == form; }
+
+// Windows 2000 and later hide the access keys until Alt is pressed unless
+// the user asked for them always (keyboard cues); systems without the
+// setting always show them.
+bool KeyboardCues() {
+    BOOL on = FALSE;
+    return !SystemParametersInfoA(SPI_GETKEYBOARDCUES, 0, &on, 0) || on;
+}
+
+// The work area (the screen without the taskbar) of the monitor a window is
+// on. The monitor functions are missing before Windows 98 and 2000; there
+// the one work area of the system.
+RECT WorkAreaOf(HWND window) {
+    const auto monitorFromWindow = DynMonitorFromWindow.get();
+    const auto getMonitorInfo = DynGetMonitorInfoA.get();
+    if (monitorFromWindow && getMonitorInfo) {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        if (HMONITOR monitor = monitorFromWindow(window, MONITOR_DEFAULTTONEAREST); monitor && getMonitorInfo(monitor, &info))
+            return info.rcWork;
+    }
+    RECT area{0, 0, 0, 0};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0) && area.right > area.left) return area;
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// One letter of code page 1251 in lower case (ASCII and Cyrillic).
+unsigned char LowerLetter(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDF) return static_cast<unsigned char>(c + 32);
+    if (c == 0xA8) return 0xB8;  // Ё
+    return c;
+}
+
+// The letters a key gives, whatever layout is active: its Latin letter and
+// the Russian one at the same place (ЙЦУКЕН), so that Alt+О works as
+// Alt+J does on a Latin layout, as Russian users expect.
+struct KeyLetters {
+    char latin = 0, russian = 0;
+};
+KeyLetters LettersOfKey(WPARAM vk) {
+    static const char kRow[] = "QWERTYUIOPASDFGHJKLZXCVBNM";
+    // The same keys' letters on the Russian layout, in code page 1251 (the
+    // kit's sources are not compiled to 1251).
+    static const char kRussian[] = "\xE9\xF6\xF3\xEA\xE5\xED\xE3\xF8\xF9\xE7\xF4\xFB\xE2"
+                                   "\xE0\xEF\xF0\xEE\xEB\xE4\xFF\xF7\xF1\xEC\xE8\xF2\xFC";
+    KeyLetters letters;
+    if (vk >= 'A' && vk <= 'Z') {
+        letters.latin = static_cast<char>(vk + 32);
+        for (int i = 0; kRow[i]; ++i)
+            if (kRow[i] == static_cast<char>(vk)) letters.russian = kRussian[i];
+        return letters;
+    }
+    switch (vk) {
+    case VK_OEM_1: letters.russian = '\xE6'; break;       // ж
+    case VK_OEM_7: letters.russian = '\xFD'; break;       // э
+    case VK_OEM_4: letters.russian = '\xF5'; break;       // х
+    case VK_OEM_6: letters.russian = '\xFA'; break;       // ъ
+    case VK_OEM_COMMA: letters.russian = '\xE1'; break;   // б
+    case VK_OEM_PERIOD: letters.russian = '\xFE'; break;  // ю
+    case VK_OEM_3: letters.russian = '\xB8'; break;       // ё
+    default: break;
+    }
+    return letters;
+}
 
 DWORD FormStyle(const FormArgs& args) {
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -51,6 +128,64 @@ CreateArgs FormCreateArgs(const FormArgs& args) {
 }
 }  // namespace
 
+std::string WithoutAccessMarks(const std::string& caption) {
+    std::string plain;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        plain += caption[i];
+    }
+    return plain;
+}
+
+char AccessLetter(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] != '&') return static_cast<char>(LowerLetter(static_cast<unsigned char>(caption[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+namespace {
+bool KeysShown(const Control& control) {
+    const auto* form = dynamic_cast<const Form*>(&control.Owner());
+    return !form || form->AccessKeysShown();
+}
+}  // namespace
+
+// Hidden, the caption is drawn without its marks: not every system's
+// DrawText knows DT_HIDEPREFIX (Windows 98 does not).
+UINT AccessKeyFormat(const Control& control) { return KeysShown(control) ? 0 : DT_NOPREFIX; }
+
+Text AccessKeyCaption(const Control& control) {
+    const Text& caption = control.Caption();
+    return KeysShown(control) ? caption : Text{WithoutAccessMarks(caption.bytes), caption.codePage};
+}
+
+RECT CenteredIn(const RECT& area, const RECT& over, SIZE size) {
+    LONG x = over.left + (over.right - over.left - size.cx) / 2;
+    LONG y = over.top + (over.bottom - over.top - size.cy) / 2;
+    // Never past the area's far edges, and never before its near ones (a
+    // window larger than the area keeps its title bar in reach).
+    if (x + size.cx > area.right) x = area.right - size.cx;
+    if (y + size.cy > area.bottom) y = area.bottom - size.cy;
+    if (x < area.left) x = area.left;
+    if (y < area.top) y = area.top;
+    return RECT{x, y, x + size.cx, y + size.cy};
+}
+
+WPARAM KeyOfLetter(char letter) {
+    static const WPARAM keys[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P',
+                                  'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', VK_OEM_1, VK_OEM_7, VK_OEM_4,
+                                  VK_OEM_6, VK_OEM_COMMA, VK_OEM_PERIOD, VK_OEM_3};
+    const char lower = static_cast<char>(LowerLetter(static_cast<unsigned char>(letter)));
+    for (WPARAM key : keys) {
+        const KeyLetters letters = LettersOfKey(key);
+        if (lower && (letters.latin == lower || letters.russian == lower)) return key;
+    }
+    return 0;
+}
+
 void Form::SetHost(FormHost* host) { g_host = host; }
 
 Form::Form(const FormArgs& args)
@@ -58,7 +193,8 @@ Form::Form(const FormArgs& args)
       position_(args.position),
       clientWidth_(args.clientWidth),
       clientHeight_(args.clientHeight),
-      drawnInContrast_(HighContrast()) {
+      drawnInContrast_(HighContrast()),
+      accessKeysShown_(KeyboardCues()) {
     dpi_ = WindowDpi(Handle());
     // A form's frame does not report its client size before it is shown: fix it now.
     FitClient();
@@ -126,28 +262,168 @@ Component* Form::FindComponent(const std::string& name) const {
 void Form::PlaceFirstTime() {
     if (placed_) return;
     placed_ = true;
+    if (position_ == FormPosition::Default) return;
     RECT window;
     GetWindowRect(Handle(), &window);
-    const int w = window.right - window.left, h = window.bottom - window.top;
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const SIZE size{window.right - window.left, window.bottom - window.top};
+    // Centred in the work area of its monitor, or over the main form and
+    // kept inside the work area of the main form's monitor.
     Form* main = g_host ? g_host->MainForm() : nullptr;
-    if (position_ == FormPosition::MainFormCenter && main && main != this)
-        GetWindowRect(main->Handle(), &area);
-    else if (position_ == FormPosition::Default)
-        return;
-    int x = area.left + (area.right - area.left - w) / 2;
-    int y = area.top + (area.bottom - area.top - h) / 2;
-    SetWindowPos(Handle(), nullptr, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const bool overMain = position_ == FormPosition::MainFormCenter && main && main != this;
+    const RECT area = WorkAreaOf(overMain ? main->Handle() : Handle());
+    RECT over = area;
+    if (overMain) GetWindowRect(main->Handle(), &over);
+    const RECT place = CenteredIn(area, over, size);
+    SetWindowPos(Handle(), nullptr, place.left, place.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::ShowForm() {
+    const bool first = !placed_;
     PlaceFirstTime();
+    // The system's own controls (check boxes) hide their access keys too.
+    if (first && !accessKeysShown_)
+        SendMessageT(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEACCEL), 0);
     ShowWindow(Handle(), SW_SHOW);
     SetForegroundWindow(Handle());
     if (shown_) return;
     shown_ = true;
     RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     PostMessageA(Handle(), kShownMessage, 0, 0);
+}
+
+// ---------------------------------------------------------------- dialog keys
+
+// The order is kept in each parent's list of controls too, where a window
+// made only when first shown takes its place from.
+void Form::SetReadingOrder(const std::vector<Control*>& order) {
+    std::vector<Control*> parents;
+    for (Control* c : order)
+        if (std::find(parents.begin(), parents.end(), c->parent_) == parents.end()) parents.push_back(c->parent_);
+    for (Control* parent : parents) {
+        std::vector<Control*> children;
+        for (Control* c : order)
+            if (c->parent_ == parent) children.push_back(c);
+        for (Control* c : parent->children_)
+            if (std::find(children.begin(), children.end(), c) == children.end()) children.push_back(c);
+        parent->children_ = children;
+        HWND above = HWND_TOP;
+        for (Control* c : children) {
+            if (!c->Handle()) continue;
+            SetWindowPos(c->Handle(), above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+            above = c->Handle();
+        }
+    }
+}
+
+void Form::SetLabelFor(Control* label, Control* field) { labels_.emplace_back(label, field); }
+
+Control* Form::LabelOf(const Control& field) const {
+    for (const auto& [label, named] : labels_)
+        if (named == &field) return label;
+    return nullptr;
+}
+
+char Form::AccessKeyOf(const Control& control) const {
+    if (control.DrawsAccessKey())
+        if (const char letter = AccessLetter(control.Caption().bytes)) return letter;
+    if (const Control* label = LabelOf(control)) return AccessKeyOf(*label);
+    return 0;
+}
+
+bool Form::AccessKeysShown() const { return accessKeysShown_; }
+
+void Form::ShowAccessKeys() {
+    if (accessKeysShown_) return;
+    accessKeysShown_ = true;
+    SendMessageT(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEACCEL), 0);
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+namespace {
+bool Down(int key) { return GetKeyState(key) < 0; }
+
+// The focused control asks for this key message itself.
+bool FocusWants(const MSG& msg, LRESULT wanted) {
+    HWND focus = GetFocus();
+    if (!focus) return false;
+    MSG copy = msg;
+    return (SendMessageT(focus, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&copy)) & wanted) != 0;
+}
+
+bool Shown(const Control& control) {
+    return IsWindowVisible(control.Handle()) && IsWindowEnabled(control.Handle());
+}
+
+// A button pressed by the keyboard: one that takes the focus gets it first,
+// so that a field it leaves settles its text (the time field clamps).
+void PressButton(Control& button) {
+    if (GetWindowLongA(button.Handle(), GWL_STYLE) & WS_TABSTOP) SetFocus(button.Handle());
+    if (Shown(button)) button.DoDefaultAction();
+}
+}  // namespace
+
+bool Form::PressAccessKey(const MSG& msg) {
+    const KeyLetters keys = LettersOfKey(msg.wParam);
+    if (!keys.latin && !keys.russian) return false;
+    for (const auto& component : components_) {
+        auto* control = dynamic_cast<Control*>(component.get());
+        if (!control || !control->DrawsAccessKey() || !Shown(*control)) continue;
+        const char letter = AccessLetter(control->Caption().bytes);
+        if (!letter || (letter != keys.latin && letter != keys.russian)) continue;
+        ShowAccessKeys();
+        switch (control->AccessibleRole()) {
+        case Role::PushButton:
+            PressButton(*control);
+            break;
+        case Role::CheckButton:
+            SetFocus(control->Handle());
+            SendMessageT(control->Handle(), BM_CLICK, 0, 0);
+            break;
+        default:
+            // A label: the focus to the field it names.
+            for (const auto& [label, field] : labels_)
+                if (label == control && Shown(*field)) SetFocus(field->Handle());
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool Form::HandleDialogKey(const MSG& msg) {
+    if (PreviewKey(msg)) return true;
+    const bool repeat = (msg.lParam & (1L << 30)) != 0;
+    switch (msg.message) {
+    case WM_SYSKEYDOWN:
+        if (msg.wParam == VK_MENU) {
+            ShowAccessKeys();
+            return false;
+        }
+        // Alt is down when the context bit says so (a posted key has no key state).
+        if ((msg.lParam & (1L << 29)) && !Down(VK_CONTROL)) return PressAccessKey(msg);
+        return false;
+    case WM_KEYDOWN:
+        if (Down(VK_MENU)) return false;
+        if (msg.wParam == VK_RETURN) {
+            if (FocusWants(msg, DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
+            if (!repeat) {
+                Control* focused = FromHandle(GetFocus());
+                if (focused && &focused->Owner() == this && focused->AccessibleRole() == Role::PushButton)
+                    PressButton(*focused);
+                else if (defaultButton_ && Shown(*defaultButton_))
+                    PressButton(*defaultButton_);
+            }
+            return true;
+        }
+        if (msg.wParam == VK_ESCAPE) {
+            if (FocusWants(msg, DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return false;
+            if (!repeat && onCancel_) RunReported(onCancel_);
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 void Form::SetTabOrder(std::vector<Control*> order) {
@@ -199,7 +475,9 @@ bool Form::HandleTabKey(const MSG& msg) {
 void Form::RestoreFocus() {
     HWND focus = GetFocus();
     if (focus && focus != Handle() && IsChild(Handle(), focus)) return;
-    HWND target = Usable(lastFocus_) ? lastFocus_ : FirstTabStop();
+    HWND target = Usable(lastFocus_) ? lastFocus_
+                  : firstFocus_ && Usable(firstFocus_->Handle()) ? firstFocus_->Handle()
+                                                                 : FirstTabStop();
     if (target) SetFocus(target);
 }
 

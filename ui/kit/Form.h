@@ -6,6 +6,7 @@
 // row of the form's table. Override FormCreate for the creation handler. Make
 // it with Form::New<T>(...) (or Application::CreateForm<T>), which runs the
 // components' Loaded hooks and then FormCreate under the error report.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,22 @@ public:
 protected:
     ~FormHost() = default;
 };
+
+// A caption with its access key as drawn now, and the DrawText flag for it:
+// the key underlined (the "&" a prefix), or, while the form hides access
+// keys, the caption without its marks drawn plain (DT_NOPREFIX).
+Text AccessKeyCaption(const Control& control);
+UINT AccessKeyFormat(const Control& control);
+// The caption without its "&" marks ("&&" stays one "&"), and the letter
+// that follows the first single "&" (0 when none).
+std::string WithoutAccessMarks(const std::string& caption);
+char AccessLetter(const std::string& caption);
+// The key that gives a letter (1251) as an access key: its Latin letter's,
+// or the one it sits on in the Russian layout; 0 for none.
+WPARAM KeyOfLetter(char letter);
+// Where a window of size goes: centred over `over`, then moved inside area
+// (never past its right or bottom edge, never before its left or top one).
+RECT CenteredIn(const RECT& area, const RECT& over, SIZE size);
 
 class Form : public Control {
 public:
@@ -104,6 +121,11 @@ public:
     void SetTabOrder(std::vector<Control*> order);
     HWND FirstTabStop() const;
     HWND NextTabStop(HWND from, bool previous) const;
+    // The order a screen reader walks the controls in (the window order,
+    // which the system's objects list children in): these controls, each
+    // after the one before it that has the same parent. The order changes
+    // no drawing where siblings do not overlap.
+    void SetReadingOrder(const std::vector<Control*>& order);
     // Tab or Shift+Tab for a form with a tab order of its own; true when taken.
     bool HandleTabKey(const MSG& msg);
     // A control of the form got the focus: it gets it back when the form is
@@ -118,7 +140,34 @@ public:
     // before their windows exist and without a window's DC for each.
     HDC MeasuringDC();
 
+    // The control that takes the focus when the form is first shown
+    // (default: the first in tab order).
+    void SetFirstFocus(Control* control) { firstFocus_ = control; }
+
+    // The dialog keys. Enter presses the focused button, else the default
+    // button; Esc runs the cancel action. Neither set: the key does nothing.
+    void SetDefaultButton(Control* button) { defaultButton_ = button; }
+    Control* DefaultButton() const { return defaultButton_; }
+    void SetCancelAction(std::function<void()> action) { onCancel_ = std::move(action); }
+    // Access keys: the letter after "&" in the caption of a control that
+    // draws it, pressed with Alt (or alone where the focused control takes
+    // no characters), presses a button, toggles a check box, and for a label
+    // moves the focus to the field it names.
+    void SetLabelFor(Control* label, Control* field);
+    Control* LabelOf(const Control& field) const;
+    // The access key of a control (its own, or its label's for a field), a
+    // letter in code page 1251; 0 when it has none.
+    char AccessKeyOf(const Control& control) const;
+    // Whether the access keys are drawn now: hidden until Alt is pressed
+    // where the system hides them (keyboard cues off), shown otherwise.
+    bool AccessKeysShown() const;
+    // Enter, Esc, Alt+letter and the Alt key itself; true when taken.
+    bool HandleDialogKey(const MSG& msg);
+
 protected:
+    // Sees every key message for the form's controls before they do (a key
+    // of the form's own); true when it took the message.
+    virtual bool PreviewKey(const MSG& /*msg*/) { return false; }
     // The creation handler; runs last, under the standard error report.
     virtual void FormCreate() {}
     // What can wait until the form is seen: runs once, from a message posted
@@ -149,9 +198,17 @@ private:
     bool modal_ = false;
     bool modalDone_ = false;
     int modalResult_ = 0;
+    bool PressAccessKey(const MSG& msg);
+    void ShowAccessKeys();
+
     std::vector<Control*> tabOrder_;
     HWND lastFocus_ = nullptr;
+    Control* firstFocus_ = nullptr;
+    Control* defaultButton_ = nullptr;
+    std::function<void()> onCancel_;
+    std::vector<std::pair<Control*, Control*>> labels_;  // label, field
     bool drawnInContrast_;
+    bool accessKeysShown_;
     int dpi_ = kBaseDpi;  // the resolution it is laid out at
     HWND tooltips_ = nullptr;
     HDC measuring_ = nullptr;

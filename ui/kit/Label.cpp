@@ -12,7 +12,7 @@ namespace {
 // applies like any stated width, so the label reaches no further than there;
 // the text then fits it in the font at the form's resolution, taken down
 // where hinting makes it wider. The height is the line's in that font.
-SIZE StatedTextSize(HDC dc, const Font& font, const Text& text) {
+SIZE StatedTextSize(HDC dc, const Font& font, const Text& text, UINT prefix = DT_NOPREFIX) {
     HGDIOBJ old = SelectObject(dc, FontAt(font, kBaseDpi));
     RECT r{0, 0, 0, 0};
     if (text.bytes.empty()) {
@@ -20,7 +20,7 @@ SIZE StatedTextSize(HDC dc, const Font& font, const Text& text) {
         GetTextMetricsA(dc, &tm);
         r.bottom = tm.tmHeight;
     } else {
-        DrawTextT(dc, text, &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+        DrawTextT(dc, text, &r, DT_CALCRECT | prefix | DT_SINGLELINE);
     }
     SelectObject(dc, old);
     // Two pixels for ink past the last advance (some renderers put it there).
@@ -30,9 +30,11 @@ SIZE StatedTextSize(HDC dc, const Font& font, const Text& text) {
 // At 96 dpi an auto-sized label's window is made at its text's size, so
 // that no move follows its making.
 CreateArgs MeasuredArgs(Form& owner, const CreateArgs& args, const LabelOptions& options) {
-    if (!options.autoSize || owner.Dpi() != kBaseDpi) return args;
+    // A label with a room is sized once its text is known (AdjustSize).
+    if (!options.autoSize || owner.Dpi() != kBaseDpi || options.room) return args;
     const Font& font = args.font ? *args.font : (args.parent ? *args.parent : static_cast<Control&>(owner)).GetFont();
-    const SIZE size = StatedTextSize(owner.MeasuringDC(), font, Text{args.text, ProgramCodePage()});
+    const SIZE size = StatedTextSize(owner.MeasuringDC(), font, Text{args.text, ProgramCodePage()},
+                                     options.accessKey ? 0 : DT_NOPREFIX);
     CreateArgs measured = args;
     measured.width = size.cx;
     measured.height = size.cy;
@@ -42,7 +44,7 @@ CreateArgs MeasuredArgs(Form& owner, const CreateArgs& args, const LabelOptions&
 
 Label::Label(Form& owner, const CreateArgs& args, const LabelOptions& options)
     : Control(owner, MeasuredArgs(owner, args, options)), options_(options) {
-    if (Dpi() != kBaseDpi) AdjustSize();
+    if (Dpi() != kBaseDpi || options_.room) AdjustSize();
     FitText();
 }
 
@@ -51,9 +53,35 @@ void Label::WindowMade() { FitText(); }
 // Kept while the window is not made, which is then made at this size.
 void Label::AdjustSize() {
     if (!options_.autoSize) return;
-    const SIZE size = StatedTextSize(OwnerForm().MeasuringDC(), GetFont(), Caption());
-    SetStatedSize(size.cx, size.cy);
+    HDC dc = OwnerForm().MeasuringDC();
+    const SIZE size = StatedTextSize(dc, GetFont(), DrawnText(), PrefixFormat());
+    boxed_ = options_.room > 0 && size.cx > options_.room;
+    broken_ = false;
+    if (boxed_) {
+        // A tenth smaller at the form's resolution, else two lines.
+        const int room = Scale(options_.room, Dpi());
+        const int height = Scale(GetFont().height, Dpi());
+        broken_ = !FitFont(height, [&](int fit) {
+                       HGDIOBJ was = SelectObject(dc, FontAt(GetFont(), Dpi(), fit));
+                       RECT need{0, 0, 0, 0};
+                       DrawTextT(dc, DrawnText(), &need, DT_CALCRECT | PrefixFormat() | DT_SINGLELINE);
+                       SelectObject(dc, was);
+                       return need.right - need.left <= room;
+                   }).has_value();
+    }
+    SetStatedSize(boxed_ ? options_.room : size.cx, broken_ ? 2 * size.cy : size.cy);
 }
+
+size_t Label::BreakAt(HDC dc, int width) const {
+    const std::string& text = Caption().bytes;
+    size_t at = 1;
+    while (at < text.size() && TextExtent(dc, {text.substr(0, at + 1), Caption().codePage}).cx <= width) ++at;
+    return at;
+}
+
+// Plain text, or an access key drawn as its form shows them.
+UINT Label::PrefixFormat() const { return options_.accessKey ? AccessKeyFormat(*this) : DT_NOPREFIX; }
+Text Label::DrawnText() const { return options_.accessKey ? AccessKeyCaption(*this) : Caption(); }
 
 bool Label::OwnSize(SIZE& size) const {
     if (!options_.autoSize || Dpi() == kBaseDpi) return false;
@@ -62,16 +90,17 @@ bool Label::OwnSize(SIZE& size) const {
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);
     SelectObject(dc, old);
-    size.cy = tm.tmHeight;
+    size.cy = broken_ ? 2 * tm.tmHeight : tm.tmHeight;
     return true;
 }
 
 // At 96 dpi an auto-sized label fits its text by its making.
-bool Label::HasTextBox() const { return !options_.autoSize || Dpi() != kBaseDpi; }
+bool Label::HasTextBox() const { return !options_.autoSize || Dpi() != kBaseDpi || boxed_; }
 
 bool Label::TextFits(HDC dc, const RECT& client) const {
+    if (broken_) return true;  // two lines at the full size, broken where the first fits
     RECT need{0, 0, client.right, 0};
-    DrawTextT(dc, Caption(), &need, DT_CALCRECT | DT_NOPREFIX | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    DrawTextT(dc, DrawnText(), &need, DT_CALCRECT | PrefixFormat() | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
     return need.right <= client.right && (options_.autoSize || need.bottom <= client.bottom);
 }
 
@@ -97,7 +126,16 @@ void Label::OnPaint(HDC dc, const RECT& client) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, CurrentTextColor());
     RECT r = client;
-    DrawTextT(dc, Caption(), &r, DT_NOPREFIX | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    if (broken_) {
+        const size_t at = BreakAt(dc, client.right);
+        const std::string& text = Caption().bytes;
+        TextOutT(dc, 0, 0, {text.substr(0, at), Caption().codePage});
+        TEXTMETRICA tm;
+        GetTextMetricsA(dc, &tm);
+        TextOutT(dc, 0, tm.tmHeight, {text.substr(at), Caption().codePage});
+    } else {
+        DrawTextT(dc, DrawnText(), &r, PrefixFormat() | (options_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    }
     SelectObject(dc, old);
     DrawLinkFocus(*this, dc, client);
 }

@@ -6,6 +6,7 @@ namespace quellix::ui {
 
 namespace {
 constexpr const char* kImageProp = "Image";
+constexpr const char* kBlankProp = "Blank";
 }
 
 Picture::Picture(Form& owner, const CreateArgs& args, const PictureOptions& options)
@@ -16,6 +17,16 @@ Picture::~Picture() { Clear(); }
 void Picture::SetImageTag(int tag) {
     tag_ = tag;
     if (Handle()) SetPropA(Handle(), kImageProp, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(tag + 2)));
+}
+
+void Picture::SetBlank(bool blank) {
+    if (blank == blank_) return;
+    blank_ = blank;
+    if (blank)
+        SetPropA(Handle(), kBlankProp, reinterpret_cast<HANDLE>(1));
+    else
+        RemovePropA(Handle(), kBlankProp);
+    Invalidate();
 }
 
 void Picture::Clear() {
@@ -153,7 +164,7 @@ void Picture::OnSystemColorsChanged() {
 
 void Picture::OnPaint(HDC dc, const RECT& client) {
     FillBackground(dc, client);
-    if (bitmap_) {
+    if (bitmap_ && !blank_) {
         GdiFlush();
         BitBlt(dc, 0, 0, bitmapWidth_, bitmapHeight_, canvas_, 0, 0, SRCCOPY);
     }

@@ -5,7 +5,9 @@
 // What it shows is also kept as the window property "Image", so tests and
 // automation can tell pictures apart without reading pixels: 0 no graphic,
 // 1 a blank canvas, 2 + k picture k of an image list (or the same artwork
-// loaded as its own graphic, see SetImageTag).
+// loaded as its own graphic, see SetImageTag). A picture in its blank phase
+// (SetBlank: shown, named, answering the mouse, but drawn empty, as a
+// blinking picture is half of the time) carries the property "Blank" = 1.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -26,6 +28,9 @@ public:
 
     // Removes the graphic.
     void Clear();
+    // Draws nothing while blank, keeping the graphic and every other state.
+    void SetBlank(bool blank);
+    bool Blank() const { return blank_; }
     bool Empty() const { return !bitmap_; }
     // A device context for the graphic; an empty picture first gets a blank
     // bitmap of its own size.
@@ -74,6 +79,7 @@ private:
     std::string iconName_;
     int iconSize_ = 0;  // stated, at 96 dpi
     int tag_ = -2;
+    bool blank_ = false;
     std::function<void(Picture&)> redraw_;
 };
 

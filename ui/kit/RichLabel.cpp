@@ -253,6 +253,8 @@ void RichLabel::ActivateLink(size_t run) {
 LRESULT RichLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = 0;
     if (HandleLinkKey(*this, msg, wp, lp, result)) return result;
+    // A plain text that takes the focus (a result a reader is sent to) draws it too.
+    if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) Invalidate();
     // With links, the hand shows over their words only.
     if (msg == WM_SETCURSOR && LOWORD(lp) == HTCLIENT && HasLinks()) {
         POINT at;

@@ -10,7 +10,10 @@ namespace {
 
 CreateArgs SpeedArgs(CreateArgs args, const SpeedButtonOptions& options) {
     if (options.link) args.font = LinkFont();
-    args.style &= ~static_cast<DWORD>(WS_TABSTOP);
+    if (options.takesFocus)
+        args.style |= WS_TABSTOP;
+    else
+        args.style &= ~static_cast<DWORD>(WS_TABSTOP);
     return args;
 }
 }  // namespace
@@ -24,14 +27,14 @@ Font LinkFont() {
 }
 
 SpeedButton::SpeedButton(Form& owner, const CreateArgs& args, const SpeedButtonOptions& options)
-    : Control(owner, SpeedArgs(args, options)), glyphId_(options.glyph), link_(options.link) {
+    : Control(owner, SpeedArgs(args, options)), glyphId_(options.glyph), link_(options.link), takesFocus_(options.takesFocus) {
     LoadGlyph();
     FitText();
 }
 
 // The picture and the caption side by side, within the button.
 bool SpeedButton::TextFits(HDC dc, const RECT& client) const {
-    const SIZE text = TextExtent(dc, Caption());
+    const SIZE text = TextExtent(dc, {WithoutAccessMarks(Caption().bytes), Caption().codePage});
     const SIZE glyph = GlyphSize();
     return glyph.cx + (glyph.cx ? Spacing() : 0) + text.cx <= client.right && text.cy <= client.bottom;
 }
@@ -53,8 +56,34 @@ void SpeedButton::DpiChanged() {
 LRESULT SpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_SETFOCUS:
+        if (takesFocus_) {
+            Invalidate();
+            break;
+        }
         // Never the focus: hand it back.
         if (wp && IsWindow(reinterpret_cast<HWND>(wp))) SetFocus(reinterpret_cast<HWND>(wp));
+        return 0;
+    case WM_KILLFOCUS:
+        spaceDown_ = false;
+        Invalidate();
+        break;
+    case WM_GETDLGCODE: {
+        // A push button, its form's default one or not.
+        const auto* form = dynamic_cast<const Form*>(&Owner());
+        return DLGC_BUTTON | (form && form->DefaultButton() == this ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    }
+    case WM_KEYDOWN:
+        if (wp == VK_SPACE && !spaceDown_) {
+            spaceDown_ = true;
+            Invalidate();
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wp == VK_SPACE && spaceDown_) {
+            spaceDown_ = false;
+            Invalidate();
+            OnClick();
+        }
         return 0;
     default:
         break;
@@ -64,7 +93,7 @@ LRESULT SpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 void SpeedButton::OnPaint(HDC dc, const RECT& client) {
     const bool enabled = Enabled();
-    const bool down = enabled && pressed_ && hot_;
+    const bool down = enabled && ((pressed_ && hot_) || spaceDown_);
     FillBackground(dc, client);
     if (enabled && (down || hot_)) {
         RECT edge = client;
@@ -74,7 +103,7 @@ void SpeedButton::OnPaint(HDC dc, const RECT& client) {
     // Picture and caption as one block in the middle.
     HGDIOBJ old = SelectObject(dc, FontHandle());
     const bool caption = !Caption().bytes.empty();
-    const SIZE text = caption ? TextExtent(dc, Caption()) : SIZE{0, 0};
+    const SIZE text = caption ? TextExtent(dc, {WithoutAccessMarks(Caption().bytes), Caption().codePage}) : SIZE{0, 0};
     const int glyphW = HasGlyph() ? glyphWidth_ : 0;
     const int spacing = Scaled(kSpacing);
     const int blockW = glyphW + (glyphW && caption ? spacing : 0) + text.cx;
@@ -102,9 +131,14 @@ void SpeedButton::OnPaint(HDC dc, const RECT& client) {
         RECT r{x + shift, client.top + shift, x + text.cx + shift, client.bottom + shift};
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, TextColor());
-        DrawTextT(dc, Caption(), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        DrawTextT(dc, AccessKeyCaption(*this), &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | AccessKeyFormat(*this));
     }
     SelectObject(dc, old);
+    if (GetFocus() == Handle()) {
+        RECT focus = client;
+        InflateRect(&focus, -1, -1);
+        DrawFocusRect(dc, &focus);
+    }
 }
 
 }  // namespace quellix::ui

@@ -1,6 +1,7 @@
 #pragma once
 // A flat speed button: no frame until the mouse is over it (raised) or it is
-// held (sunken); never takes the keyboard focus. An optional 16 x 16 picture
+// held (sunken). By default it never takes the keyboard focus; one that
+// does draws it and is pressed with the space bar (and Enter, Form.h). An optional 16 x 16 picture
 // with alpha sits left of the caption, both centred together. Link style:
 // bold, underlined, blue "MS Sans Serif" -11.
 #include <cstdint>
@@ -13,6 +14,7 @@ namespace quellix::ui {
 struct SpeedButtonOptions {
     int glyph = 0;  // a 32-bit bitmap resource with alpha, 0 for none
     bool link = false;
+    bool takesFocus = false;
 };
 
 // The font of a link-style button.
@@ -35,6 +37,7 @@ public:
     static constexpr int kSpacing = 4;  // at 96 dpi
 
     Role AccessibleRole() const override { return Role::PushButton; }
+    bool DrawsAccessKey() const override { return true; }
     Action DefaultAction() const override { return Action::Press; }
 
 protected:
@@ -52,6 +55,8 @@ private:
     int glyphWidth_ = 0, glyphHeight_ = 0;
     std::vector<uint32_t> glyph_;  // 0xAARRGGBB, top row first
     bool link_ = false;
+    bool takesFocus_ = false;
+    bool spaceDown_ = false;
 };
 
 }  // namespace quellix::ui

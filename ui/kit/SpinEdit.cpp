@@ -61,7 +61,10 @@ class SpinButtons : public Control {
 public:
     SpinButtons(Form& owner, SpinEdit& field, const CreateArgs& args) : Control(owner, args), field_(field) {}
 
+    // One spin button object for both halves, named and valued as its field.
     Role AccessibleRole() const override { return Role::SpinButton; }
+    Text AccessibleName() const override { return field_.AccessibleName(); }
+    std::optional<Text> AccessibleValue() const override { return Text{field_.FieldText(), ProgramCodePage()}; }
 
 protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override {
@@ -158,6 +161,8 @@ SpinEdit::SpinEdit(Form& owner, const CreateArgs& args, const SpinEditOptions& o
         decimalSeparator_ = static_cast<wchar_t>(static_cast<unsigned char>(separator[0]));
     CreateArgs buttons;
     buttons.parent = this;
+    // Named after the field, so automation and readers find them too.
+    buttons.name = args.name.empty() ? std::string() : args.name + "Buttons";
     buttons.visible = true;
     buttons_ = std::make_unique<SpinButtons>(owner, *this, buttons);
     PlaceButtons();
@@ -234,14 +239,10 @@ LRESULT SpinEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         }
         if (wp == VK_RETURN) return 0;
         break;
-    case WM_GETDLGCODE: {
-        // Enter stays with the field (which refuses it) instead of going to the form.
-        LRESULT code = Control::WndProc(msg, wp, lp);
-        const MSG* m = reinterpret_cast<const MSG*>(lp);
-        if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_RETURN)
-            code |= DLGC_WANTMESSAGE;
-        return code | DLGC_WANTARROWS;
-    }
+    case WM_GETDLGCODE:
+        // Enter goes to the form (its default button); a character Enter
+        // that still arrives is refused.
+        return Control::WndProc(msg, wp, lp) | DLGC_WANTARROWS;
     case WM_KILLFOCUS: {
         const LRESULT result = Control::WndProc(msg, wp, lp);
         int32_t value = 0;

@@ -2,9 +2,9 @@
 // An integer field with two small spin buttons inside its right edge.
 //
 // Typing is free within the field: digits, "+", "-", the decimal separator
-// and control keys pass; any other character (Enter included) is refused
-// with a beep. The up and down arrow keys and the spin buttons step the
-// value; every value set is clamped to min..max first. Leaving the field
+// and control keys pass; any other character is refused with a beep. The
+// Enter key is the form's (its default button). The up and down arrow keys
+// and the spin buttons step the value; every value set is clamped to min..max first. Leaving the field
 // clamps an integer text that lies outside the range; any other text stays.
 // Value() is the text as an integer, or the minimum when the text is none.
 #include <cstdint>
