@@ -302,15 +302,23 @@ TEST_F(ProcessTest, ToolhelpAndPsapiGiveTheSameNames) {
     Start("system32", "csrcs.exe");
     Start("other", "CSRCS.EXE");
     Start("a", kCyrillicName);
-    std::vector<std::string> toolhelp, psapi;
-    ListProcessesBy(ProcessListing::Toolhelp, &toolhelp);
-    ListProcessesBy(ProcessListing::Psapi, &psapi);
     auto names = [](const std::vector<std::string>& entries) {
         std::vector<std::string> parts;
         for (const auto& e : entries) parts.push_back(Upper(e.substr(e.find_last_of("\\:") + 1)));
         std::sort(parts.begin(), parts.end());
         return parts;
     };
+    // Wine starts helpers of its own (winemenubuilder) at any moment: compare
+    // a PSAPI listing taken between two Toolhelp32 listings that agree.
+    std::vector<std::string> toolhelp, psapi, after;
+    for (int tries = 0; tries < 20; ++tries) {
+        toolhelp.clear(), psapi.clear(), after.clear();
+        ListProcessesBy(ProcessListing::Toolhelp, &toolhelp);
+        ListProcessesBy(ProcessListing::Psapi, &psapi);
+        ListProcessesBy(ProcessListing::Toolhelp, &after);
+        if (names(toolhelp) == names(after)) break;
+        Sleep(100);
+    }
     EXPECT_EQ(names(psapi), names(toolhelp));
     EXPECT_NE(std::find(psapi.begin(), psapi.end(), PathOf("system32", "csrcs.exe")), psapi.end());
     EXPECT_NE(std::find(psapi.begin(), psapi.end(), PathOf("other", "CSRCS.EXE")), psapi.end());

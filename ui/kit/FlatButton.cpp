@@ -25,33 +25,8 @@ bool FlatButton::TextFits(HDC dc, const RECT& client) const {
 }
 
 LRESULT FlatButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_GETDLGCODE: {
-        // A push button, its form's default one or not.
-        const auto* form = dynamic_cast<const Form*>(&Owner());
-        return DLGC_BUTTON | (form && form->DefaultButton() == this ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-    }
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        spaceDown_ = false;
-        Invalidate();
-        break;
-    case WM_KEYDOWN:
-        if (wp == VK_SPACE && !spaceDown_) {
-            spaceDown_ = true;
-            Invalidate();
-        }
-        return 0;
-    case WM_KEYUP:
-        if (wp == VK_SPACE && spaceDown_) {
-            spaceDown_ = false;
-            Invalidate();
-            OnClick();
-        }
-        return 0;
-    default:
-        break;
-    }
+    if (msg == WM_SETFOCUS) keys_.LetGo(*this);
+    if (const auto handled = keys_.Handle(*this, msg, wp, [this] { OnClick(); })) return *handled;
     return Control::WndProc(msg, wp, lp);
 }
 
@@ -61,7 +36,7 @@ void FlatButton::OnMouseDown(const MouseEvent& e) {
 }
 
 void FlatButton::OnPaint(HDC dc, const RECT& client) {
-    const bool down = (pressed_ && hot_) || spaceDown_;
+    const bool down = (pressed_ && hot_) || keys_.Down();
     const bool enabled = Enabled();
     COLORREF face = ContrastColor(options_.face, Paint::ButtonFace);
     if (enabled && down) face = RGB(GetRValue(face) * 85 / 100, GetGValue(face) * 85 / 100, GetBValue(face) * 85 / 100);

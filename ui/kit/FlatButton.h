@@ -4,6 +4,7 @@
 // release inside; a focused button is also pressed with the space bar, and
 // with Enter through its form (Form.h).
 #include "Control.h"
+#include "PushKeys.h"
 
 namespace quellix::ui {
 
@@ -35,7 +36,7 @@ protected:
 
 private:
     FlatButtonOptions options_;
-    bool spaceDown_ = false;
+    PushKeys keys_;
 };
 
 }  // namespace quellix::ui

@@ -54,6 +54,7 @@ void SpeedButton::DpiChanged() {
 }
 
 LRESULT SpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (const auto handled = keys_.Handle(*this, msg, wp, [this] { OnClick(); })) return *handled;
     switch (msg) {
     case WM_SETFOCUS:
         if (takesFocus_) {
@@ -63,28 +64,6 @@ LRESULT SpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         // Never the focus: hand it back.
         if (wp && IsWindow(reinterpret_cast<HWND>(wp))) SetFocus(reinterpret_cast<HWND>(wp));
         return 0;
-    case WM_KILLFOCUS:
-        spaceDown_ = false;
-        Invalidate();
-        break;
-    case WM_GETDLGCODE: {
-        // A push button, its form's default one or not.
-        const auto* form = dynamic_cast<const Form*>(&Owner());
-        return DLGC_BUTTON | (form && form->DefaultButton() == this ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-    }
-    case WM_KEYDOWN:
-        if (wp == VK_SPACE && !spaceDown_) {
-            spaceDown_ = true;
-            Invalidate();
-        }
-        return 0;
-    case WM_KEYUP:
-        if (wp == VK_SPACE && spaceDown_) {
-            spaceDown_ = false;
-            Invalidate();
-            OnClick();
-        }
-        return 0;
     default:
         break;
     }
@@ -93,7 +72,7 @@ LRESULT SpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 void SpeedButton::OnPaint(HDC dc, const RECT& client) {
     const bool enabled = Enabled();
-    const bool down = enabled && ((pressed_ && hot_) || spaceDown_);
+    const bool down = enabled && ((pressed_ && hot_) || keys_.Down());
     FillBackground(dc, client);
     if (enabled && (down || hot_)) {
         RECT edge = client;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Control.h"
+#include "PushKeys.h"
 
 namespace quellix::ui {
 
@@ -56,7 +57,7 @@ private:
     std::vector<uint32_t> glyph_;  // 0xAARRGGBB, top row first
     bool link_ = false;
     bool takesFocus_ = false;
-    bool spaceDown_ = false;
+    PushKeys keys_;
 };
 
 }  // namespace quellix::ui
