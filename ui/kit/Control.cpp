@@ -236,7 +236,7 @@ void Control::SetPixelBounds(int left, int top, int width, int height) {
     const bool resized = wanted.right - wanted.left != pixels_.right - pixels_.left ||
                          wanted.bottom - wanted.top != pixels_.bottom - pixels_.top;
     pixels_ = wanted;
-    if (hwnd_) MoveWindow(hwnd_, left, top, width, height, TRUE);
+    if (hwnd_) MoveWindow(hwnd_, left, top, width, height, FormDrawn());
     if (resized && !fitting_) FitText();
 }
 
@@ -390,8 +390,16 @@ void Control::SetColor(COLORREF color) {
 
 void Control::FillBackground(HDC dc, const RECT& rect) const { FillSolid(dc, rect, BackgroundColor()); }
 
+// Before its form is first shown nothing has been painted, and the showing
+// paints every window: asking for a repaint earlier is a round trip to the
+// window server under Wine for nothing.
+bool Control::FormDrawn() const {
+    const Form& form = OwnerForm();
+    return form.shown_ || IsWindowVisible(form.Handle());
+}
+
 void Control::Invalidate() {
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+    if (hwnd_ && FormDrawn()) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Control::SetHint(const std::string& hint) {

@@ -289,6 +289,8 @@ private:
     struct Messages;
 
     void CreateItsWindow(const char* className, DWORD style, DWORD exStyle);
+    // Whether the form has been on screen: until then nothing needs repainting.
+    bool FormDrawn() const;
 
     HWND hwnd_ = nullptr;
     // The styles a control made hidden is to be made with, until it is.

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "Contrast.h"
@@ -276,12 +277,28 @@ void Form::SetReadingOrder(const std::vector<Control*>& order) {
             if (c->parent_ == parent) children.push_back(c);
         for (Control* c : parent->children_)
             if (std::find(children.begin(), children.end(), c) == children.end()) children.push_back(c);
+        // The windows made so far lie in the order of the list (each made at
+        // the bottom, or where the list puts it): only those not already
+        // below the one before them move, since each move is a few round
+        // trips to the window server under Wine.
+        std::vector<HWND> stacked;
+        for (Control* c : parent->children_)
+            if (c->Handle()) stacked.push_back(c->Handle());
         parent->children_ = children;
         HWND above = HWND_TOP;
+        size_t at = 0;  // where the next window belongs in stacked
         for (Control* c : children) {
             if (!c->Handle()) continue;
-            SetWindowPos(c->Handle(), above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+            const auto it = std::find(stacked.begin(), stacked.end(), c->Handle());
+            if (it != stacked.begin() + static_cast<std::ptrdiff_t>(at)) {
+                SetWindowPos(c->Handle(), above, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
+                                 (FormDrawn() ? 0 : SWP_NOREDRAW));
+                if (it != stacked.end()) stacked.erase(it);
+                stacked.insert(stacked.begin() + static_cast<std::ptrdiff_t>(at), c->Handle());
+            }
             above = c->Handle();
+            ++at;
         }
     }
 }

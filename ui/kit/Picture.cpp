@@ -16,7 +16,11 @@ Picture::~Picture() { Clear(); }
 
 void Picture::SetImageTag(int tag) {
     tag_ = tag;
-    if (Handle()) SetPropA(Handle(), kImageProp, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(tag + 2)));
+    // Each setting is a round trip to the window server under Wine: only a change.
+    const INT_PTR value = tag + 2;
+    if (!Handle() || value == imageProp_) return;
+    SetPropA(Handle(), kImageProp, reinterpret_cast<HANDLE>(value));
+    imageProp_ = value;
 }
 
 void Picture::SetBlank(bool blank) {
@@ -42,7 +46,6 @@ void Picture::Clear() {
     iconName_.clear();
     redraw_ = nullptr;
     SetImageTag(-2);
-    if (Handle() && GetPropA(Handle(), kImageProp)) RemovePropA(Handle(), kImageProp);
     Invalidate();
 }
 

@@ -79,6 +79,7 @@ private:
     std::string iconName_;
     int iconSize_ = 0;  // stated, at 96 dpi
     int tag_ = -2;
+    INT_PTR imageProp_ = 0;  // what the window's "Image" property reads (0 when not set)
     bool blank_ = false;
     std::function<void(Picture&)> redraw_;
 };
