@@ -73,6 +73,26 @@ start_program() {
   ( rc=0; wine "$PROGRAM" >/dev/null 2>&1 || rc=$?; echo "$rc" >"$rcfile" ) &
 }
 
+# open_main NAME X Y: the program installed and started in this prefix (its
+# exit code in $E2E_WORK/NAME.rc), its main window open and drawn, with the
+# pointer at X,Y off every window so that nothing shows its hover look.
+open_main() {
+  install_program
+  start_program "$E2E_WORK/$1.rc"
+  automate wait-window Tfrm_Main 60 || fail "$1: the main window did not open"
+  automate pointer "$2" "$3"
+  automate painted Tfrm_Main 30 || fail "$1: the main window is not drawn"
+}
+
+# close_main NAME: the main window closed and the program ended with code 0;
+# then the prefix's server and the prefix go.
+close_main() {
+  automate close Tfrm_Main
+  [ "$(wait_rc "$E2E_WORK/$1.rc" 30)" = 0 ] || fail "$1: the program did not end with code 0"
+  wineserver -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+
 # wait_until SECONDS COMMAND...: polls COMMAND until it succeeds (status 0)
 # or the time is up (status 1).
 wait_until() {

@@ -63,20 +63,10 @@ start() {
   trap stop_all EXIT
   [ "$infected" = 1 ] && "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
   [ -n "${3:-}" ] && "$3"
-  install_program
-  start_program "$E2E_WORK/$name.rc"
-  automate wait-window Tfrm_Main 60 || fail "$name: the main window did not open"
-  automate pointer 1020 760  # off the windows: nothing shows its hover look
-  automate painted Tfrm_Main 30 || fail "$name: the main window is not drawn"
+  open_main "$name" 1020 760
 }
 
-finish() {
-  local name=$1
-  automate close Tfrm_Main
-  [ "$(wait_rc "$E2E_WORK/$name.rc" 30)" = 0 ] || fail "$name: the program did not end with code 0"
-  wineserver -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
-}
+finish() { close_main "$1"; }
 
 start clean 0
 snap clean

@@ -101,19 +101,10 @@ start() {
   wineserver -p
   wine cmd /c exit >/dev/null 2>&1 || true
   [ "$2" = 1 ] && "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-  install_program
-  start_program "$E2E_WORK/$name.rc"
-  automate wait-window Tfrm_Main 60 || fail "$name: the main window did not open"
-  automate pointer 1270 1014  # off the windows: nothing shows its hover look
-  automate painted Tfrm_Main 30 || fail "$name: the main window is not drawn"
+  open_main "$name" 1270 1014
 }
 
-finish() {
-  automate close Tfrm_Main
-  [ "$(wait_rc "$E2E_WORK/$1.rc" 30)" = 0 ] || fail "$1: the program did not end with code 0"
-  wineserver -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
-}
+finish() { close_main "$1"; }
 
 start clean 0
 check clean
