@@ -55,12 +55,7 @@ gone() {
 # after the planting.
 start() {
   local name=$1
-  export WINEPREFIX=$E2E_WORK/$name
-  "$E2E_TOOLS/copy-prefix" "$E2E_TEMPLATE" "$WINEPREFIX"
-  # Read by the server when it starts, and by every program from it.
-  printf '\n[Control Panel\\\\Desktop]\n"LogPixels"=dword:%08x\n' "$DPI" >>"$WINEPREFIX/user.reg"
-  wineserver -p
-  wine cmd /c exit >/dev/null 2>&1 || true
+  new_prefix "$E2E_WORK/$name" shown "$(printf '"LogPixels"=dword:%08x' "$DPI")"
   "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
   [ -n "${2:-}" ] && "$2"
   open_main "$name" 1900 1180

@@ -10,15 +10,25 @@ rm -rf "$E2E_WORK"; mkdir -p "$E2E_WORK/tmp"
 # The servers' sockets in the case's own folder, away from other cases.
 export TMPDIR=$E2E_WORK/tmp
 
-# new_prefix DIR [null]: a copy of the template; "null" makes it headless.
+# new_prefix DIR [null|shown] [DESKTOP-VALUE...]: a copy of the template
+# with its own server; "null" makes it headless. Each DESKTOP-VALUE is a
+# line of a .reg file for HKCU\Control Panel\Desktop ('"LogPixels"=dword:90'),
+# read by the server when it starts and by every program from it. The
+# server is stopped at exit unless the caller has an EXIT trap of its own.
 new_prefix() {
   export WINEPREFIX=$1
+  local graphics=${2:-shown}
+  shift; [ $# -gt 0 ] && shift
   "$E2E_TOOLS/copy-prefix" "$E2E_TEMPLATE" "$WINEPREFIX"
-  if [ "${2:-}" = null ]; then
+  if [ "$graphics" = null ]; then
     printf '\n[Software\\\\Wine\\\\Drivers]\n"Graphics"="null"\n' >>"$WINEPREFIX/user.reg"
   fi
+  if [ $# -gt 0 ]; then
+    printf '\n[Control Panel\\\\Desktop]\n' >>"$WINEPREFIX/user.reg"
+    printf '%s\n' "$@" >>"$WINEPREFIX/user.reg"
+  fi
   wineserver -p
-  trap 'wineserver -k 2>/dev/null || true' EXIT
+  [ -n "$(trap -p EXIT)" ] || trap 'wineserver -k 2>/dev/null || true' EXIT
   wine cmd /c exit >/dev/null 2>&1 || true
 }
 

@@ -93,13 +93,8 @@ check() {
 # start NAME INFECTED: a prefix at the resolution, planted or not.
 start() {
   local name=$1
-  export WINEPREFIX=$E2E_WORK/$name
-  "$E2E_TOOLS/copy-prefix" "$E2E_TEMPLATE" "$WINEPREFIX"
-  # Read by the server when it starts, and by every program from it.
   # A blink rate of -1: the caret of a focused field stays shown.
-  printf '\n[Control Panel\\\\Desktop]\n"LogPixels"=dword:%08x\n"CursorBlinkRate"="-1"\n' "$DPI" >>"$WINEPREFIX/user.reg"
-  wineserver -p
-  wine cmd /c exit >/dev/null 2>&1 || true
+  new_prefix "$E2E_WORK/$name" shown "$(printf '"LogPixels"=dword:%08x' "$DPI")" '"CursorBlinkRate"="-1"'
   [ "$2" = 1 ] && "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
   open_main "$name" 1270 1014
 }
