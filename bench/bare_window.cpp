@@ -20,6 +20,8 @@
 #endif
 #endif
 
+#include "ReadyEvent.h"
+
 namespace {
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -60,13 +62,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     if (!hwnd) return 1;
     ShowWindow(hwnd, show);
     UpdateWindow(hwnd);
-    char name[64];
-    const DWORD length = GetEnvironmentVariableA("QUELLIX_BENCH_READY", name, sizeof name);
-    if (length > 0 && length < sizeof name)
-        if (HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, name)) {
-            SetEvent(ready);
-            CloseHandle(ready);
-        }
+    SetBenchReady();
 #ifdef QUELLIX_BARE_LOADS
     char path[MAX_PATH + 16];
     GetSystemDirectoryA(path, MAX_PATH);

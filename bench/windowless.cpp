@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ArtIds.h"
+#include "ReadyEvent.h"
 #include "Scan.h"
 #include "Service.h"
 #include "WindowsHostProbe.h"
@@ -219,13 +220,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
 
     ShowWindow(form, show);
     RedrawWindow(form, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    char name[64];
-    const DWORD length = GetEnvironmentVariableA("QUELLIX_BENCH_READY", name, sizeof name);
-    if (length > 0 && length < sizeof name)
-        if (HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, name)) {
-            SetEvent(ready);
-            CloseHandle(ready);
-        }
+    SetBenchReady();
     g_address = Wide(quellix::GetLocalIPAddress());
     InvalidateRect(g_panels[3], nullptr, FALSE);
 
