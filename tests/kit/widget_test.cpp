@@ -25,6 +25,7 @@
 #include "ReaderObjects.h"
 #include "RichLabel.h"
 #include "SingleInstance.h"
+#include "Texts.h"
 #include "Timer.h"
 #include "FlatButton.h"
 #include "WindowTest.h"
@@ -177,7 +178,7 @@ TEST(Fonts, FitFontTakesTheFewestPixelsUpToATenth) {
 TEST_F(WidgetTest, ProgramTextsAreInTheCodePageTheProgramSet) {
     ui::SetProgramText(1253, GREEK_CHARSET);
     struct Restore {
-        ~Restore() { ui::SetProgramText(1251, RUSSIAN_CHARSET); }
+        ~Restore() { quellix::texts::UseProgramLanguage(); }
     } restore;
     auto form = ui::Form::New<ui::Form>(ui::FormArgs{.className = "TGreekForm", .caption = "\xC1\xE2"});
     auto* label = form->Add<ui::Label>(ui::CreateArgs{.name = "lbl_G", .text = "\xC1\xE2\xE3"});
@@ -186,6 +187,57 @@ TEST_F(WidgetTest, ProgramTextsAreInTheCodePageTheProgramSet) {
     label->SetText("\xE4");
     EXPECT_EQ(WindowTextW(label->Handle()), L"\u03B4");
     EXPECT_EQ(ui::RichLabelOptions{}.charset, GREEK_CHARSET);
+}
+
+std::wstring SystemWide(const std::string& bytes, UINT codePage) {
+    WCHAR wide[16] = {};
+    const int n = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide, 16);
+    return std::wstring(wide, static_cast<size_t>(n > 0 ? n : 0));
+}
+
+// Given the upper half of its code page, the program's texts convert
+// through that table (here a fake one: byte 0x80 + i is U+E000 + i, which
+// code page 1253 would never give), and only they: a system text and a
+// character the table lacks still go through the system.
+TEST_F(WidgetTest, ProgramTextsConvertThroughTheProgramsOwnTable) {
+    CoInitialize(nullptr);
+    ui::UpperHalf fake{};
+    for (size_t i = 0; i < fake.size(); ++i) fake[i] = static_cast<WCHAR>(0xE000 + i);
+    ui::SetProgramText(1253, GREEK_CHARSET, &fake);
+    struct Restore {
+        ~Restore() { quellix::texts::UseProgramLanguage(); }
+    } restore;
+    auto form = ui::Form::New<ui::Form>(ui::FormArgs{.className = "TTableForm", .caption = "A\xC1"});
+    auto* label = form->Add<ui::Label>(ui::CreateArgs{.name = "lbl_T", .text = "\x80\xFF"});
+    EXPECT_EQ(WindowTextW(form->Handle()), L"A\uE041");
+    EXPECT_EQ(WindowTextW(label->Handle()), L"\uE000\uE07F");
+    IAccessible* object = ObjectOf(label->Handle());
+    ASSERT_NE(object, nullptr);
+    BSTR name = nullptr;
+    ASSERT_EQ(object->get_accName(Self(), &name), S_OK);
+    EXPECT_EQ(std::wstring(name), L"\uE000\uE07F");
+    SysFreeString(name);
+    object->Release();
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        UINT codePage;
+        std::wstring wide;
+    };
+    const Case widened[] = {
+        {"the program's text", "a\xC1\x98", 1253, L"a\uE041\uE018"},
+        {"a system text", "\xC1", CP_ACP, SystemWide("\xC1", CP_ACP)},
+        {"another code page", "\xC1", 1252, L"\u00C1"},
+    };
+    for (const Case& c : widened) EXPECT_EQ(ui::Widen(c.bytes, c.codePage), c.wide) << c.what;
+
+    const Case narrowed[] = {
+        {"the table's characters", "a\xC1\xFF", 1253, L"a\uE041\uE07F"},
+        {"one the table lacks, as the system narrows it", "\xE1", 1253, L"\u03B1"},
+        {"a string with such a one, all as the system does", "?\xE1", 1253, L"\uE041\u03B1"},
+    };
+    for (const Case& c : narrowed) EXPECT_EQ(ui::Narrow(c.wide, c.codePage), c.bytes) << c.what;
 }
 
 TEST_F(WidgetTest, SystemClassControlsAreSubclassedAndGetTheirNotifications) {

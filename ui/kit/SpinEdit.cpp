@@ -189,10 +189,8 @@ std::string SpinEdit::FieldText() const {
         std::wstring wide(static_cast<size_t>(n) + 1, L'\0');
         const int got = GetWindowTextW(Handle(), wide.data(), n + 1);
         if (got <= 0) return {};
-        const int bytes = WideCharToMultiByte(ProgramCodePage(), 0, wide.data(), got, nullptr, 0, nullptr, nullptr);
-        std::string text(static_cast<size_t>(bytes), '\0');
-        WideCharToMultiByte(ProgramCodePage(), 0, wide.data(), got, text.data(), bytes, nullptr, nullptr);
-        return text;
+        wide.resize(static_cast<size_t>(got));
+        return Narrow(wide, ProgramCodePage());
     }
     const int n = GetWindowTextLengthA(Handle());
     std::string text(static_cast<size_t>(n) + 1, '\0');

@@ -1,5 +1,6 @@
 #include "Text.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace quellix::ui {
@@ -8,6 +9,8 @@ namespace {
 struct ProgramText {
     UINT codePage = CP_ACP;
     BYTE charset = DEFAULT_CHARSET;
+    bool hasUpperHalf = false;
+    UpperHalf upperHalf{};
     std::vector<LayoutKey> keyboard;
 };
 ProgramText& Program() {
@@ -16,9 +19,11 @@ ProgramText& Program() {
 }
 }  // namespace
 
-void SetProgramText(UINT codePage, BYTE charset) {
+void SetProgramText(UINT codePage, BYTE charset, const UpperHalf* upperHalf) {
     Program().codePage = codePage;
     Program().charset = charset;
+    Program().hasUpperHalf = upperHalf != nullptr;
+    Program().upperHalf = upperHalf ? *upperHalf : UpperHalf{};
 }
 void SetProgramKeyboard(std::vector<LayoutKey> keys) { Program().keyboard = std::move(keys); }
 const std::vector<LayoutKey>& ProgramKeyboard() { return Program().keyboard; }
@@ -39,12 +44,52 @@ char UpperLetter(char c) {
 UINT ProgramCodePage() { return Program().codePage; }
 BYTE ProgramCharset() { return Program().charset; }
 
+namespace {
+// The program's own table for this code page, if it gave one.
+const UpperHalf* TableOf(UINT codePage) {
+    const ProgramText& program = Program();
+    return program.hasUpperHalf && codePage == program.codePage ? &program.upperHalf : nullptr;
+}
+}  // namespace
+
 std::wstring Widen(const std::string& bytes, UINT codePage) {
     if (bytes.empty()) return {};
+    if (const UpperHalf* table = TableOf(codePage)) {
+        std::wstring wide(bytes.size(), L'\0');
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            wide[i] = byte < 0x80 ? static_cast<WCHAR>(byte) : (*table)[byte - 0x80];
+        }
+        return wide;
+    }
     const int n = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(n > 0 ? n : 0), L'\0');
     if (n > 0) MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), n);
     return wide;
+}
+
+std::string Narrow(const std::wstring& wide, UINT codePage) {
+    if (wide.empty()) return {};
+    if (const UpperHalf* table = TableOf(codePage)) {
+        std::string bytes(wide.size(), '\0');
+        size_t i = 0;
+        for (; i < wide.size(); ++i) {
+            const WCHAR c = wide[i];
+            if (c < 0x80) {
+                bytes[i] = static_cast<char>(c);
+                continue;
+            }
+            const auto at = std::find(table->begin(), table->end(), c);
+            if (at == table->end()) break;
+            bytes[i] = static_cast<char>(0x80 + (at - table->begin()));
+        }
+        if (i == wide.size()) return bytes;
+    }
+    const int length = static_cast<int>(wide.size());
+    const int n = WideCharToMultiByte(codePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(codePage, 0, wide.data(), length, bytes.data(), n, nullptr, nullptr);
+    return bytes;
 }
 
 Text WideText(const std::wstring& wide) {

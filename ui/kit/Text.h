@@ -7,6 +7,7 @@
 // signatures) are ANSI bytes (CP_ACP).
 #include <windows.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,17 @@ namespace quellix::ui {
 
 inline constexpr UINT kSystemCodePage = CP_ACP;
 
+// The upper half of a single-byte code page: the character of each byte
+// 0x80-0xFF (the lower half is ASCII in every such code page).
+using UpperHalf = std::array<WCHAR, 128>;
+
 // The code page of the program's own texts and the character set its fonts
 // ask for: set by the program once at start, before it makes a window;
 // until then the system's ANSI code page and the default character set.
-void SetProgramText(UINT codePage, BYTE charset);
+// Given the code page's upper half, the program's texts convert through it
+// (Widen, Narrow) instead of the system's table of that code page, which
+// then never loads where the code page is not the system's own.
+void SetProgramText(UINT codePage, BYTE charset, const UpperHalf* upperHalf = nullptr);
 UINT ProgramCodePage();
 BYTE ProgramCharset();
 // One key of the program's own keyboard layout and the letter it gives, in
@@ -46,7 +54,12 @@ struct Text {
 // Component names and font faces compare as system/ compares names.
 using quellix::EqualIgnoringAsciiCase;
 
+// Bytes of a code page as UTF-16 and back: the program's code page through
+// its upper half where it gave one, any other through the system.
 std::wstring Widen(const std::string& bytes, UINT codePage);
+// Characters the program's table lacks narrow as the system narrows them
+// (its best fit, "?" for the rest).
+std::string Narrow(const std::wstring& wide, UINT codePage);
 
 // Wide text of the system's (file names on the NT family, whatever the ANSI
 // code page can hold) as a Text: UTF-8 bytes, code page CP_UTF8.
