@@ -19,8 +19,7 @@
 #define IDB_BTN_REFRESH 121
 #define IDB_BTN_RUN 122
 
-// Each picture above is drawn at 100 %; its drawing for 125, 150 and 200 %
-// (k = 1, 2, 3) has the number IDB_DRAWN(id, k), as the widget layer asks.
-#define IDB_DRAWN(id, k) ((id) + 1000 * (k))
+// Each picture above is drawn at 100 %; its drawings for 125, 150 and 200 %
+// are numbered and typed as the widget layer asks (ui/kit/DrawnResources.h).
 
 #endif

@@ -4,8 +4,11 @@
 # OUTDIR/Quellix.ico   64, 48, 40, 32, 24, 20, 16 px at 32 bpp (alpha and AND
 #                      mask), 32 and 16 px at 8 bpp (256 colours, AND mask) for old systems
 # OUTDIR/<name>.bmp    32 bpp BI_RGB, bottom-up, straight (not premultiplied)
-#                      alpha in the fourth byte; fully transparent pixels are 0,0,0,0;
-#                      one for each drawing of a picture (<name>-125 and so on)
+#                      alpha in the fourth byte; fully transparent pixels are 0,0,0,0:
+#                      a picture at 100 %
+# OUTDIR/<name>-125.dib and so on: its drawings for the other scales, the same
+#                      without the file header (a packed DIB, which the resource
+#                      script includes as it is)
 # Only bash, coreutils and ImageMagick's own convert.
 set -euo pipefail
 
@@ -105,9 +108,12 @@ ico() {
 
 for name in status0 status1 status2 status3 status4 status5 \
             legend_red legend_blue legend_green btn_refresh btn_run; do
-  for drawing in "$name" "$name-125" "$name-150" "$name-200"; do
+  bmp32 "$src/$name.png" "$tmp/$name.bmp"
+  for drawing in "$name-125" "$name-150" "$name-200"; do
     bmp32 "$src/$drawing.png" "$tmp/$drawing.bmp"
+    tail -c +15 "$tmp/$drawing.bmp" > "$tmp/$drawing.dib"
+    rm "$tmp/$drawing.bmp"
   done
 done
 ico "$tmp/Quellix.ico" 32 icon64 32 icon48 32 icon40 32 icon32 32 icon24 32 icon20 32 icon16 8 icon32 8 icon16
-mv "$tmp"/*.bmp "$tmp/Quellix.ico" "$out/"
+mv "$tmp"/*.bmp "$tmp"/*.dib "$tmp/Quellix.ico" "$out/"

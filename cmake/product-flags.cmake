@@ -15,6 +15,8 @@ if(NOT QUELLIX_TESTS)
   add_link_options(-fstack-protector-strong)
 endif()
 set(QUELLIX_STACK_GUARD ${CMAKE_CURRENT_LIST_DIR}/../system/StackGuard.c)
+# std::terminate's handler of the shipped exes (see there why not the run-time's).
+set(QUELLIX_TERMINATE ${CMAKE_CURRENT_LIST_DIR}/../system/Terminate.cpp)
 
 # Each function and datum in a section of its own, so that the link below
 # leaves out what no code reaches (--gc-sections). -fno-asynchronous-unwind-
@@ -41,7 +43,7 @@ set(QUELLIX_HARDENING_LINK_FLAGS
 
 function(quellix_product_exe target)
   cmake_parse_arguments(P "" "FILE_ALIGNMENT" "" ${ARGN})
-  target_sources(${target} PRIVATE ${QUELLIX_STACK_GUARD})
+  target_sources(${target} PRIVATE ${QUELLIX_STACK_GUARD} ${QUELLIX_TERMINATE})
   set_source_files_properties(${QUELLIX_STACK_GUARD} PROPERTIES COMPILE_OPTIONS -fno-stack-protector)
   # -s: no symbol table or debug sections from the static run-time libraries
   # (they were half of Quellix.exe). The link map beside the target lists

@@ -1,16 +1,19 @@
 // The pictures as the program gets them: resources linked into this exe,
-// read back raw and through LoadImage.
+// read back raw, through the widget layer's reader and, at 100 %, LoadImage.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "ArtIds.h"
+#include "Bitmaps.h"
 #include "Dpi.h"
 
 namespace {
@@ -18,6 +21,7 @@ namespace {
 struct Picture {
   int id;
   int size;
+  int type = 2;  // RT_BITMAP
 };
 
 void PrintTo(const Picture& p, std::ostream* os) { *os << "resource " << p.id << ", " << p.size << " px"; }
@@ -33,7 +37,8 @@ constexpr int kScales[] = {100, 125, 150, 200};
 // A picture's drawings for 100, 125, 150 and 200 %.
 std::vector<Picture> DrawingsOf(const Picture& p) {
   std::vector<Picture> all;
-  for (int k = 0; k < 4; ++k) all.push_back({IDB_DRAWN(p.id, k), p.size * kScales[k] / 100});
+  for (int k = 0; k < 4; ++k)
+    all.push_back({KIT_DRAWN_ID(p.id, k), p.size * kScales[k] / 100, k ? KIT_DRAWN_TYPE : 2 /* RT_BITMAP */});
   return all;
 }
 
@@ -55,12 +60,13 @@ void ExpectClearCornersOpaqueCentre(const BYTE* bits, int w, int h) {
 
 class Bitmaps : public testing::TestWithParam<Picture> {};
 
-// The resource itself: 32 bpp BI_RGB, bottom-up, straight alpha in byte 4.
+// The resource itself, a packed DIB of either type: 32 bpp BI_RGB,
+// bottom-up, straight alpha in byte 4.
 TEST_P(Bitmaps, ResourceIs32BppWithStraightAlpha) {
   for (const Picture& p : DrawingsOf(GetParam())) {
-    SCOPED_TRACE(testing::Message() << "resource " << p.id);
+    SCOPED_TRACE(testing::Message() << "resource " << p.id << " of type " << p.type);
     DWORD size = 0;
-    const BYTE* data = Resource(MAKEINTRESOURCEA(p.id), MAKEINTRESOURCEA(2) /* RT_BITMAP */, &size);
+    const BYTE* data = Resource(MAKEINTRESOURCEA(p.id), MAKEINTRESOURCEA(p.type), &size);
     ASSERT_NE(data, nullptr);
     const auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(data);
     ASSERT_EQ(h->biSize, sizeof(BITMAPINFOHEADER));
@@ -85,22 +91,42 @@ TEST_P(Bitmaps, ResourceIs32BppWithStraightAlpha) {
   }
 }
 
-// What the program gets: a DIB section that keeps the alpha.
-TEST_P(Bitmaps, LoadImageKeepsSizeDepthAndAlpha) {
+// What the widget layer gets: the pixels top row first, alpha kept, the
+// same as the resource's rows.
+TEST_P(Bitmaps, TheReaderKeepsSizeRowsAndAlpha) {
   for (const Picture& p : DrawingsOf(GetParam())) {
     SCOPED_TRACE(testing::Message() << "resource " << p.id);
-    HBITMAP bmp = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(p.id),
-                                                  IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    ASSERT_NE(bmp, nullptr);
-    DIBSECTION ds{};
-    ASSERT_EQ(GetObjectA(bmp, sizeof ds, &ds), static_cast<int>(sizeof ds));
-    EXPECT_EQ(ds.dsBm.bmWidth, p.size);
-    EXPECT_EQ(ds.dsBm.bmHeight, p.size);
-    EXPECT_EQ(ds.dsBm.bmBitsPixel, 32);
-    ASSERT_NE(ds.dsBm.bmBits, nullptr);
-    ExpectClearCornersOpaqueCentre(static_cast<const BYTE*>(ds.dsBm.bmBits), p.size, p.size);
-    DeleteObject(bmp);
+    int w = 0, h = 0;
+    std::vector<uint32_t> argb;
+    ASSERT_TRUE(quellix::ui::ReadBitmapResource(p.id, w, h, argb));
+    EXPECT_EQ(w, p.size);
+    EXPECT_EQ(h, p.size);
+    ASSERT_EQ(argb.size(), static_cast<size_t>(p.size * p.size));
+    EXPECT_EQ(argb.front() >> 24, 0u) << "top left corner";
+    EXPECT_EQ(argb[(p.size / 2) * p.size + p.size / 2] >> 24, 255u) << "centre";
+    DWORD size = 0;
+    const BYTE* bits = Resource(MAKEINTRESOURCEA(p.id), MAKEINTRESOURCEA(p.type), &size) + sizeof(BITMAPINFOHEADER);
+    for (int y : {0, p.size / 3, p.size - 1})
+      EXPECT_EQ(std::memcmp(&argb[static_cast<size_t>(y * p.size)], bits + (p.size - 1 - y) * p.size * 4, p.size * 4), 0)
+          << "row " << y;
   }
+}
+
+// A 100 % picture also loads as a DIB section that keeps the alpha, as a
+// program outside the widget layer loads it.
+TEST_P(Bitmaps, LoadImageKeepsSizeDepthAndAlpha) {
+  const Picture& p = GetParam();
+  HBITMAP bmp = static_cast<HBITMAP>(
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(p.id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  ASSERT_NE(bmp, nullptr);
+  DIBSECTION ds{};
+  ASSERT_EQ(GetObjectA(bmp, sizeof ds, &ds), static_cast<int>(sizeof ds));
+  EXPECT_EQ(ds.dsBm.bmWidth, p.size);
+  EXPECT_EQ(ds.dsBm.bmHeight, p.size);
+  EXPECT_EQ(ds.dsBm.bmBitsPixel, 32);
+  ASSERT_NE(ds.dsBm.bmBits, nullptr);
+  ExpectClearCornersOpaqueCentre(static_cast<const BYTE*>(ds.dsBm.bmBits), p.size, p.size);
+  DeleteObject(bmp);
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, Bitmaps, testing::ValuesIn(kBasePictures),
@@ -120,14 +146,11 @@ TEST(Drawings, TheWidgetLayerFindsTheDrawingForEachResolution) {
       const int id = quellix::ui::DrawnResourceId(p.id, c.dpi);
       const int size = quellix::ui::DrawnSize(p.size, c.dpi);
       EXPECT_EQ(size, p.size * c.scale / 100);
-      HBITMAP bmp = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP,
-                                                    0, 0, LR_CREATEDIBSECTION));
-      ASSERT_NE(bmp, nullptr);
-      BITMAP bm{};
-      GetObjectA(bmp, sizeof bm, &bm);
-      EXPECT_EQ(bm.bmWidth, size);
-      EXPECT_EQ(bm.bmHeight, size);
-      DeleteObject(bmp);
+      int w = 0, h = 0;
+      std::vector<uint32_t> argb;
+      ASSERT_TRUE(quellix::ui::ReadBitmapResource(id, w, h, argb));
+      EXPECT_EQ(w, size);
+      EXPECT_EQ(h, size);
     }
   }
 }

@@ -14,7 +14,9 @@
 
 #include "Accessible.h"
 #include "Application.h"
+#include "Bitmaps.h"
 #include "FontGuard.h"
+#include "DrawnResources.h"
 #include "Form.h"
 #include "Fonts.h"
 #include "HeaderBar.h"
@@ -771,6 +773,26 @@ TEST_F(WidgetTest, AnImageListWithNoRoomForTheMaskRefusesThePicture) {
 
 // A form first placed: centred over what it goes over, then moved inside the
 // work area (a taskbar along the bottom, a monitor left of the primary one).
+// The reader takes a packed DIB of either type, either row order, top row
+// first, and refuses what it cannot show (tests/kit/drawings.rc).
+TEST(Bitmaps, ReadBitmapResourceTakesEitherTypeAndRowOrder) {
+  const std::vector<uint32_t> pixels = {0x80102030, 0xFF405060, 0x00000000, 0xFF708090};
+  const struct {
+    int id;
+    bool read;
+  } cases[] = {{1, true}, {KIT_DRAWN_ID(1, 1), true}, {3, false}, {4, false}, {5, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "resource " << c.id);
+    int w = 0, h = 0;
+    std::vector<uint32_t> argb;
+    ASSERT_EQ(ui::ReadBitmapResource(c.id, w, h, argb), c.read);
+    if (!c.read) continue;
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(argb, pixels);
+  }
+}
+
 TEST(FormPlace, CentredThenKeptInsideTheWorkArea) {
     struct Case {
         const char* name;

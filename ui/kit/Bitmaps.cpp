@@ -1,6 +1,8 @@
 #include "Bitmaps.h"
 
-#include <algorithm>
+#include <cstring>
+
+#include "DrawnResources.h"
 
 namespace quellix::ui {
 
@@ -28,25 +30,38 @@ uint32_t Composite(uint32_t argb, COLORREF background) {
     return (r << 16) | (g << 8) | b;
 }
 
+// Straight from the resource, a packed DIB whatever its type: no GDI object,
+// and only the pages of this one drawing are read.
 bool ReadBitmapResource(int id, int& width, int& height, std::vector<uint32_t>& argb) {
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) return false;
-    DIBSECTION dib{};
-    bool ok = GetObjectA(bitmap, sizeof dib, &dib) == sizeof dib && dib.dsBm.bmBitsPixel == 32 && dib.dsBm.bmBits;
-    if (ok) {
-        width = dib.dsBm.bmWidth;
-        height = dib.dsBm.bmHeight;
-        argb.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-        const bool bottomUp = dib.dsBmih.biHeight > 0;
-        const auto* src = static_cast<const uint32_t*>(dib.dsBm.bmBits);
-        for (int y = 0; y < height; ++y) {
-            const uint32_t* row = src + static_cast<size_t>(bottomUp ? height - 1 - y : y) * static_cast<size_t>(width);
-            std::copy(row, row + width, argb.begin() + static_cast<ptrdiff_t>(y) * width);
-        }
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+    if (!info) info = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(KIT_DRAWN_TYPE));
+    if (!info) return false;
+    const DWORD size = SizeofResource(module, info);
+    const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, info)));
+    BITMAPINFOHEADER header{};
+    if (!data || size < sizeof header) return false;
+    std::memcpy(&header, data, sizeof header);
+    if (header.biSize < sizeof header || header.biBitCount != 32 || header.biCompression != BI_RGB ||
+        header.biWidth <= 0 || header.biHeight == 0 || header.biHeight < -0x7FFF || header.biWidth > 0x7FFF ||
+        header.biHeight > 0x7FFF)
+        return false;
+    const bool bottomUp = header.biHeight > 0;
+    const int w = header.biWidth;
+    const int h = bottomUp ? header.biHeight : -header.biHeight;
+    const uint64_t offset = uint64_t{header.biSize} + uint64_t{header.biClrUsed} * 4;
+    const uint64_t pixels = static_cast<uint64_t>(w) * static_cast<uint64_t>(h);
+    if (offset + pixels * 4 > size) return false;
+    width = w;
+    height = h;
+    argb.resize(static_cast<size_t>(pixels));
+    // Rows are whole DWORDs at 32 bpp; the data need not be aligned.
+    const BYTE* bits = data + offset;
+    for (int y = 0; y < h; ++y) {
+        const BYTE* row = bits + static_cast<size_t>(bottomUp ? h - 1 - y : y) * static_cast<size_t>(w) * 4;
+        std::memcpy(argb.data() + static_cast<size_t>(y) * static_cast<size_t>(w), row, static_cast<size_t>(w) * 4);
     }
-    DeleteObject(bitmap);
-    return ok;
+    return true;
 }
 
 }  // namespace quellix::ui

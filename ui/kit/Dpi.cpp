@@ -35,6 +35,6 @@ int DrawnScaleIndex(int dpi) {
 
 int DrawnSize(int size, int dpi) { return size * kDrawnScales[DrawnScaleIndex(dpi)] / 100; }
 
-int DrawnResourceId(int id, int dpi) { return id + DrawnScaleIndex(dpi) * kDrawnScaleIdStep; }
+int DrawnResourceId(int id, int dpi) { return KIT_DRAWN_ID(id, DrawnScaleIndex(dpi)); }
 
 }  // namespace quellix::ui

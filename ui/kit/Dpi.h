@@ -5,6 +5,8 @@
 // drawing nearest at or above the window's, never stretched.
 #include <windows.h>
 
+#include "DrawnResources.h"
+
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
 #endif
@@ -29,16 +31,17 @@ int SystemDpi();
 int WindowDpi(HWND window);
 
 // The scales, in percent, that pictures are drawn for. The drawing of a
-// bitmap resource id for kDrawnScales[k] is resource id + k * kDrawnScaleIdStep.
+// bitmap resource id for kDrawnScales[k] is resource KIT_DRAWN_ID(id, k)
+// (DrawnResources.h).
 inline constexpr int kDrawnScales[] = {100, 125, 150, 200};
 inline constexpr int kDrawnScaleCount = sizeof kDrawnScales / sizeof kDrawnScales[0];
-inline constexpr int kDrawnScaleIdStep = 1000;
 
 // The drawing for dpi: the nearest scale at or above it, or the largest.
 int DrawnScaleIndex(int dpi);
 // A picture's size stated at 100 %, in its drawing for dpi.
 int DrawnSize(int size, int dpi);
-// The resource of the drawing of id for dpi.
+// The resource number of the drawing of id for dpi (ReadBitmapResource
+// finds it whatever its type).
 int DrawnResourceId(int id, int dpi);
 
 }  // namespace quellix::ui
