@@ -57,8 +57,9 @@ using quellix::EqualIgnoringAsciiCase;
 // Bytes of a code page as UTF-16 and back: the program's code page through
 // its upper half where it gave one, any other through the system.
 std::wstring Widen(const std::string& bytes, UINT codePage);
-// Characters the program's table lacks narrow as the system narrows them
-// (its best fit, "?" for the rest).
+// A text with a character the program's table lacks narrows wholly through
+// the system (its best fit, "?" for the rest), which gives the table's own
+// characters the same bytes.
 std::string Narrow(const std::wstring& wide, UINT codePage);
 
 // Wide text of the system's (file names on the NT family, whatever the ANSI
