@@ -8,8 +8,8 @@
 // file in this machine's own system directory. Nothing else matches.
 #include <string>
 
+#include "HostFacts.h"
 #include "HostProbe.h"
-#include "Scan.h"
 #include "Traces.h"
 
 namespace quellix {

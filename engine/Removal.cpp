@@ -24,7 +24,7 @@ std::string SettleRemoval(const std::string& stepped, const std::string& checked
     return settled;
 }
 
-void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait, Findings* check) {
+void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait, RemovalNotes* notes) {
     const HostFacts facts = HostFacts::Of(probe);
     for (const Trace& trace : kTraces) {
         if (!IsFoundAt(signature, trace.position)) continue;
@@ -36,13 +36,20 @@ void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter&
     // scan's (empty after a scan that stopped) has nothing to settle.
     if (signature.size() != static_cast<size_t>(kTraceCount)) return;
     const Findings now = FindTraces(probe, kWormProcess);
-    signature = SettleRemoval(signature, now.signature);
-    if (check) *check = now;
+    const std::string stepped = signature;
+    signature = SettleRemoval(stepped, now.signature);
+    if (!notes) return;
+    notes->check = now;
+    notes->checked = true;
+    for (int position = 1; position <= kTraceCount; ++position)
+        if (stepped[static_cast<size_t>(position - 1)] == static_cast<char>(TraceState::Removed) &&
+            IsFoundAt(now.signature, position))
+            notes->cameBack = true;
 }
 
-std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait, Findings* check) {
+std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait, RemovalNotes* notes) {
     std::string s = stored;
-    RemoveFoundTracesIn(probe, s, wait, check);
+    RemoveFoundTracesIn(probe, s, wait, notes);
     return s;
 }
 

@@ -1,20 +1,11 @@
 #pragma once
-#include <cstdint>
-#include <functional>
 #include <string>
 
+#include "HostFacts.h"
 #include "HostProbe.h"
 #include "Scan.h"
 
 namespace quellix {
-
-using Waiter = std::function<void(int32_t milliseconds)>;
-
-enum class StepResult {
-    Removed,
-    Failed,
-    NotTried,  // the file's attributes could not be cleared, so it was left unopened
-};
 
 // The removal step of one trace position: kill (then pause, when pause is
 // given, so the ended process releases its file), clear the attributes and
@@ -32,18 +23,25 @@ StepResult RemoveTrace(HostProbe& probe, int position, const HostFacts& facts, c
 // worm ended, its value removed by hand or another tool) counts as removed.
 std::string SettleRemoval(const std::string& stepped, const std::string& checked);
 
+// What a removal run tells besides its signature.
+struct RemovalNotes {
+    Findings check;         // the check's own findings: where what is left was found
+    bool checked = false;   // the check ran (a signature that is not a scan's has none)
+    bool cameBack = false;  // a trace its step removed was found again by the check
+};
+
 // One removal run over the stored signature. Only positions that are '1' are
 // tried; then the scan's checks run once more, and SettleRemoval gives the
 // signature. An action that throws ends the run at once: what earlier steps
 // did stays done. The caller keeps a second run out while one pauses (the
-// main window's signature hold). check (when given) gets the check's own
-// findings: where what is left was found.
+// main window's signature hold).
 std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait,
-                              Findings* check = nullptr);
+                              RemovalNotes* notes = nullptr);
 
 // The same on signature in place, each removed position marked as soon as
 // its step succeeded: when an action throws, signature still tells what the
 // steps before it removed (and no check ran).
-void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait, Findings* check = nullptr);
+void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait,
+                         RemovalNotes* notes = nullptr);
 
 }  // namespace quellix

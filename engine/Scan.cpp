@@ -5,22 +5,8 @@
 
 namespace quellix {
 
-HostFacts HostFacts::Of(HostProbe& probe) {
-    HostFacts facts;
-    facts.windowsDirectory = probe.GetWindowsDirectoryPath();
-    facts.systemDirectory = probe.GetSystemDirectoryPath();
-    facts.nativeView = probe.HasNativeRegistryView();
-    return facts;
-}
-
 bool Findings::FoundInNativeView(int position) const {
     return position >= 1 && position <= kTraceCount && (views[position - 1] & kNativeViewBit) != 0;
-}
-
-int RegistryViews(const HostFacts& facts, RegistryView (&views)[2]) {
-    views[0] = RegistryView::Program;
-    views[1] = RegistryView::Native;
-    return facts.nativeView ? 2 : 1;
 }
 
 char CheckTrace(HostProbe& probe, const Trace& trace, const std::string& processName, const HostFacts& facts,

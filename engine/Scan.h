@@ -1,26 +1,11 @@
 #pragma once
 #include <string>
 
+#include "HostFacts.h"
 #include "HostProbe.h"
 #include "Traces.h"
 
 namespace quellix {
-
-// What a scan or a removal run asks of the machine once, before its steps.
-struct HostFacts {
-    std::string windowsDirectory;
-    std::string systemDirectory;
-    bool nativeView = false;  // 64-bit Windows: the values are looked for in both views
-
-    static HostFacts Of(HostProbe& probe);
-};
-
-// The registry views in which a registry trace was found, as bits.
-inline constexpr unsigned kProgramViewBit = 1;
-inline constexpr unsigned kNativeViewBit = 2;
-inline constexpr unsigned ViewBit(RegistryView view) {
-    return view == RegistryView::Native ? kNativeViewBit : kProgramViewBit;
-}
 
 // A scan's answers: the signature, and for each registry trace the views in
 // which its value was found (0 for the process and the file, and for a
@@ -47,8 +32,5 @@ std::string ScanTraces(HostProbe& probe, const std::string& processName);
 // (when given) gets the views in which a registry trace was found.
 char CheckTrace(HostProbe& probe, const Trace& trace, const std::string& processName, const HostFacts& facts,
                 unsigned* views = nullptr);
-
-// The views to look in on a machine with these facts, the program's first.
-int RegistryViews(const HostFacts& facts, RegistryView (&views)[2]);
 
 }  // namespace quellix

@@ -23,6 +23,10 @@ bool AnyFound(const std::string& signature) {
     return false;
 }
 
+bool AnyPending(const std::string& signature) {
+    return signature.find(static_cast<char>(TraceState::Pending)) != std::string::npos;
+}
+
 std::string MarkRemoved(const std::string& signature, int position) {
     return SetSignatureChar(signature, std::string(1, static_cast<char>(TraceState::Removed)), position);
 }

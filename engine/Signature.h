@@ -6,7 +6,9 @@
 
 namespace quellix {
 
-enum class TraceState : char { Absent = '0', Found = '1', Removed = '2' };
+// Pending: removed at the next restart of Windows (a file Windows deletes
+// then, or a process whose file it deletes).
+enum class TraceState : char { Absent = '0', Found = '1', Removed = '2', Pending = '3' };
 
 namespace detail {
 // kTraceCount absent marks and a NUL.
@@ -32,6 +34,9 @@ bool IsFoundAt(const std::string& signature, int position);
 
 // Some position holds the found mark: a trace is left to remove.
 bool AnyFound(const std::string& signature);
+
+// Some position holds the pending mark: a restart finishes the removal.
+bool AnyPending(const std::string& signature);
 
 // SetSignatureChar with the removed mark.
 std::string MarkRemoved(const std::string& signature, int position);

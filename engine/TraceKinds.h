@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "HostFacts.h"
 #include "HostProbe.h"
-#include "Removal.h"
 #include "Traces.h"
 
 namespace quellix {

@@ -238,8 +238,9 @@ TEST(Removal, EachViewThatHoldsTheValueIsCleaned) {
         probe.nativeView = true;
         if (c.program) probe.regAnswers[kValue[5]] = true;
         if (c.native) probe.regAnswers[kValue[5] + "@native"] = true;
-        quellix::Findings check;
-        const std::string result = RemoveFoundTraces(probe, "0000100", [](int32_t) {}, &check);
+        quellix::RemovalNotes notes;
+        const std::string result = RemoveFoundTraces(probe, "0000100", [](int32_t) {}, &notes);
+        const quellix::Findings& check = notes.check;
         EXPECT_EQ(result, "0000200");
         EXPECT_TRUE(probe.regAnswers.empty()) << "a view kept its value";
         const std::vector<std::string> steps(probe.calls.begin() + 3, probe.calls.begin() + 5);
@@ -254,8 +255,9 @@ TEST(Removal, EachViewThatHoldsTheValueIsCleaned) {
     probe.regAnswers[kValue[5]] = true;
     probe.regAnswers[kValue[5] + "@native"] = true;
     probe.writtenBack.insert(kValue[5] + "@native");
-    quellix::Findings check;
-    EXPECT_EQ(RemoveFoundTraces(probe, "0000100", [](int32_t) {}, &check), "0000100");
+    quellix::RemovalNotes notes;
+    EXPECT_EQ(RemoveFoundTraces(probe, "0000100", [](int32_t) {}, &notes), "0000100");
+    const quellix::Findings& check = notes.check;
     EXPECT_TRUE(check.FoundInNativeView(5));
     EXPECT_FALSE(check.FoundInNativeView(4));
 }
