@@ -15,8 +15,14 @@ char At(const std::string& signature, int position) {
     return static_cast<size_t>(position) <= signature.size() ? signature[static_cast<size_t>(position - 1)] : '\0';
 }
 
+// A trace not found: absent, or a value of another type at its name, which
+// is not the worm's but is there.
+const char* NotFoundWord(const RunResult& run, int position) {
+    return run.otherType[position - 1] ? "other type" : "absent";
+}
+
 const char* BeforeWord(const RunResult& run, int position) {
-    return IsFoundAt(run.before, position) ? "found" : "absent";
+    return IsFoundAt(run.before, position) ? "found" : NotFoundWord(run, position);
 }
 
 // The state the text line and the JSON "after" give.
@@ -29,7 +35,7 @@ const char* AfterWord(const RunResult& run, int position) {
     case TraceState::Pending:
         return "pending";
     default:
-        return "absent";
+        return NotFoundWord(run, position);
     }
 }
 
@@ -88,6 +94,7 @@ std::string JsonDocument(const RunResult& run, const std::function<std::string(c
             for (const SubjectField& field : RulesOf(trace.kind).subject(trace, run.windowsDirectory))
                 json += std::string(",\"") + field.name + "\":" + text(field.text);
             json += std::string(",\"view\":") + (run.nativeView[trace.position - 1] ? "\"64\"" : "null");
+            if (run.otherType[trace.position - 1]) json += ",\"type\":\"other\"";
             json += ",\"before\":" + JsonString(BeforeWord(run, trace.position)) +
                     ",\"after\":" + JsonString(AfterWord(run, trace.position)) + "}";
         }
@@ -128,7 +135,9 @@ std::vector<std::string> UsageLines() {
         "",
         "Output: one line per trace, five fields separated by tabs: position, kind",
         "(process, file, value), what it is (a value as KEY\\name), view (64 for",
-        "the native view of 64-bit Windows, else empty) and state; then",
+        "the native view of 64-bit Windows, else empty) and state (absent, found,",
+        "other type: a value that is not a text, never the worm's; after /remove",
+        "also removed, pending, still found); then",
         "\"signature\" with the signature before and, after /remove, after.",
         "",
         "Exit status:",

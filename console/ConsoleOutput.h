@@ -29,6 +29,9 @@ struct RunResult {
     // Per trace position - 1: the trace was found in the native view of a
     // 64-bit system, which a 32-bit program does not see unless it asks.
     std::array<bool, kTraceCount> nativeView{};
+    // Per trace position - 1: a value of another type than a string stood at
+    // the trace's name; not the worm's, the trace reads absent.
+    std::array<bool, kTraceCount> otherType{};
     ExitStatus status = ExitStatus::NoTrace;
     std::string error;  // why the run could not scan, for status 5
 };
@@ -37,8 +40,9 @@ struct RunResult {
 // kind ("process", "file", "value"), what it is (the process name; the file's
 // full path; the key under HKEY_LOCAL_MACHINE and the value name as
 // KEY\name), the view ("64" for the native view, else empty) and its state:
-// "absent" or "found", and after /remove "absent", "removed", "pending" (removed
-// at the next restart) or "still found".
+// "absent", "other type" (a value of another type at its name) or "found",
+// and after /remove also "removed", "pending" (removed at the next restart)
+// or "still found".
 std::vector<std::string> TraceLines(const RunResult& run);
 
 // "signature", the signature before and, after /remove, the signature after.

@@ -42,8 +42,10 @@ private:
             const Findings found = FindTraces(probe_, kWormProcess);
             run_.before = found.signature;
             // Where each trace was found: the line names the native view.
-            for (int position = 1; position <= kTraceCount; ++position)
+            for (int position = 1; position <= kTraceCount; ++position) {
                 run_.nativeView[position - 1] = found.FoundInNativeView(position);
+                run_.otherType[position - 1] = found.OtherTypeAt(position);
+            }
         } catch (const AppError& e) {
             return Failed(std::string("the scan stopped: ") + e.what());
         }

@@ -22,6 +22,10 @@ struct HostFacts {
 // The registry views in which a registry trace was found, as bits.
 inline constexpr unsigned kProgramViewBit = 1;
 inline constexpr unsigned kNativeViewBit = 2;
+// Not a view: beside the views' bits, a value of another type than a
+// string stood at a registry trace's name (in some view).
+inline constexpr unsigned kOtherTypeBit = 4;
+inline constexpr unsigned kViewBits = kProgramViewBit | kNativeViewBit;
 inline constexpr unsigned ViewBit(RegistryView view) {
     return view == RegistryView::Native ? kNativeViewBit : kProgramViewBit;
 }

@@ -12,8 +12,21 @@ namespace quellix {
 // Winlogon read their values.
 enum class RegistryView { Program, Native };
 
-// Whether a value's text (up to its first NUL) is the one looked for.
-using ValueTest = std::function<bool(const std::string& text)>;
+// A registry value as a probe read it.
+struct RegistryValue {
+    enum class Kind {
+        None,          // no such value, or no data
+        String,        // REG_SZ
+        ExpandString,  // REG_EXPAND_SZ
+        Other,         // data of another type (a number, binary data...)
+    };
+    Kind kind = Kind::None;
+    std::string text;      // String, ExpandString: the data up to its first NUL
+    std::string expanded;  // ExpandString: text with the environment's variables expanded; empty when they could not be
+};
+
+// Whether a value is the one looked for.
+using ValueTest = std::function<bool(const RegistryValue& value)>;
 
 class HostProbe {
 public:
@@ -40,11 +53,11 @@ public:
     virtual bool WipeAndDeleteFile(const std::string& path) = 0;
     // True on 64-bit Windows, where the registry has the native view.
     virtual bool HasNativeRegistryView() = 0;
-    // String values under HKEY_LOCAL_MACHINE in one view: true when the key
-    // opens, the value is there and its text passes test (and, for the
-    // changes, the deletion or the write succeeded). The text is read afresh
-    // right before a change. Throw AppError for non-string data or a failed
-    // read (and write).
+    // Values under HKEY_LOCAL_MACHINE in one view: true when the key opens
+    // and the value as read passes test (and, for the changes, the deletion
+    // or the write succeeded). The value is read afresh right before a
+    // change; data of any type is given to test, which judges it. Throw
+    // AppError for a read (and a write) that fails.
     virtual bool RegValueMatches(RegistryView view, const std::string& key, const std::string& valueName,
                                  const ValueTest& test) = 0;
     virtual bool RegDeleteValueIfMatches(RegistryView view, const std::string& key, const std::string& valueName,

@@ -9,6 +9,10 @@ bool Findings::FoundInNativeView(int position) const {
     return position >= 1 && position <= kTraceCount && (views[position - 1] & kNativeViewBit) != 0;
 }
 
+bool Findings::OtherTypeAt(int position) const {
+    return position >= 1 && position <= kTraceCount && (views[position - 1] & kOtherTypeBit) != 0;
+}
+
 char CheckTrace(HostProbe& probe, const Trace& trace, const std::string& processName, const HostFacts& facts,
                 unsigned* views) {
     unsigned found = 0;

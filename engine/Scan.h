@@ -9,20 +9,24 @@ namespace quellix {
 
 // A scan's answers: the signature, and for each registry trace the views in
 // which its value was found (0 for the process and the file, and for a
-// trace not found). The signature keeps one character per trace whatever
-// the views.
+// trace not found), with kOtherTypeBit when a value of another type stood
+// at its name. The signature keeps one character per trace whatever the
+// views.
 struct Findings {
     std::string signature;
     unsigned views[kTraceCount] = {};
 
     // Position (1..kTraceCount) was found in the native 64-bit view.
     bool FoundInNativeView(int position) const;
+    // At position's name stood a value of another type than a string: not
+    // the worm's value, so the trace reads absent there.
+    bool OtherTypeAt(int position) const;
 };
 
 // Runs every trace's check once, in signature order. On 64-bit Windows each
 // registry trace is looked for in the program's view and in the native one,
-// and is found when either view holds it. Errors of the registry checks
-// pass through: the caller then stores nothing.
+// and is found when either view holds it. Errors of the registry checks (a
+// read that failed) pass through: the caller then stores nothing.
 Findings FindTraces(HostProbe& probe, const std::string& processName);
 
 // FindTraces' signature.

@@ -43,7 +43,7 @@ std::vector<SubjectField> FileSubject(const Trace&, const std::string& windowsDi
 
 char CheckValue(HostProbe& probe, const Trace& trace, const std::string&, const HostFacts& facts, unsigned& views) {
     views = WormValueViews(probe, trace, facts);
-    return Flag(views != 0);
+    return Flag((views & kViewBits) != 0);
 }
 
 StepResult DeleteValue(HostProbe& probe, const Trace& trace, const HostFacts& facts, const Waiter&) {

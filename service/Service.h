@@ -34,10 +34,11 @@ int ClearFileAttributes(const std::string& path);
 // then deletes it; true when deleted. Throws AppError "Cannot open file %s".
 bool WipeAndDeleteFile(const std::string& path);
 
-// String values under HKEY_LOCAL_MACHINE in a registry view: the text up
-// to the first NUL (a missing value reads as empty) decides through test.
-// Non-string data throws "Invalid data type for '%s'", a failed read
-// "Failed to get data for '%s'", a failed write "Failed to set data for '%s'".
+// Values under HKEY_LOCAL_MACHINE in a registry view, read as a
+// RegistryValue (a missing value and one without data read as none; a
+// REG_EXPAND_SZ text comes expanded too; data of another type is only
+// marked as such), decide through test. A failed read throws "Failed to
+// get data for '%s'", a failed write "Failed to set data for '%s'".
 bool RegValueMatches(RegistryView view, const std::string& key, const std::string& valueName,
                      const ValueTest& test);
 bool RegDeleteValueIfMatches(RegistryView view, const std::string& key, const std::string& valueName,

@@ -32,6 +32,10 @@
 #   views         (64-bit only) the whole infection with values in both views,
 #                 one only in the native one: found, and removed in each view;
 #                 nothing else in either view changes
+#   othertype     a REG_DWORD at each trace value's name, one key at a time,
+#                 with the whole infection: that line says "other type" (and
+#                 the JSON's "type"), the six other traces are removed, and
+#                 the number stays
 #   watchdog      a program writes Run\cftm back the moment it is deleted:
 #                 status 3 with that line "still found", signature 2222122
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
@@ -327,6 +331,34 @@ case_views() {
   expect_registry removed planted removed
   qcmd again
   expect_rc again 0; expect_output again $ALL_ABSENT 0000000
+  done_case
+}
+
+case_othertype() {
+  console_prefix
+  local key name n states signature_before signature_after i
+  for n in 3 4 5 6 7; do
+    key=$(cut -f3 <<<"${WHAT[$((n - 1))]}"); name=${key##*\\}; key=${key%\\*}
+    plant
+    wine reg add "$key" /v "$name" /t REG_DWORD /d 7 /f >/dev/null 2>&1 || fail "reg add $key $name"
+    states=; signature_before=; signature_after=
+    for i in 1 2 3 4 5 6 7; do
+      if [ $i = $n ]; then states+="other type,"; signature_before+=0; signature_after+=0
+      else states+="removed,"; signature_before+=1; signature_after+=2; fi
+    done
+    qcmd odd$n /remove
+    expect_rc odd$n 2
+    expect_no_stderr odd$n
+    expect_output odd$n "${states%,}" "$signature_before"$'\t'"$signature_after"
+    worm_ended || fail "odd$n: the worm's process still runs"
+    qcmd odd${n}json /json
+    expect_rc odd${n}json 0
+    grep -q "\"value\":\"$name\",\"view\":null,\"type\":\"other\",\"before\":\"other type\"" "$R/odd${n}json.txt" ||
+      fail "odd$n: the JSON document: $(cat "$R/odd${n}json.txt")"
+    wine reg query "$key" /v "$name" 2>/dev/null | tr -d '\r' | grep -q "REG_DWORD[[:space:]]*0x7" ||
+      fail "odd$n: the number at $key\\$name did not stay"
+    wine reg delete "$key" /v "$name" /f >/dev/null 2>&1
+  done
   done_case
 }
 
@@ -687,7 +719,7 @@ case_deploy() {
   qcmd a_held "${words[@]:1}"
   release
   wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices' /v cftm /t REG_DWORD /d 1 /f >/dev/null 2>&1
-  qcmd a_stopped "${words[@]:1}"
+  qcmd a_odd "${words[@]:1}"
   qcmd a_bad "${words[@]:1}" /bogus
   wine reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices' /v cftm /f >/dev/null 2>&1
   # The machine's log cannot take the line (a folder stands where it goes):
@@ -696,18 +728,19 @@ case_deploy() {
   plant
   qcmd a_nolog "${words[@]:1}"
   rmdir "$temp/QuellixCmd.log"; mv "$temp/QuellixCmd.log.away" "$temp/QuellixCmd.log"
-  for n in a_clean:0 a_removed:2 a_held:3 a_stopped:5 a_bad:4 a_nolog:2; do
+  for n in a_clean:0 a_removed:2 a_held:3 a_odd:2 a_bad:4 a_nolog:2; do
     [ "$(cat "$R/${n%:*}.rc")" = "${n#*:}" ] || fail "${n%:*}: status $(cat "$R/${n%:*}.rc"), expected ${n#*:}"
   done
   # A run that left a file for the restart, as the program reports it.
   printf 6 >"$R/a_restart.rc"; : >"$R/a_restart.err"
   printf '2\tfile\tC:\\windows\\system32\\csrcs.exe\t\tpending\r\nsignature\t1111111\t3322222\r\n' >"$R/a_restart.out"
   python3 "$HERE/check-ansible" "$CONSOLE_SOURCE/deploy/quellix-ansible.yml" "$R" \
-    a_restart=yes,no,yes,yes a_clean=no,no,yes,no a_removed=yes,no,yes,no a_held=yes,yes,yes a_stopped=no,yes,yes a_bad=no,yes,no \
+    a_restart=yes,no,yes,yes a_clean=no,no,yes,no a_removed=yes,no,yes,no a_held=yes,yes,yes a_odd=yes,no,yes a_bad=no,yes,no \
     a_nolog=yes,no,no >&2 || fail "the playbook's conditions"
-  # What is read back is this run's line: the log's last one.
+  # What is read back is this run's line: the log's last one. A number at a
+  # trace's name (a_odd) stops nothing: what a_held left is removed.
   expect_log "$temp/QuellixCmd.log" $'0000000\t0000000\t0' $'1111111\t2222222\t2' $'1111111\t2111111\t3' \
-    $'\t\t5'
+    $'0111101\t0222202\t2'
   rm -rf "$share"
   done_case
 }
@@ -738,6 +771,6 @@ case_native() {
 }
 
 case $CASE in
-  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog) "case_$CASE" ;;
+  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog|othertype) "case_$CASE" ;;
   *) fail "unknown case $CASE" ;;
 esac

@@ -528,13 +528,13 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
         {"another removal holds the lock", {"/remove", "/log", "x.log"},
          [](FakeProbe&, FakeSystem& s) { s.lockOk = false; }, {"lock", "flush", "append x.log", "flush"},
          "QuellixCmd: another removal is still running"},
-        {"a trace value of another type stops the scan", {"/remove", "/log", "x.log"},
+        {"a trace value that cannot be read stops the scan", {"/remove", "/log", "x.log"},
          [](FakeProbe& p, FakeSystem&) {
              p.throwAt = "equals:cftm";
-             p.throwText = "Invalid data type for 'cftm'";
+             p.throwText = "Failed to get data for 'cftm'";
          },
          {"lock", "flush", "append x.log", "unlock", "flush"},
-         "QuellixCmd: the scan stopped: Invalid data type for 'cftm'"},
+         "QuellixCmd: the scan stopped: Failed to get data for 'cftm'"},
     };
     for (const Case& c : cases) {
         FakeProbe probe;
@@ -561,6 +561,45 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
     ASSERT_EQ(json.out.size(), 1u);
     EXPECT_NE(json.out[0].find("\"status\":5,\"error\":\"another removal is still running\"}"), std::string::npos)
         << json.out[0];
+}
+
+// Any program can write a number at a trace's name: that value is not the
+// worm's, its line says so, and everything else is found and removed.
+TEST(ConsoleRun, AValueOfAnotherTypeNeverStopsTheRemoval) {
+    for (const auto& odd : FixtureValues()) {
+        SCOPED_TRACE(odd.ProbeKey());
+        FakeProbe probe;
+        Infect(probe);
+        probe.windowsDir = "D:\\WINNT";
+        probe.regAnswers.erase(odd.ProbeKey());
+        quellix::RegistryValue number;
+        number.kind = quellix::RegistryValue::Kind::Other;
+        probe.regValues[odd.ProbeKey()] = number;
+        std::string after(7, '2');
+        after[static_cast<size_t>(odd.position - 1)] = '0';
+        std::string before(7, '1');
+        before[static_cast<size_t>(odd.position - 1)] = '0';
+
+        FakeSystem system;
+        EXPECT_EQ(RunConsole({"/remove", "/log", "x.log"}, probe, system), ExitStatus::Removed);
+        EXPECT_TRUE(system.err.empty());
+        ASSERT_EQ(system.out.size(), 8u);
+        for (const auto& t : FixtureTraces())
+            EXPECT_EQ(system.out[static_cast<size_t>(t.position - 1)],
+                      kWhat[static_cast<size_t>(t.position - 1)] + "\t\t" +
+                          (t.position == odd.position ? "other type" : "removed"));
+        EXPECT_EQ(system.out[7], "signature\t" + before + "\t" + after);
+        EXPECT_EQ(probe.regValues.count(odd.ProbeKey()), 1u) << "the odd value was touched";
+
+        FakeSystem json;
+        probe.calls.clear();
+        EXPECT_EQ(RunConsole({"/json"}, probe, json), ExitStatus::NoTrace);
+        ASSERT_EQ(json.out.size(), 1u);
+        EXPECT_NE(json.out[0].find("\"value\":\"" + odd.name + "\",\"view\":null,\"type\":\"other\",\"before\":"
+                                   "\"other type\",\"after\":\"other type\"}"),
+                  std::string::npos)
+            << json.out[0];
+    }
 }
 
 TEST(ConsoleRun, AStepThatStopsTheRemovalLeavesItsTraceFound) {

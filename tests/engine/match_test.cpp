@@ -73,7 +73,9 @@ TEST(WormValue, NearMissesStayUntouched) {
     const auto& shell = TraceAt(quellix::kShellTrace);
     for (const char* text : {"C:\\Windows\\system32\\cftm.exe.bak", "C:\\Windows\\system32\\xcftm.exe",
                              "C:\\Windows\\system32\\cftm.ex", "C:\\Windows\\system32\\cftm.exe ",
-                             " C:\\Windows\\system32\\cftm.exe", "\"C:\\Windows\\system32\\cftm.exe\"",
+                             " C:\\Windows\\system32\\cftm.exe", "\"C:\\Windows\\system32\\cftm.exe",
+                             "\"\"C:\\Windows\\system32\\cftm.exe\"\"", "\"C:\\Windows\\system32\\cftm.exe\" ",
+                             "\"C:\\Windows\\system32\\\"cftm.exe", "\"",
                              "C:\\Windows\\SysWOW64\\cftm.exe", "cftm.exe", ""})
         EXPECT_FALSE(IsWormValue(runCftm, text, kSeven)) << "[" << text << "]";
     for (const char* text : {"Explorer.exe", "explorer.exe", "Explorer.exe  csrcs.exe", "Explorer.exe csrcs.exe ",
@@ -82,6 +84,46 @@ TEST(WormValue, NearMissesStayUntouched) {
     // Only ASCII letters fold: a Cyrillic letter's case still matters.
     EXPECT_TRUE(IsWormValue(runCftm, "D:\\\xC2\\cftm.exe", "d:\\\xC2"));
     EXPECT_FALSE(IsWormValue(runCftm, "D:\\\xC2\\cftm.exe", "D:\\\xE2"));
+}
+
+// Windows starts what a value names also out of one pair of quotes and,
+// for REG_EXPAND_SZ, after expanding it; data of another type is never the
+// worm's, whatever its bytes.
+TEST(WormValue, QuotesExpansionAndTheValuesType) {
+    using Kind = quellix::RegistryValue::Kind;
+    struct Case {
+        Kind kind;
+        const char* text;
+        const char* expanded;
+        bool worm;
+    };
+    const Case cases[] = {
+        {Kind::String, "\"C:\\Windows\\system32\\cftm.exe\"", "", true},
+        {Kind::String, "\"C:\\WINDOWS\\system32\\cftm.exe\"", "", true},
+        {Kind::ExpandString, "%SystemRoot%\\system32\\cftm.exe", "C:\\Windows\\system32\\cftm.exe", true},
+        {Kind::ExpandString, "\"%SystemRoot%\\system32\\cftm.exe\"", "\"C:\\Windows\\system32\\cftm.exe\"", true},
+        {Kind::ExpandString, "C:\\WINDOWS\\system32\\cftm.exe", "C:\\WINDOWS\\system32\\cftm.exe", true},
+        {Kind::ExpandString, "C:\\WINDOWS\\system32\\cftm.exe", "", true},  // the expansion failed
+        {Kind::ExpandString, "%SystemRoot%\\system32\\cftm.exe", "", false},
+        {Kind::ExpandString, "%SystemRoot%\\system32\\cftm.exe", "C:\\Windows\\system32\\cftm.exe.bak", false},
+        // Only a REG_EXPAND_SZ value is expanded by Windows.
+        {Kind::String, "%SystemRoot%\\system32\\cftm.exe", "C:\\Windows\\system32\\cftm.exe", false},
+        {Kind::Other, "C:\\WINDOWS\\system32\\cftm.exe", "", false},
+        {Kind::None, "C:\\WINDOWS\\system32\\cftm.exe", "", false},
+    };
+    const auto& runCftm = TraceAt(quellix::kRunCftmTrace);
+    for (const auto& c : cases) {
+        quellix::RegistryValue value;
+        value.kind = c.kind;
+        value.text = c.text;
+        value.expanded = c.expanded;
+        EXPECT_EQ(IsWormValue(runCftm, value, kSeven), c.worm)
+            << static_cast<int>(c.kind) << " [" << c.text << "] [" << c.expanded << "]";
+    }
+    quellix::RegistryValue shell;
+    shell.kind = Kind::ExpandString;
+    shell.text = "\"Explorer.exe csrcs.exe\"";
+    EXPECT_TRUE(IsWormValue(TraceAt(quellix::kShellTrace), shell, kSeven));
 }
 
 // The scan hands the probe the rule; the fake's texts stand for what the

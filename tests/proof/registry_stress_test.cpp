@@ -1,7 +1,8 @@
 // Registry values of every type at each of the five trace names, through the
 // real services under the scan and the removal of the engine: each run
-// either answers right or raises "Invalid data type for '<name>'", and no
-// other value under the four keys changes. The keys are restored afterwards.
+// answers right and raises nothing (a value of another type is not the
+// worm's and is left alone), and no other value under the four keys
+// changes. The keys are restored afterwards.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -107,11 +108,10 @@ bool Read(const char* path, const char* name, RegValue* out) {
 
 bool IsString(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
-// What the scan should give for the value: 'E' for the type error, else the
-// trace's character.
+// What the scan should give for the value: the trace's character. Data of
+// another type is never the worm's.
 char Expected(const Trace& t, DWORD type, const std::string& data) {
-    if (data.empty()) return '0';
-    if (!IsString(type)) return 'E';
+    if (data.empty() || !IsString(type)) return '0';
     return std::string(data.c_str(), strnlen(data.c_str(), data.size())) == t.expected ? '1' : '0';
 }
 
@@ -180,19 +180,13 @@ const Data kData[] = {
 // registry keeps string types as UTF-16, so written bytes that the code page
 // cannot carry come back otherwise.
 void Check(const Trace& t, const RegValue& placed, const Outcome& o, const std::string& before) {
-    const std::string error = FormatError(errors::kInvalidDataType, t.valueName);
     const DWORD type = placed.type;
     const std::string& data = placed.data;
     const char want = Expected(t, type, data);
     const size_t at = static_cast<size_t>(t.position - 1);
     RegValue now;
     const bool present = Read(t.key, t.valueName, &now);
-    if (want == 'E') {
-        EXPECT_EQ(o.scan, error);
-        EXPECT_EQ(o.removal, error);
-        ASSERT_TRUE(present);
-        EXPECT_TRUE(now.type == type && now.data == data) << "the value changed";
-    } else {
+    {
         std::string scan = "0000000";
         scan[at] = want;
         EXPECT_EQ(o.scan, scan);
@@ -230,12 +224,12 @@ TEST_F(RegistryStress, EveryTypeAtEachTraceName) {
             const std::string before = Snapshot(t.key, t.valueName);
             const Outcome o = RunOn(t);
             Check(t, placed, o, before);
-            errorsSeen += o.scan.rfind("Invalid", 0) == 0;
+            errorsSeen += o.scan.size() != 7 || o.removal.size() != 7;
             ++runs;
             Remove(t.key, t.valueName);
         }
     }
-    std::printf("tried %d values (%zu kinds at 5 names): %d raised the type error, none changed another value\n", runs,
+    std::printf("tried %d values (%zu kinds at 5 names): %d raised an error, none changed another value\n", runs,
                 sizeof kData / sizeof kData[0], errorsSeen);
 }
 
@@ -273,10 +267,10 @@ TEST_F(RegistryStress, RandomValuesAtRandomTraceNames) {
         if (::testing::Test::HasFailure()) break;
         ++runs;
         found += o.scan.find('1') != std::string::npos;
-        typeErrors += o.scan.rfind("Invalid", 0) == 0;
+        typeErrors += !IsString(placed.type) && !placed.data.empty();
         Remove(t.key, t.valueName);
     }
-    std::printf("tried %d random values: %d read as the trace, %d raised the type error, the rest absent; "
+    std::printf("tried %d random values: %d read as the trace, %d of another type read absent, the rest absent; "
                 "no other value changed\n",
                 runs, found, typeErrors);
 }

@@ -114,11 +114,16 @@ void RemoveKey(const std::string& path) {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, path.c_str());
 }
 
-// The service hands the text it read to the caller's test. Plain equality
-// here, so that each case shows which text the service read: the whole
-// value up to its first NUL, unexpanded.
+// The service hands the value it read to the caller's test. Plain equality
+// of the text here, so that each case shows which text the service read:
+// the whole value up to its first NUL, as stored; the last value read is
+// kept for the case to look at its kind.
+RegistryValue g_read;
 ValueTest Is(const std::string& expected) {
-    return [expected](const std::string& text) { return text == expected; };
+    return [expected](const RegistryValue& value) {
+        g_read = value;
+        return value.kind != RegistryValue::Kind::Other && value.text == expected;
+    };
 }
 bool RegValueEquals(const std::string& key, const std::string& name, const std::string& expected) {
     return RegValueMatches(RegistryView::Program, key, name, Is(expected));
@@ -141,28 +146,31 @@ struct Case {
     Kind kind;
     DWORD type;
     Bytes (*data)(const std::string& expected);
-    bool equal;           // the value reads as the expected text
-    bool invalidType;     // the read raises "Invalid data type for '%s'"
+    bool equal;                // the value reads as the expected text
+    RegistryValue::Kind read;  // what the service says the value is
 };
 
+using Read = RegistryValue::Kind;
+
 const Case kCases[] = {
-    {"REG_SZ exact", Kind::Data, REG_SZ, [](const std::string& e) { return Text(e); }, true, false},
-    {"REG_EXPAND_SZ exact", Kind::Data, REG_EXPAND_SZ, [](const std::string& e) { return Text(e); }, true, false},
+    {"REG_SZ exact", Kind::Data, REG_SZ, [](const std::string& e) { return Text(e); }, true, Read::String},
+    {"REG_EXPAND_SZ exact", Kind::Data, REG_EXPAND_SZ, [](const std::string& e) { return Text(e); }, true,
+     Read::ExpandString},
     {"text ends at the first NUL", Kind::Data, REG_SZ,
-     [](const std::string& e) { return Text(e + std::string(1, '\0') + "tail"); }, true, false},
-    {"data without a NUL", Kind::Data, REG_SZ, [](const std::string& e) { return Text(e, false); }, true, false},
-    {"small letters", Kind::Data, REG_SZ, [](const std::string& e) { return Text(Lower(e)); }, false, false},
-    {"trailing blank", Kind::Data, REG_SZ, [](const std::string& e) { return Text(e + " "); }, false, false},
+     [](const std::string& e) { return Text(e + std::string(1, '\0') + "tail"); }, true, Read::String},
+    {"data without a NUL", Kind::Data, REG_SZ, [](const std::string& e) { return Text(e, false); }, true, Read::String},
+    {"small letters", Kind::Data, REG_SZ, [](const std::string& e) { return Text(Lower(e)); }, false, Read::String},
+    {"trailing blank", Kind::Data, REG_SZ, [](const std::string& e) { return Text(e + " "); }, false, Read::String},
     {"one letter short", Kind::Data, REG_SZ, [](const std::string& e) { return Text(e.substr(0, e.size() - 1)); },
-     false, false},
-    {"empty REG_SZ", Kind::Data, REG_SZ, [](const std::string&) { return Bytes(); }, false, false},
-    {"REG_SZ of a NUL only", Kind::Data, REG_SZ, [](const std::string&) { return Text(""); }, false, false},
-    {"REG_DWORD", Kind::Data, REG_DWORD, [](const std::string&) { return Bytes{1, 0, 0, 0}; }, false, true},
-    {"REG_BINARY of the text", Kind::Data, REG_BINARY, [](const std::string& e) { return Text(e); }, false, true},
+     false, Read::String},
+    {"empty REG_SZ", Kind::Data, REG_SZ, [](const std::string&) { return Bytes(); }, false, Read::None},
+    {"REG_SZ of a NUL only", Kind::Data, REG_SZ, [](const std::string&) { return Text(""); }, false, Read::String},
+    {"REG_DWORD", Kind::Data, REG_DWORD, [](const std::string&) { return Bytes{1, 0, 0, 0}; }, false, Read::Other},
+    {"REG_BINARY of the text", Kind::Data, REG_BINARY, [](const std::string& e) { return Text(e); }, false, Read::Other},
     {"0-byte REG_DWORD reads as empty", Kind::Data, REG_DWORD, [](const std::string&) { return Bytes(); }, false,
-     false},
-    {"missing value", Kind::MissingValue, 0, nullptr, false, false},
-    {"missing key", Kind::MissingKey, 0, nullptr, false, false},
+     Read::None},
+    {"missing value", Kind::MissingValue, 0, nullptr, false, Read::None},
+    {"missing key", Kind::MissingKey, 0, nullptr, false, Read::None},
 };
 
 constexpr const char* kReplacement = "Explorer.exe";
@@ -246,18 +254,15 @@ void ExpectSameKey(const KeyState& actual, const KeyState& expected) {
     EXPECT_TRUE(actual.values == expected.values) << "a value under the key changed";
 }
 
-// Runs op and checks it raised "Invalid data type for '<name>'", or nothing.
+// Runs op, which raises nothing whatever the value holds, and checks what
+// the service said the value is (a key that is not there reads nothing).
 template <class Op>
-bool RunChecked(const Case& c, const TraceValue& t, Op op) {
-    try {
-        const bool result = op();
-        EXPECT_FALSE(c.invalidType) << "no error raised";
-        return result;
-    } catch (const AppError& error) {
-        EXPECT_TRUE(c.invalidType) << error.what();
-        EXPECT_EQ(std::string(error.what()), std::string("Invalid data type for '") + t.name + "'");
-        return false;
-    }
+bool RunChecked(const Case& c, const TraceValue&, Op op) {
+    g_read = RegistryValue{};
+    bool result = false;
+    EXPECT_NO_THROW(result = op());
+    EXPECT_EQ(g_read.kind, c.read);
+    return result;
 }
 
 TEST_F(RegistryTest, CheckDeleteAndReplaceOverTheFiveTraceValues) {
@@ -278,6 +283,34 @@ TEST_F(RegistryTest, CheckDeleteAndReplaceOverTheFiveTraceValues) {
                       c.equal);
             ExpectSameKey(ReadKey(t.key), c.equal ? Replaced(before, t.name) : before);
         }
+    }
+}
+
+// A REG_EXPAND_SZ value comes with its text as stored and expanded as
+// Windows expands it before it starts what the value names.
+TEST_F(RegistryTest, AnExpandStringComesExpandedToo) {
+    const TraceValue& t = kTraceValues[2];
+    char root[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableA("SystemRoot", root, sizeof root);
+    ASSERT_GT(length, 0u);
+    const std::string stored = "%SystemRoot%\\system32\\cftm.exe";
+    const std::string expanded = std::string(root, length) + "\\system32\\cftm.exe";
+    struct Case {
+        std::string stored;
+        std::string expanded;
+    } cases[] = {
+        {stored, expanded},
+        {"\"" + stored + "\"", "\"" + expanded + "\""},
+        {"%QuellixNoSuchVariable%\\cftm.exe", "%QuellixNoSuchVariable%\\cftm.exe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        HKEY key = CreateKey(t.key);
+        SetValue(key, t.name, REG_EXPAND_SZ, Text(c.stored));
+        RegCloseKey(key);
+        EXPECT_TRUE(RegValueEquals(t.key, t.name, c.stored));
+        EXPECT_EQ(g_read.kind, Read::ExpandString);
+        EXPECT_EQ(g_read.expanded, c.expanded);
     }
 }
 

@@ -29,6 +29,7 @@ public:
     bool wipeResult = true;
     std::map<std::string, bool> regAnswers;   // the value is the worm's: matches, and its delete / replace succeeds
     std::map<std::string, std::string> regTexts;  // without an answer: the value's text, which the caller's test judges
+    std::map<std::string, RegistryValue> regValues;  // the same with its kind (REG_EXPAND_SZ, another type), before regTexts
     std::string throwAt;                      // the call that throws: its kind ("wipe") or the start of its log entry ("delete:cftm")
     std::string throwText = "boom";
     // After a change that succeeded: the process starts again, the value is written back.
@@ -111,13 +112,20 @@ private:
     bool Matches(const std::string& at, const ValueTest& test) const {
         const auto it = regAnswers.find(at);
         if (it != regAnswers.end()) return it->second;
+        const auto value = regValues.find(at);
+        if (value != regValues.end()) return test(value->second);
         const auto text = regTexts.find(at);
-        return text != regTexts.end() && test(text->second);
+        if (text == regTexts.end()) return test(RegistryValue{});
+        RegistryValue read;
+        read.kind = RegistryValue::Kind::String;
+        read.text = text->second;
+        return test(read);
     }
     // The value deleted (replacement null) or replaced, unless written back.
     void Change(const std::string& at, const std::string* replacement) {
         if (writtenBack.count(at)) return;
         regAnswers.erase(at);
+        regValues.erase(at);
         if (replacement)
             regTexts[at] = *replacement;
         else

@@ -342,6 +342,31 @@ TEST_F(MainWindow, RemovalButtonRemovesStoresAndShows) {
     EXPECT_EQ(form->rtf_Result->PlainText(), "Вирус удален. Для проверки перезапустите программу!");
 }
 
+// A number at a trace value's name, which any program can write, is no
+// error: that row reads absent, and one press removes the six others.
+TEST_F(MainWindow, AValueOfAnotherTypeShowsNoBoxAndStopsNoRemoval) {
+    for (const auto& t : quellix::kTraces) {
+        if (!t.key) continue;
+        SCOPED_TRACE(t.position);
+        probe = {};
+        Infect();
+        const std::string at = std::string(t.valueName) + "@" + t.key;
+        probe.regAnswers.erase(at);
+        quellix::RegistryValue number;
+        number.kind = quellix::RegistryValue::Kind::Other;
+        probe.regValues[at] = number;
+        std::string found(7, '1'), removed(7, '2');
+        found[static_cast<size_t>(t.position - 1)] = removed[static_cast<size_t>(t.position - 1)] = '0';
+        Open();
+        EXPECT_EQ(form->StoredSignature(), found);
+        Click(form->btn_DelCSRCS->Handle());
+        EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+        EXPECT_EQ(Labels(), removed);
+        EXPECT_EQ(probe.regValues.count(at), 1u) << "the number was touched";
+        form.reset();
+    }
+}
+
 // The pause after the kill lets messages in: a second click on the button
 // then starts no second run, whose steps would repeat the first one's and
 // whose signature the first would overwrite.
