@@ -5,6 +5,7 @@ set -euo pipefail
 export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+E2E_HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 rm -rf "$E2E_WORK"; mkdir -p "$E2E_WORK/tmp"
 # The servers' sockets in the case's own folder, away from other cases.
 export TMPDIR=$E2E_WORK/tmp
