@@ -2,8 +2,10 @@
 // What the scan, the removal and the manual removal window need from the
 // system. The Windows implementation lives in service/; tests pass fakes.
 // Texts are 8-bit bytes (code page 1251 on a Russian system).
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quellix {
 
@@ -27,6 +29,12 @@ struct RegistryValue {
 
 // Whether a value is the one looked for.
 using ValueTest = std::function<bool(const RegistryValue& value)>;
+
+// A registry key under HKEY_LOCAL_MACHINE in one view, to watch for changes.
+struct WatchedKey {
+    RegistryView view;
+    std::string key;
+};
 
 class HostProbe {
 public:
@@ -64,6 +72,17 @@ public:
                                          const ValueTest& test) = 0;
     virtual bool RegReplaceValueIfMatches(RegistryView view, const std::string& key, const std::string& valueName,
                                           const ValueTest& test, const std::string& replacement) = 0;
+    // Lets milliseconds pass through wait, in short steps, calling back after
+    // each: keysChanged is true when one of keys may have changed since the
+    // last call (always where the system cannot tell). Ends early once back
+    // returns true. The plain one waits the whole time and calls back once.
+    virtual void WatchForReturn(const std::vector<WatchedKey>& keys, int32_t milliseconds,
+                                const std::function<void(int32_t)>& wait,
+                                const std::function<bool(bool keysChanged)>& back) {
+        (void)keys;
+        if (wait) wait(milliseconds);
+        back(true);
+    }
 };
 
 }  // namespace quellix

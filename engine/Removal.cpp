@@ -1,5 +1,7 @@
 #include "Removal.h"
 
+#include <algorithm>
+
 #include "Signature.h"
 #include "TraceKinds.h"
 #include "Traces.h"
@@ -24,16 +26,58 @@ std::string SettleRemoval(const std::string& stepped, const std::string& checked
     return settled;
 }
 
-void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait, RemovalNotes* notes) {
+bool WatchForReturn(HostProbe& probe, const std::vector<int>& removed, const HostFacts& facts, const Waiter& wait) {
+    // The keys of the removed values, once each, in every view there is; the
+    // process and the file have no key and are looked at at every step.
+    std::vector<WatchedKey> keys;
+    std::vector<const Trace*> values, others;
+    RegistryView views[2];
+    const int viewCount = RegistryViews(facts, views);
+    for (const int position : removed) {
+        const Trace& trace = TraceAt(position);
+        if (!trace.key) {
+            others.push_back(&trace);
+            continue;
+        }
+        values.push_back(&trace);
+        for (int i = 0; i < viewCount; ++i) {
+            const auto same = [&](const WatchedKey& k) { return k.view == views[i] && k.key == trace.key; };
+            if (std::none_of(keys.begin(), keys.end(), same)) keys.push_back({views[i], trace.key});
+        }
+    }
+    const auto isBack = [&](const Trace* trace) {
+        return CheckTrace(probe, *trace, kWormProcess, facts) == static_cast<char>(TraceState::Found);
+    };
+    bool back = false;
+    probe.WatchForReturn(keys, kRemovalWatchMs, wait, [&](bool keysChanged) {
+        back = std::any_of(others.begin(), others.end(), isBack) ||
+               (keysChanged && std::any_of(values.begin(), values.end(), isBack));
+        return back;
+    });
+    return back;
+}
+
+void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait, RemovalNotes* notes,
+                         const std::function<void()>& watching) {
     const HostFacts facts = HostFacts::Of(probe);
+    std::vector<int> removed;
     for (const Trace& trace : kTraces) {
         if (!IsFoundAt(signature, trace.position)) continue;
-        if (RemoveTrace(probe, trace.position, facts, wait) == StepResult::Removed)
+        if (RemoveTrace(probe, trace.position, facts, wait) == StepResult::Removed) {
             signature = MarkRemoved(signature, trace.position);
+            removed.push_back(trace.position);
+        }
     }
-    // What is there now is the scan's to say, not the steps'. Right after the
-    // last step, with no pause of its own. A stored signature that is not a
-    // scan's (empty after a scan that stopped) has nothing to settle.
+    // A watchdog writes a removed value back within its own period, and the
+    // worm restarts itself: the check decides only after a while. A trace
+    // back before the end is found anyway, so the watch may end there.
+    if (!removed.empty() && wait) {
+        if (watching) watching();
+        WatchForReturn(probe, removed, facts, wait);
+    }
+    // What is there now is the scan's to say, not the steps'. A stored
+    // signature that is not a scan's (empty after a scan that stopped) has
+    // nothing to settle.
     if (signature.size() != static_cast<size_t>(kTraceCount)) return;
     const Findings now = FindTraces(probe, kWormProcess);
     const std::string stepped = signature;
@@ -47,9 +91,10 @@ void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter&
             notes->cameBack = true;
 }
 
-std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait, RemovalNotes* notes) {
+std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait, RemovalNotes* notes,
+                              const std::function<void()>& watching) {
     std::string s = stored;
-    RemoveFoundTracesIn(probe, s, wait, notes);
+    RemoveFoundTracesIn(probe, s, wait, notes, watching);
     return s;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "HostFacts.h"
 #include "HostProbe.h"
@@ -23,6 +26,11 @@ StepResult RemoveTrace(HostProbe& probe, int position, const HostFacts& facts, c
 // worm ended, its value removed by hand or another tool) counts as removed.
 std::string SettleRemoval(const std::string& stepped, const std::string& checked);
 
+// How long a removal run watches, after its steps, for a trace it removed
+// to come back (a watchdog that writes a value back, a copy of the worm that
+// starts again) before its check decides.
+inline constexpr int32_t kRemovalWatchMs = 2000;
+
 // What a removal run tells besides its signature.
 struct RemovalNotes {
     Findings check;         // the check's own findings: where what is left was found
@@ -31,17 +39,25 @@ struct RemovalNotes {
 };
 
 // One removal run over the stored signature. Only positions that are '1' are
-// tried; then the scan's checks run once more, and SettleRemoval gives the
-// signature. An action that throws ends the run at once: what earlier steps
-// did stays done. The caller keeps a second run out while one pauses (the
-// main window's signature hold).
+// tried. When a step removed something, watching (when given) is called and
+// the run watches for kRemovalWatchMs, waiting through wait, the keys of the
+// values it removed in each view and the process list, and ends the watch
+// as soon as a removed trace is back (a run given no wait takes neither the
+// kill's pause nor the watch). Then the scan's checks run once more,
+// and SettleRemoval gives the signature. An action that throws ends the run
+// at once: what earlier steps did stays done. The caller keeps a second run
+// out while one pauses (the main window's signature hold).
 std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait,
-                              RemovalNotes* notes = nullptr);
+                              RemovalNotes* notes = nullptr, const std::function<void()>& watching = nullptr);
 
 // The same on signature in place, each removed position marked as soon as
 // its step succeeded: when an action throws, signature still tells what the
 // steps before it removed (and no check ran).
 void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait,
-                         RemovalNotes* notes = nullptr);
+                         RemovalNotes* notes = nullptr, const std::function<void()>& watching = nullptr);
+
+// The watch of a removal run over the positions its steps removed: true
+// when one of them came back before the time was up.
+bool WatchForReturn(HostProbe& probe, const std::vector<int>& removed, const HostFacts& facts, const Waiter& wait);
 
 }  // namespace quellix

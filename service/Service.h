@@ -45,6 +45,14 @@ bool RegDeleteValueIfMatches(RegistryView view, const std::string& key, const st
                              const ValueTest& test);
 bool RegReplaceValueIfMatches(RegistryView view, const std::string& key, const std::string& valueName,
                               const ValueTest& test, const std::string& replacement);
+// The watch after a removal: milliseconds pass in steps of kWatchStepMs
+// through wait, and back(keysChanged) is called after each step, until it
+// returns true. On the NT family keysChanged is true only when one of keys
+// changed meanwhile (RegNotifyChangeKeyValue; a key that cannot be watched
+// counts as changed); on the 9x family, which cannot tell, always.
+constexpr unsigned long kWatchStepMs = 50;
+void WatchForReturn(const std::vector<WatchedKey>& keys, int32_t milliseconds, const std::function<void(int32_t)>& wait,
+                    const std::function<bool(bool keysChanged)>& back);
 // True under WOW64 (64-bit Windows), where the native view exists beside
 // the program's own.
 bool HasNativeRegistryView();

@@ -43,6 +43,11 @@ public:
                                   const ValueTest& test, const std::string& replacement) override {
         return quellix::RegReplaceValueIfMatches(view, key, valueName, test, replacement);
     }
+    void WatchForReturn(const std::vector<WatchedKey>& keys, int32_t milliseconds,
+                        const std::function<void(int32_t)>& wait,
+                        const std::function<bool(bool keysChanged)>& back) override {
+        quellix::WatchForReturn(keys, milliseconds, wait, back);
+    }
 };
 
 }  // namespace quellix

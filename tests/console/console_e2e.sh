@@ -36,7 +36,8 @@
 #                 with the whole infection: that line says "other type" (and
 #                 the JSON's "type"), the six other traces are removed, and
 #                 the number stays
-#   watchdog      a program writes Run\cftm back the moment it is deleted:
+#   watchdog      a program writes Run\cftm back the moment it is deleted (or
+#                 with CONSOLE_WATCHDOG_POLL, looking every so many ms):
 #                 status 3 with that line "still found", signature 2222122
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
 #                 standing in for the share, including a start that fails;
@@ -366,7 +367,8 @@ case_watchdog() {
   console_prefix
   plant
   rm -f "$R/armed" "$R/rewrites" "$R/stop"
-  wine "$CONSOLE_WATCHDOG" "$(winpath "$R/armed")" "$(winpath "$R/rewrites")" "$(winpath "$R/stop")" &
+  wine "$CONSOLE_WATCHDOG" "$(winpath "$R/armed")" "$(winpath "$R/rewrites")" "$(winpath "$R/stop")" \
+    ${CONSOLE_WATCHDOG_POLL:+"$CONSOLE_WATCHDOG_POLL"} &
   local watchdog=$!
   wait_file "$R/armed" 30
   qcmd remove /remove /log 'C:\logs\pc.log'

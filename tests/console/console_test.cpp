@@ -422,9 +422,10 @@ TEST(ConsoleRun, RemovalUnderTheLock) {
     Infect(probe);
     FakeSystem system;
     EXPECT_EQ(RunConsole({"/remove", "/log", "pc.log"}, probe, system), ExitStatus::Removed);
-    // The pause after the kill, and the lock held until the line is logged.
-    EXPECT_EQ(system.events,
-              (std::vector<std::string>{"lock", "pause 500", "flush", "append pc.log", "unlock", "flush"}));
+    // The pause after the kill, the watch after the steps (a plain wait),
+    // and the lock held until the line is logged.
+    EXPECT_EQ(system.events, (std::vector<std::string>{"lock", "pause 500", "pause 2000", "flush", "append pc.log",
+                                                       "unlock", "flush"}));
     EXPECT_EQ(system.out.back(), "signature\t1111111\t2222222");
     EXPECT_EQ(system.out[1], "2\tfile\tC:\\windows\\system32\\csrcs.exe\t\tremoved");
     EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2222222\t2"}));

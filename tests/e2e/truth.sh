@@ -9,8 +9,10 @@
 #   win64     a 64-bit prefix with values in the native view (one only there,
 #             two in both views); found and removed in each view, every other
 #             value of either view byte-identical
-#   watchdog  a program that writes Run\cftm back the moment it is deleted:
-#             the window ends with the failure sentence, the Run row found
+#   watchdog  a program that writes Run\cftm back the moment it is deleted
+#             (told of the change, or with E2E_WATCHDOG_POLL looking every so
+#             many ms): the window ends with the failure sentence, the Run
+#             row found
 source "$(dirname "$0")/common.sh"
 MODE=${E2E_MODE:?}
 W=$E2E_WORK
@@ -122,7 +124,8 @@ case $MODE in
     new_prefix "$W/prefix" null
     "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
     rm -f "$W/armed" "$W/rewrites" "$W/stop"
-    wine "$E2E_WATCHDOG" "Z:${W//\//\\}\\armed" "Z:${W//\//\\}\\rewrites" "Z:${W//\//\\}\\stop" &
+    wine "$E2E_WATCHDOG" "Z:${W//\//\\}\\armed" "Z:${W//\//\\}\\rewrites" "Z:${W//\//\\}\\stop" \
+      ${E2E_WATCHDOG_POLL:+"$E2E_WATCHDOG_POLL"} &
     WATCHDOG=$!
     wait_until 30 test -s "$W/armed" || fail "the watchdog did not start"
     ;;

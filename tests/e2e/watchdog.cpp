@@ -2,11 +2,13 @@
 // is deleted, as the worm's helpers do. It arms a change notification on the
 // key, writes READY once armed, and on every change that left the value
 // missing writes it back and appends the milliseconds from the wake-up to
-// the write to LOG. It ends when STOP exists.
-//   watchdog READY LOG STOP
+// the write to LOG. It ends when STOP exists. Given POLL_MS, it looks every
+// POLL_MS milliseconds instead, as a watchdog that is not told of changes.
+//   watchdog READY LOG STOP [POLL_MS]
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -25,19 +27,24 @@ void Touch(const char* path, const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return 2;
+    if (argc != 4 && argc != 5) return 2;
+    const DWORD poll = argc == 5 ? static_cast<DWORD>(std::atoi(argv[4])) : 0;
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_NOTIFY | KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS)
         return 3;
     HANDLE changed = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     bool announced = false;
     while (!Exists(argv[3])) {
-        if (RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed, TRUE) != ERROR_SUCCESS) return 4;
+        if (!poll && RegNotifyChangeKeyValue(key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, changed, TRUE) != ERROR_SUCCESS)
+            return 4;
         if (!announced) {
             Touch(argv[1], "armed\n");
             announced = true;
         }
-        if (WaitForSingleObject(changed, 200) != WAIT_OBJECT_0) continue;
+        if (poll)
+            Sleep(poll);
+        else if (WaitForSingleObject(changed, 200) != WAIT_OBJECT_0)
+            continue;
         const DWORD woke = GetTickCount();
         if (RegQueryValueExA(key, kName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) continue;
         RegSetValueExA(key, kName, 0, REG_SZ, reinterpret_cast<const BYTE*>(kData), sizeof kData);

@@ -48,8 +48,14 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
     return a;
 }
 
-// The facts, the steps, then the check.
+// The watch after steps that removed something, when nothing comes back.
+const std::vector<std::string> kWatch = {"watch:2000", "wait:2000"};
+
+// The facts, the steps, then the check; Watched with the watch before it.
 std::vector<std::string> Steps(const std::vector<std::string>& steps) { return Join(Join(kFacts, steps), kScan); }
+std::vector<std::string> Watched(const std::vector<std::string>& steps) {
+    return Join(Join(Join(kFacts, steps), kWatch), kScan);
+}
 
 // A machine where the traces of signature's '1' positions are there, and
 // each removal action works.
@@ -97,13 +103,13 @@ TEST(Removal, StoredSignatureTimesOutcomes) {
     auto none = [](FakeProbe&) {};
     const std::vector<Case> cases = {
         {"all found, all succeed", "1111111", "1111111", none, "2222222",
-         Steps({kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]})},
+         Watched({kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]})},
         {"typical infection", "1110001", "1110001", none, "2220002",
-         Steps({kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[7]})},
+         Watched({kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[7]})},
         {"nothing found", "0000000", "0000000", none, "0000000", Steps({})},
-        {"only 1 positions are tried", "2120212", "0100010", none, "2220222", Steps({kCall[2], kWipe, kCall[6]})},
+        {"only 1 positions are tried", "2120212", "0100010", none, "2220222", Watched({kCall[2], kWipe, kCall[6]})},
         {"refused kill: no pause, the process is still found", "1100000", "1100000",
-         [](FakeProbe& p) { p.killResult = 0; }, "1200000", Steps({kCall[1], kCall[2], kWipe})},
+         [](FakeProbe& p) { p.killResult = 0; }, "1200000", Watched({kCall[1], kCall[2], kWipe})},
         {"attributes not cleared: no wipe", "0100000", "0100000", [](FakeProbe& p) { p.clearResult = 5; },
          "0100000", Steps({kCall[2]})},
         {"wipe could not delete", "0100000", "0100000", [](FakeProbe& p) { p.wipeResult = false; }, "0100000",
@@ -116,7 +122,8 @@ TEST(Removal, StoredSignatureTimesOutcomes) {
         {"second run after 2200002", "2200002", "0000000", none, "2200002", Steps({})},
         // Not a scan's signature: nothing to check it against.
         {"empty stored signature", "", "1111111", none, "", kFacts},
-        {"short signature", "11", "1111111", none, "22", Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe})},
+        {"short signature", "11", "1111111", none, "22",
+         Join(Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe}), kWatch)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,8 +186,9 @@ TEST(Removal, ARaisedErrorEndsTheRunAndFinishesNothing) {
         {"replace", Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6],
                                   kCall[7]})},
         // The check's own read raises as the scan's would.
-        {"equals:" + kValue[4], Join(Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4],
-                                                   kCall[5], kCall[6], kCall[7]}),
+        {"equals:" + kValue[4], Join(Join(Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4],
+                                                        kCall[5], kCall[6], kCall[7]}),
+                                          kWatch),
                                      {kScan.begin(), kScan.begin() + 7})},
     };
     for (const auto& c : cases) {
@@ -260,6 +268,84 @@ TEST(Removal, EachViewThatHoldsTheValueIsCleaned) {
     const quellix::Findings& check = notes.check;
     EXPECT_TRUE(check.FoundInNativeView(5));
     EXPECT_FALSE(check.FoundInNativeView(4));
+}
+
+// The check decides only after the watch: a watchdog that writes a value back
+// within it is caught, and the watch ends as soon as a removed trace is back.
+TEST(Removal, TheWatchCatchesWhatComesBackWithinIt) {
+    struct Case {
+        const char* name;
+        std::vector<FakeProbe::Return> returns;
+        const char* result;
+        bool cameBack;
+        std::vector<std::string> watch;  // the events of the watch
+    };
+    const Case cases[] = {
+        {"Run\\cftm back after 30 ms", {{30, kValue[5]}}, "2222122", true,
+         {"watch:2000", "wait:30", "running:csrcs.exe:name", "exists:" + kPath, "equals:" + kValue[3],
+          "equals:" + kValue[4], "equals:" + kValue[5], "watch ended:30"}},
+        {"Run\\cftm back after 1 s", {{1000, kValue[5]}}, "2222122", true,
+         {"watch:2000", "wait:1000", "running:csrcs.exe:name", "exists:" + kPath, "equals:" + kValue[3],
+          "equals:" + kValue[4], "equals:" + kValue[5], "watch ended:1000"}},
+        {"the process back after 30 ms", {{30, "process"}}, "1222222", true,
+         {"watch:2000", "wait:30", "running:csrcs.exe:name", "watch ended:30"}},
+        {"nothing comes back", {}, "2222222", false, kWatch},
+        {"back only once the watch is over", {{2000, kValue[5]}}, "2222222", false, kWatch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProbe probe = MachineWith("1111111");
+        probe.returns = c.returns;
+        quellix::RemovalNotes notes;
+        int watching = 0;
+        std::vector<std::string> events;
+        auto wait = [&](int32_t ms) { probe.calls.push_back("wait:" + std::to_string(ms)); };
+        EXPECT_EQ(RemoveFoundTraces(probe, "1111111", wait, &notes,
+                                    [&] {
+                                        ++watching;
+                                        probe.calls.push_back("watching");
+                                    }),
+                  c.result);
+        EXPECT_EQ(notes.cameBack, c.cameBack);
+        EXPECT_EQ(watching, 1);
+        // After the last step and the signal, before the check.
+        const auto at = std::find(probe.calls.begin(), probe.calls.end(), "watching");
+        ASSERT_NE(at, probe.calls.end());
+        EXPECT_EQ(*(at - 1), kCall[7]);
+        EXPECT_EQ(std::vector<std::string>(at + 1, at + 1 + static_cast<long>(c.watch.size())), c.watch);
+        EXPECT_EQ(std::vector<std::string>(probe.calls.end() - static_cast<long>(kScan.size()), probe.calls.end()),
+                  kScan);
+    }
+}
+
+// What is watched: the keys of the values the steps removed, once each, in
+// every view; nothing when no step removed anything.
+TEST(Removal, TheWatchLooksAtTheRemovedValuesKeys) {
+    using quellix::RegistryView;
+    const auto keyOf = [](int position) { return std::string(quellix::TraceAt(position).key); };
+    {
+        FakeProbe probe = MachineWith("0011001");
+        probe.nativeView = true;
+        RemoveFoundTraces(probe, "0011001", [](int32_t) {});
+        std::vector<std::string> watched;
+        for (const auto& k : probe.watchedKeys)
+            watched.push_back(k.key + (k.view == RegistryView::Native ? "@native" : ""));
+        EXPECT_EQ(watched, (std::vector<std::string>{keyOf(3), keyOf(3) + "@native", keyOf(7), keyOf(7) + "@native"}));
+    }
+    {
+        FakeProbe probe = MachineWith("1100000");
+        RemoveFoundTraces(probe, "1100000", [](int32_t) {});
+        EXPECT_TRUE(probe.watchedKeys.empty()) << "the process and the file have no key";
+        EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "watch:2000"), 1);
+    }
+    {
+        FakeProbe probe = MachineWith("0010000");
+        probe.refused.insert(kValue[3]);
+        int watching = 0;
+        RemoveFoundTraces(probe, "0010000", [](int32_t) {}, nullptr, [&] { ++watching; });
+        EXPECT_EQ(watching, 0);
+        EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "watch:2000"), 0) << "nothing was removed";
+    }
 }
 
 // The single step the removal run and the manual window's buttons share.

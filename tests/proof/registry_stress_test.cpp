@@ -133,7 +133,8 @@ Outcome RunOn(const Trace& t) {
     std::string stored = "0000000";
     stored[static_cast<size_t>(t.position - 1)] = '1';
     try {
-        o.removal = RemoveFoundTraces(probe, stored, [](int32_t) {});
+        // No wait: the values' outcome is the point here, not the watch.
+        o.removal = RemoveFoundTraces(probe, stored, nullptr);
     } catch (const AppError& e) {
         o.removal = e.what();
     }

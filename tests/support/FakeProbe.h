@@ -37,6 +37,15 @@ public:
     std::set<std::string> writtenBack;
     // Values whose deletion or write is refused: they stay as they are.
     std::set<std::string> refused;
+    // During the watch after a removal: at afterMs into it, the value (its
+    // probe key) is the worm's again, or with "process" the process runs
+    // again; each one is a change the watch is told of.
+    struct Return {
+        int32_t afterMs;
+        std::string what;
+    };
+    std::vector<Return> returns;
+    std::vector<WatchedKey> watchedKeys;  // what the last watch was asked to watch
 
     std::vector<std::string> calls;
     // Called with each call's log entry as it is made (to look at the windows mid-run).
@@ -96,6 +105,30 @@ public:
         if (!Matches(at, test) || refused.count(at)) return false;
         Change(at, &replacement);
         return true;
+    }
+
+    // Logs "watch:MS", lets the time pass through wait up to each return
+    // within it and calls back; "watch ended:MS" when back ends it early.
+    void WatchForReturn(const std::vector<WatchedKey>& keys, int32_t milliseconds,
+                        const std::function<void(int32_t)>& wait,
+                        const std::function<bool(bool keysChanged)>& back) override {
+        Log("watch:" + std::to_string(milliseconds));
+        watchedKeys = keys;
+        int32_t now = 0;
+        for (const Return& r : returns) {
+            if (r.afterMs >= milliseconds) break;
+            wait(r.afterMs - now);
+            now = r.afterMs;
+            if (r.what == "process")
+                processRunning = true;
+            else
+                regAnswers[r.what] = true;
+            if (back(true)) {
+                Log("watch ended:" + std::to_string(now));
+                return;
+            }
+        }
+        wait(milliseconds - now);
     }
 
 private:
