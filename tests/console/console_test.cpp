@@ -340,13 +340,6 @@ public:
     std::string AnsiOfUtf8(const std::string& utf8) override { return "ansi(" + utf8 + ")"; }
 };
 
-void Infect(FakeProbe& probe) {
-    probe.processRunning = true;
-    probe.killResult = 1;
-    probe.fileFlag = "1";
-    for (const auto& value : FixtureValues()) probe.regAnswers[value.ProbeKey()] = true;
-}
-
 bool Changed(const FakeProbe& probe) {
     for (const auto& call : probe.calls)
         for (const char* change : {"kill:", "clear:", "wipe:", "delete:", "replace:"})
@@ -362,7 +355,7 @@ bool Scanned(const FakeProbe& probe) {
 
 TEST(ConsoleRun, ScanOnlyChangesNothing) {
     FakeProbe probe;
-    Infect(probe);
+    probe.Infect();
     FakeSystem system;
     EXPECT_EQ(RunConsole({"/log", "pc.log"}, probe, system), ExitStatus::Found);
     EXPECT_FALSE(Changed(probe));
@@ -377,7 +370,7 @@ TEST(ConsoleRun, ScanOnlyChangesNothing) {
 
 TEST(ConsoleRun, RemovalUnderTheLock) {
     FakeProbe probe;
-    Infect(probe);
+    probe.Infect();
     FakeSystem system;
     EXPECT_EQ(RunConsole({"/remove", "/log", "pc.log"}, probe, system), ExitStatus::Removed);
     // The pause after the kill, and the lock held until the line is logged.
@@ -405,7 +398,7 @@ TEST(ConsoleRun, ALogThatTakesNoLineLeavesTheStatusToTheMachine) {
     for (const Case& c : cases) {
         const std::string shown = testing::PrintToString(c.args) + (c.infected ? " infected" : " clean");
         FakeProbe probe;
-        if (c.infected) Infect(probe);
+        if (c.infected) probe.Infect();
         FakeSystem system;
         system.appendOk = false;
         EXPECT_EQ(RunConsole(c.args, probe, system), c.status) << shown;
@@ -435,7 +428,7 @@ TEST(ConsoleRun, QuietJsonVersionAndUsage) {
     for (const Case& c : cases) {
         const std::string shown = testing::PrintToString(c.args);
         FakeProbe probe;
-        Infect(probe);
+        probe.Infect();
         FakeSystem system;
         EXPECT_EQ(RunConsole(c.args, probe, system), c.status) << shown;
         EXPECT_EQ(Scanned(probe), c.scans) << shown;
@@ -461,7 +454,7 @@ TEST(ConsoleRun, ABadLineDoesNothing) {
     };
     for (const Case& c : cases) {
         FakeProbe probe;
-        Infect(probe);
+        probe.Infect();
         FakeSystem system;
         EXPECT_EQ(RunConsole(c.args, probe, system), ExitStatus::BadCommandLine);
         EXPECT_TRUE(probe.calls.empty());
@@ -496,7 +489,7 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
     };
     for (const Case& c : cases) {
         FakeProbe probe;
-        Infect(probe);
+        probe.Infect();
         FakeSystem system;
         c.setUp(probe, system);
         EXPECT_EQ(RunConsole(c.args, probe, system), ExitStatus::CouldNotRun) << c.name;
@@ -523,7 +516,7 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
 
 TEST(ConsoleRun, AStepThatStopsTheRemovalLeavesItsTraceFound) {
     FakeProbe probe;
-    Infect(probe);
+    probe.Infect();
     probe.throwAt = "wipe";
     probe.throwText = "Cannot open file C:\\windows\\system32\\csrcs.exe";
     FakeSystem system;
