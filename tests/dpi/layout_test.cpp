@@ -95,7 +95,7 @@ std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
         const std::string number = std::to_string(n);
         places.push_back({"img_Status" + number, 8, RowTop(n), 32, rows::kHeight});
         // A shown sentence sits at left 48 on its row, 400 wide; heights never change.
-        const int height = quellix::texts::OfTrace(n).tallOff ? rows::kTallHeight : rows::kHeight;
+        const int height = quellix::texts::OfTrace(quellix::TraceAt(n)).tallOff ? rows::kTallHeight : rows::kHeight;
         if (row.rtf_StatusOff->Visible()) places.push_back({"rtf_StatusOff" + number, 48, RowTop(n), 400, height});
         if (row.rtf_StatusOn->Visible()) places.push_back({"rtf_StatusOn" + number, 48, RowTop(n), 400, rows::kHeight});
         if (row.rtf_StatusDel->Visible()) places.push_back({"rtf_StatusDel" + number, 48, RowTop(n), 400, rows::kHeight});
