@@ -517,7 +517,7 @@ void Tfrm_Main::btn_OptionClick() {
     Timer3->SetEnabled(false);
     lbl_AutoExit->SetText(texts::kAutoExitCancelled);
     // A fresh dialog per opening, freed when its modal showing returns or an error leaves it.
-    const auto dialog = ui::Form::New<Tfrm_Options>();
+    const auto dialog = ui::Form::New<Tfrm_Options>(std::nullopt, services_.openHelp);
     dialog->ShowModal();
 }
 
@@ -532,6 +532,10 @@ uint32_t AutoExitPeriod(int32_t seconds) {
 }
 
 // ---------------------------------------------------------------- help
+
+void Tfrm_Main::OpenHelpTopic(int32_t topic) {
+    if (services_.openHelp) services_.openHelp(topic);
+}
 
 void Tfrm_Main::lbl_IHelpClick() { OpenHelpTopic(kTopicVerdict); }
 

@@ -12,6 +12,7 @@
 
 #include "Application.h"
 #include "FakeProbe.h"
+#include "HelpRequest.h"
 #include "Debug.h"
 #include "Main.h"
 #include "MainWindowTest.h"
@@ -56,6 +57,12 @@ protected:
             s += tag == -2 ? 'e' : tag == -1 ? 'b' : static_cast<char>('0' + tag);
         }
         return s;
+    }
+    // Opens the window with the help links the entry hands it.
+    void OpenWithHelp() {
+        quellix::MainServices services = Services();
+        services.openHelp = quellix::RequestHelpTopic;
+        Open(std::move(services));
     }
     // Opens the window as a process without the administrator's rights,
     // whose start of a new copy is only counted and always fails.
@@ -485,7 +492,7 @@ TEST_F(MainWindow, LinksOpenOnThePressAndHelpLinksAskForTheirTopics) {
         return true;
     });
     probe.Infect();
-    Open();
+    OpenWithHelp();
     SendMessageA(form->lbl_agURL->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
     SendMessageA(form->lbl_agMail->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
     ASSERT_EQ(opened.size(), 2u);
@@ -764,7 +771,7 @@ TEST_F(MainWindow, EnterOrSpaceOpensTheFocusedLinkOncePerPress) {
         return true;
     });
     probe.Infect();
-    Open();
+    OpenWithHelp();
     form->ShowForm();
     ui::App().ProcessMessages();
     struct Case {
