@@ -3,18 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "Error.h"
 #include "FakeProbe.h"
 #include "Removal.h"
 #include "TraceFixture.h"
+#include "TraceSignatures.h"
 
 using quellix::AppError;
 using quellix::RemoveFoundTraces;
 using quellix::testing::FakeProbe;
-using quellix::testing::FixtureTraces;
 
 namespace {
+using namespace quellix::testing;
+using quellix::kFileTrace;
+using quellix::kProcessTrace;
+using quellix::kRunCftmTrace;
+using quellix::kShellTrace;
+
 const std::string kPath = "C:\\windows\\system32\\csrcs.exe";
 
 // The value of each registry position, as the fake keys it.
@@ -24,24 +31,35 @@ const std::vector<std::string> kValue = [] {
     return keys;
 }();
 
-const std::string kCall[8] = {
-    "",
-    "kill:csrcs.exe",
-    "clear:" + kPath,
-    "delete:" + kValue[3],
-    "delete:" + kValue[4],
-    "delete:" + kValue[5],
-    "delete:" + kValue[6],
-    "replace:" + kValue[7] + "->Explorer.exe",
-};
+// The first call of each position's step.
+std::string Call(int position) {
+    const FixtureTrace& t = FixtureAt(position);
+    if (t.kind == "process") return "kill:" + t.name;
+    if (t.kind == "file") return "clear:" + kPath;
+    if (t.kind == "shell") return "replace:" + kValue[position] + "->" + t.restored;
+    return "delete:" + kValue[position];
+}
 const std::string kWipe = "wipe:" + kPath;
+
+// The calls of the steps at positions, each succeeding: the kill and its
+// pause, the attributes cleared and the wipe, the value's own call.
+std::vector<std::string> Succeeding(const std::vector<int>& positions) {
+    std::vector<std::string> calls;
+    for (int position : positions) {
+        calls.push_back(Call(position));
+        if (position == kProcessTrace) calls.push_back("wait:500");
+        if (position == kFileTrace) calls.push_back(kWipe);
+    }
+    return calls;
+}
 
 // What a run asks of the machine once before its steps, and the scan's checks.
 const std::vector<std::string> kFacts = {"windir", "sysdir", "views"};
-const std::vector<std::string> kScan = {
-    "windir", "sysdir", "views", "running:csrcs.exe:name", "exists:" + kPath, "equals:" + kValue[3],
-    "equals:" + kValue[4], "equals:" + kValue[5], "equals:" + kValue[6], "equals:" + kValue[7],
-};
+const std::vector<std::string> kScan = [] {
+    std::vector<std::string> calls = {"windir", "sysdir", "views", "running:csrcs.exe:name", "exists:" + kPath};
+    for (const auto& value : FixtureValues()) calls.push_back("equals:" + value.ProbeKey());
+    return calls;
+}();
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -61,12 +79,7 @@ std::vector<std::string> Watched(const std::vector<std::string>& steps) {
 // each removal action works.
 FakeProbe MachineWith(const std::string& found) {
     FakeProbe probe;
-    auto at = [&](int position) { return found.size() >= static_cast<size_t>(position) && found[position - 1] == '1'; };
-    probe.processRunning = at(1);
-    probe.killResult = 1;
-    probe.fileFlag = at(2) ? "1" : "0";
-    for (int position = 3; position <= 7; ++position)
-        if (at(position)) probe.regAnswers[kValue[position]] = true;
+    probe.Plant(found);
     return probe;
 }
 
@@ -94,36 +107,46 @@ Outcome RunOn(FakeProbe& probe, const std::string& stored) {
 TEST(Removal, StoredSignatureTimesOutcomes) {
     struct Case {
         const char* name;
-        const char* stored;
-        const char* there;           // what the machine holds
+        std::string stored;
+        std::string there;           // what the machine holds
         void (*fail)(FakeProbe&);    // how its steps fail
-        const char* result;
+        std::string result;
         std::vector<std::string> events;
     };
     auto none = [](FakeProbe&) {};
+    const int P = kProcessTrace, F = kFileTrace, S = kShellTrace, csrcs = quellix::kPolicyRunCsrcsTrace,
+              services = quellix::kRunServicesCftmTrace;
+    const std::string typical = With({{P, '1'}, {F, '1'}, {csrcs, '1'}, {S, '1'}});
+    const std::string file = With({{F, '1'}});
+    const std::string values = With(Clean(), ValuePositions(), '1');
+    const std::string cleaned = With({{P, '2'}, {F, '2'}, {S, '2'}});
     const std::vector<Case> cases = {
-        {"all found, all succeed", "1111111", "1111111", none, "2222222",
-         Watched({kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]})},
-        {"typical infection", "1110001", "1110001", none, "2220002",
-         Watched({kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[7]})},
-        {"nothing found", "0000000", "0000000", none, "0000000", Steps({})},
-        {"only 1 positions are tried", "2120212", "0100010", none, "2220222", Watched({kCall[2], kWipe, kCall[6]})},
-        {"refused kill: no pause, the process is still found", "1100000", "1100000",
-         [](FakeProbe& p) { p.killResult = 0; }, "1200000", Watched({kCall[1], kCall[2], kWipe})},
-        {"attributes not cleared: no wipe", "0100000", "0100000", [](FakeProbe& p) { p.clearResult = 5; },
-         "0100000", Steps({kCall[2]})},
-        {"wipe could not delete", "0100000", "0100000", [](FakeProbe& p) { p.wipeResult = false; }, "0100000",
-         Steps({kCall[2], kWipe})},
-        {"registry refused", "0011111", "0011111",
+        {"all found, all succeed", AllFound(), AllFound(), none, AllRemoved(), Watched(Succeeding(Positions()))},
+        {"typical infection", typical, typical, none, With({{P, '2'}, {F, '2'}, {csrcs, '2'}, {S, '2'}}),
+         Watched(Succeeding({P, F, csrcs, S}))},
+        {"nothing found", Clean(), Clean(), none, Clean(), Steps({})},
+        {"only 1 positions are tried", With(cleaned, {{F, '1'}, {csrcs, '2'}, {services, '1'}}),
+         With({{F, '1'}, {services, '1'}}), none, With(cleaned, {{csrcs, '2'}, {services, '2'}}),
+         Watched(Succeeding({F, services}))},
+        {"refused kill: no pause, the process is still found", With({{P, '1'}, {F, '1'}}), With({{P, '1'}, {F, '1'}}),
+         [](FakeProbe& p) { p.killResult = 0; }, With({{P, '1'}, {F, '2'}}), Watched({Call(P), Call(F), kWipe})},
+        {"attributes not cleared: no wipe", file, file, [](FakeProbe& p) { p.clearResult = 5; }, file,
+         Steps({Call(F)})},
+        {"wipe could not delete", file, file, [](FakeProbe& p) { p.wipeResult = false; }, file,
+         Steps({Call(F), kWipe})},
+        {"registry refused", values, values,
          [](FakeProbe& p) {
-             for (int k = 3; k <= 7; ++k) p.refused.insert(kValue[k]);
+             for (int k : ValuePositions()) p.refused.insert(kValue[k]);
          },
-         "0011111", Steps({kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]})},
-        {"second run after 2200002", "2200002", "0000000", none, "2200002", Steps({})},
+         values, Steps([] {
+             std::vector<std::string> calls;
+             for (int k : ValuePositions()) calls.push_back(Call(k));
+             return calls;
+         }())},
+        {"second run after a partial removal", cleaned, Clean(), none, cleaned, Steps({})},
         // Not a scan's signature: nothing to check it against.
-        {"empty stored signature", "", "1111111", none, "", kFacts},
-        {"short signature", "11", "1111111", none, "22",
-         Join(Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe}), kWatch)},
+        {"empty stored signature", "", AllFound(), none, "", kFacts},
+        {"short signature", "11", AllFound(), none, "22", Join(Join(kFacts, Succeeding({P, F})), kWatch)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,25 +165,31 @@ TEST(Removal, StoredSignatureTimesOutcomes) {
 TEST(Removal, TheCheckAfterTheStepsSaysWhatIsThere) {
     struct Case {
         const char* name;
-        const char* stored;
-        const char* there;
+        std::string stored;
+        std::string there;
         void (*change)(FakeProbe&);
-        const char* result;
+        std::string result;
         int pauses;  // the kill's only
     };
+    const int P = kProcessTrace, F = kFileTrace, S = kShellTrace, csrcs = quellix::kPolicyRunCsrcsTrace;
     const Case cases[] = {
-        {"a watchdog writes Run\\cftm back", "1111111", "1111111",
-         [](FakeProbe& p) { p.writtenBack.insert(kValue[5]); }, "2222122", 1},
-        {"a watchdog restores the Shell", "0000001", "0000001", [](FakeProbe& p) { p.writtenBack.insert(kValue[7]); },
-         "0000001", 0},
-        {"the process comes back", "1100000", "1100000", [](FakeProbe& p) { p.processComesBack = true; }, "1200000",
+        {"a watchdog writes Run\\cftm back", AllFound(), AllFound(),
+         [](FakeProbe& p) { p.writtenBack.insert(kValue[kRunCftmTrace]); }, With(AllRemoved(), {{kRunCftmTrace, '1'}}),
          1},
-        {"a kill that failed on a process that had ended", "1000000", "0000000",
-         [](FakeProbe& p) { p.killResult = 0; }, "2000000", 0},
-        {"a value deleted by hand after the scan", "0010000", "0000000", [](FakeProbe&) {}, "0020000", 0},
-        {"a value that turned up after the scan", "1000000", "1000100", [](FakeProbe&) {}, "2000100", 1},
-        {"a trace removed earlier and still gone", "2000002", "0000000", [](FakeProbe&) {}, "2000002", 0},
-        {"a trace removed earlier that came back", "2000002", "0000001", [](FakeProbe&) {}, "2000001", 0},
+        {"a watchdog restores the Shell", With({{S, '1'}}), With({{S, '1'}}),
+         [](FakeProbe& p) { p.writtenBack.insert(kValue[kShellTrace]); }, With({{S, '1'}}), 0},
+        {"the process comes back", With({{P, '1'}, {F, '1'}}), With({{P, '1'}, {F, '1'}}),
+         [](FakeProbe& p) { p.processComesBack = true; }, With({{P, '1'}, {F, '2'}}), 1},
+        {"a kill that failed on a process that had ended", With({{P, '1'}}), Clean(),
+         [](FakeProbe& p) { p.killResult = 0; }, With({{P, '2'}}), 0},
+        {"a value deleted by hand after the scan", With({{csrcs, '1'}}), Clean(), [](FakeProbe&) {},
+         With({{csrcs, '2'}}), 0},
+        {"a value that turned up after the scan", With({{P, '1'}}), With({{P, '1'}, {kRunCftmTrace, '1'}}),
+         [](FakeProbe&) {}, With({{P, '2'}, {kRunCftmTrace, '1'}}), 1},
+        {"a trace removed earlier and still gone", With({{P, '2'}, {S, '2'}}), Clean(), [](FakeProbe&) {},
+         With({{P, '2'}, {S, '2'}}), 0},
+        {"a trace removed earlier that came back", With({{P, '2'}, {S, '2'}}), With({{S, '1'}}), [](FakeProbe&) {},
+         With({{P, '2'}, {S, '1'}}), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,23 +209,21 @@ TEST(Removal, ARaisedErrorEndsTheRunAndFinishesNothing) {
         std::string throwAt;
         std::vector<std::string> events;
     };
+    const std::string checkAt = "equals:" + kValue[quellix::kPolicyRunCftmTrace];
     const std::vector<Case> cases = {
-        {"wipe", Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe})},
-        {"delete:" + kValue[5], Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5]})},
-        {"replace", Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6],
-                                  kCall[7]})},
+        {"wipe", Join(kFacts, Succeeding({kProcessTrace, kFileTrace}))},
+        {"delete:" + kValue[kRunCftmTrace], Join(Join(kFacts, Succeeding(Before(kRunCftmTrace))), {Call(kRunCftmTrace)})},
+        {"replace", Join(Join(kFacts, Succeeding(Before(kShellTrace))), {Call(kShellTrace)})},
         // The check's own read raises as the scan's would.
-        {"equals:" + kValue[4], Join(Join(Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4],
-                                                        kCall[5], kCall[6], kCall[7]}),
-                                          kWatch),
-                                     {kScan.begin(), kScan.begin() + 7})},
+        {checkAt, Join(Join(Join(kFacts, Succeeding(Positions())), kWatch),
+                       {kScan.begin(), std::find(kScan.begin(), kScan.end(), checkAt) + 1})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.throwAt);
-        FakeProbe probe = MachineWith("1111111");
+        FakeProbe probe = MachineWith(AllFound());
         probe.throwAt = c.throwAt;
         probe.throwText = "Cannot open file " + kPath;
-        const Outcome out = RunOn(probe, "1111111");
+        const Outcome out = RunOn(probe, AllFound());
         EXPECT_TRUE(out.threw);
         EXPECT_EQ(out.error, "Cannot open file " + kPath);
         EXPECT_TRUE(out.result.empty());
@@ -204,26 +231,38 @@ TEST(Removal, ARaisedErrorEndsTheRunAndFinishesNothing) {
     }
 }
 
-// In place, a run that throws still shows what its earlier steps removed.
+// In place, a run that throws still shows what its earlier steps removed,
+// and the check after the steps never runs; a run that ends settles the
+// signature in place by that check.
 TEST(Removal, InPlaceKeepsTheMarksMadeBeforeAnError) {
     const struct {
-        const char* throwAt;
-        const char* left;
+        std::string throwAt;
+        std::set<std::string> writtenBack;
+        std::string left;
+        bool checked;
     } cases[] = {
-        {"wipe", "2111111"},
-        {"delete:cftm", "2221111"},
-        {"replace", "2222221"},
-        {"", "2222222"},
+        {"wipe", {}, With(AllFound(), {{kProcessTrace, '2'}}), false},
+        {"delete:" + kValue[quellix::kPolicyRunCftmTrace], {},
+         With(AllFound(), Before(quellix::kPolicyRunCftmTrace), '2'), false},
+        {"replace", {}, With(AllFound(), Before(kShellTrace), '2'), false},
+        {"", {}, AllRemoved(), true},
+        {"", {kValue[kRunCftmTrace]}, With(AllRemoved(), {{kRunCftmTrace, '1'}}), true},
     };
     for (const auto& c : cases) {
-        FakeProbe probe = MachineWith("1111111");
+        SCOPED_TRACE(c.throwAt);
+        FakeProbe probe = MachineWith(AllFound());
         probe.throwAt = c.throwAt;
-        std::string signature = "1111111";
+        probe.writtenBack = c.writtenBack;
+        std::string signature = AllFound();
+        bool threw = false;
         try {
             quellix::RemoveFoundTracesIn(probe, signature, [](int32_t) {});
         } catch (const AppError&) {
+            threw = true;
         }
-        EXPECT_EQ(signature, c.left) << c.throwAt;
+        EXPECT_EQ(threw, !c.throwAt.empty());
+        EXPECT_EQ(signature, c.left);
+        EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "running:csrcs.exe:name"), c.checked ? 1 : 0);
     }
 }
 
@@ -236,71 +275,81 @@ TEST(Removal, EachViewThatHoldsTheValueIsCleaned) {
         std::vector<std::string> step;
     };
     const Case cases[] = {
-        {"the program's view", true, false, {kCall[5], kCall[5] + "@native"}},
-        {"the native view", false, true, {kCall[5], kCall[5] + "@native"}},
-        {"both", true, true, {kCall[5], kCall[5] + "@native"}},
+        {"the program's view", true, false, {Call(kRunCftmTrace), Call(kRunCftmTrace) + "@native"}},
+        {"the native view", false, true, {Call(kRunCftmTrace), Call(kRunCftmTrace) + "@native"}},
+        {"both", true, true, {Call(kRunCftmTrace), Call(kRunCftmTrace) + "@native"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeProbe probe;
         probe.nativeView = true;
-        if (c.program) probe.regAnswers[kValue[5]] = true;
-        if (c.native) probe.regAnswers[kValue[5] + "@native"] = true;
+        if (c.program) probe.regAnswers[kValue[kRunCftmTrace]] = true;
+        if (c.native) probe.regAnswers[kValue[kRunCftmTrace] + "@native"] = true;
         quellix::RemovalNotes notes;
-        const std::string result = RemoveFoundTraces(probe, "0000100", [](int32_t) {}, &notes);
+        const std::string result = RemoveFoundTraces(probe, With({{kRunCftmTrace, '1'}}), [](int32_t) {}, &notes);
         const quellix::Findings& check = notes.check;
-        EXPECT_EQ(result, "0000200");
+        EXPECT_EQ(result, With({{kRunCftmTrace, '2'}}));
         EXPECT_TRUE(probe.regAnswers.empty()) << "a view kept its value";
         const std::vector<std::string> steps(probe.calls.begin() + 3, probe.calls.begin() + 5);
         EXPECT_EQ(steps, c.step);
-        EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "equals:" + kValue[5] + "@native"), 1)
+        EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "equals:" + kValue[kRunCftmTrace] + "@native"), 1)
             << "the check looks in the native view too";
-        EXPECT_EQ(check.signature, "0000000");
+        EXPECT_EQ(check.signature, Clean());
     }
     // A value written back in the native view only is still found there.
     FakeProbe probe;
     probe.nativeView = true;
-    probe.regAnswers[kValue[5]] = true;
-    probe.regAnswers[kValue[5] + "@native"] = true;
-    probe.writtenBack.insert(kValue[5] + "@native");
+    probe.regAnswers[kValue[kRunCftmTrace]] = true;
+    probe.regAnswers[kValue[kRunCftmTrace] + "@native"] = true;
+    probe.writtenBack.insert(kValue[kRunCftmTrace] + "@native");
     quellix::RemovalNotes notes;
-    EXPECT_EQ(RemoveFoundTraces(probe, "0000100", [](int32_t) {}, &notes), "0000100");
+    EXPECT_EQ(RemoveFoundTraces(probe, With({{kRunCftmTrace, '1'}}), [](int32_t) {}, &notes), With({{kRunCftmTrace, '1'}}));
     const quellix::Findings& check = notes.check;
-    EXPECT_TRUE(check.FoundInNativeView(5));
-    EXPECT_FALSE(check.FoundInNativeView(4));
+    EXPECT_TRUE(check.FoundInNativeView(kRunCftmTrace));
+    EXPECT_FALSE(check.FoundInNativeView(quellix::kPolicyRunCftmTrace));
 }
 
 // The check decides only after the watch: a watchdog that writes a value back
 // within it is caught, and the watch ends as soon as a removed trace is back.
 TEST(Removal, TheWatchCatchesWhatComesBackWithinIt) {
+    // The watch's events when position is back at ms: the process and the
+    // file are looked at first, then the values in order up to it.
+    const auto backAt = [](int32_t ms, int position) {
+        std::vector<std::string> events = {"watch:2000", "wait:" + std::to_string(ms), "running:csrcs.exe:name"};
+        if (position != kProcessTrace) {
+            events.push_back("exists:" + kPath);
+            for (const auto& value : FixtureValues()) {
+                events.push_back("equals:" + value.ProbeKey());
+                if (value.position == position) break;
+            }
+        }
+        events.push_back("watch ended:" + std::to_string(ms));
+        return events;
+    };
     struct Case {
         const char* name;
         std::vector<FakeProbe::Return> returns;
-        const char* result;
+        std::string result;
         bool cameBack;
         std::vector<std::string> watch;  // the events of the watch
     };
+    const std::string runBack = With(AllRemoved(), {{kRunCftmTrace, '1'}});
     const Case cases[] = {
-        {"Run\\cftm back after 30 ms", {{30, kValue[5]}}, "2222122", true,
-         {"watch:2000", "wait:30", "running:csrcs.exe:name", "exists:" + kPath, "equals:" + kValue[3],
-          "equals:" + kValue[4], "equals:" + kValue[5], "watch ended:30"}},
-        {"Run\\cftm back after 1 s", {{1000, kValue[5]}}, "2222122", true,
-         {"watch:2000", "wait:1000", "running:csrcs.exe:name", "exists:" + kPath, "equals:" + kValue[3],
-          "equals:" + kValue[4], "equals:" + kValue[5], "watch ended:1000"}},
-        {"the process back after 30 ms", {{30, "process"}}, "1222222", true,
-         {"watch:2000", "wait:30", "running:csrcs.exe:name", "watch ended:30"}},
-        {"nothing comes back", {}, "2222222", false, kWatch},
-        {"back only once the watch is over", {{2000, kValue[5]}}, "2222222", false, kWatch},
+        {"Run\\cftm back after 30 ms", {{30, kValue[kRunCftmTrace]}}, runBack, true, backAt(30, kRunCftmTrace)},
+        {"Run\\cftm back after 1 s", {{1000, kValue[kRunCftmTrace]}}, runBack, true, backAt(1000, kRunCftmTrace)},
+        {"the process back after 30 ms", {{30, "process"}}, With(AllRemoved(), {{kProcessTrace, '1'}}), true,
+         backAt(30, kProcessTrace)},
+        {"nothing comes back", {}, AllRemoved(), false, kWatch},
+        {"back only once the watch is over", {{2000, kValue[kRunCftmTrace]}}, AllRemoved(), false, kWatch},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeProbe probe = MachineWith("1111111");
+        FakeProbe probe = MachineWith(AllFound());
         probe.returns = c.returns;
         quellix::RemovalNotes notes;
         int watching = 0;
-        std::vector<std::string> events;
         auto wait = [&](int32_t ms) { probe.calls.push_back("wait:" + std::to_string(ms)); };
-        EXPECT_EQ(RemoveFoundTraces(probe, "1111111", wait, &notes,
+        EXPECT_EQ(RemoveFoundTraces(probe, AllFound(), wait, &notes,
                                     [&] {
                                         ++watching;
                                         probe.calls.push_back("watching");
@@ -311,7 +360,8 @@ TEST(Removal, TheWatchCatchesWhatComesBackWithinIt) {
         // After the last step and the signal, before the check.
         const auto at = std::find(probe.calls.begin(), probe.calls.end(), "watching");
         ASSERT_NE(at, probe.calls.end());
-        EXPECT_EQ(*(at - 1), kCall[7]);
+        EXPECT_EQ(*(at - 1), Call(kShellTrace));
+        ASSERT_GE(probe.calls.end() - at, static_cast<long>(c.watch.size() + kScan.size() + 1));
         EXPECT_EQ(std::vector<std::string>(at + 1, at + 1 + static_cast<long>(c.watch.size())), c.watch);
         EXPECT_EQ(std::vector<std::string>(probe.calls.end() - static_cast<long>(kScan.size()), probe.calls.end()),
                   kScan);
@@ -322,27 +372,32 @@ TEST(Removal, TheWatchCatchesWhatComesBackWithinIt) {
 // every view; nothing when no step removed anything.
 TEST(Removal, TheWatchLooksAtTheRemovedValuesKeys) {
     using quellix::RegistryView;
-    const auto keyOf = [](int position) { return std::string(quellix::TraceAt(position).key); };
+    const int csrcs = quellix::kPolicyRunCsrcsTrace, cftm = quellix::kPolicyRunCftmTrace;
     {
-        FakeProbe probe = MachineWith("0011001");
+        // Two values under one key, and Shell.
+        const std::string found = With({{csrcs, '1'}, {cftm, '1'}, {kShellTrace, '1'}});
+        FakeProbe probe = MachineWith(found);
         probe.nativeView = true;
-        RemoveFoundTraces(probe, "0011001", [](int32_t) {});
+        RemoveFoundTraces(probe, found, [](int32_t) {});
         std::vector<std::string> watched;
         for (const auto& k : probe.watchedKeys)
             watched.push_back(k.key + (k.view == RegistryView::Native ? "@native" : ""));
-        EXPECT_EQ(watched, (std::vector<std::string>{keyOf(3), keyOf(3) + "@native", keyOf(7), keyOf(7) + "@native"}));
+        const std::string policy = FixtureAt(csrcs).key, winlogon = FixtureAt(kShellTrace).key;
+        EXPECT_EQ(watched, (std::vector<std::string>{policy, policy + "@native", winlogon, winlogon + "@native"}));
     }
     {
-        FakeProbe probe = MachineWith("1100000");
-        RemoveFoundTraces(probe, "1100000", [](int32_t) {});
+        const std::string found = With({{kProcessTrace, '1'}, {kFileTrace, '1'}});
+        FakeProbe probe = MachineWith(found);
+        RemoveFoundTraces(probe, found, [](int32_t) {});
         EXPECT_TRUE(probe.watchedKeys.empty()) << "the process and the file have no key";
         EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "watch:2000"), 1);
     }
     {
-        FakeProbe probe = MachineWith("0010000");
-        probe.refused.insert(kValue[3]);
+        const std::string found = With({{csrcs, '1'}});
+        FakeProbe probe = MachineWith(found);
+        probe.refused.insert(kValue[csrcs]);
         int watching = 0;
-        RemoveFoundTraces(probe, "0010000", [](int32_t) {}, nullptr, [&] { ++watching; });
+        RemoveFoundTraces(probe, found, [](int32_t) {}, nullptr, [&] { ++watching; });
         EXPECT_EQ(watching, 0);
         EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "watch:2000"), 0) << "nothing was removed";
     }
@@ -361,19 +416,22 @@ TEST(RemoveTrace, OneStepPerPosition) {
         StepResult result;
         std::vector<std::string> events;
     } cases[] = {
-        {"kill, pause", 1, [](FakeProbe& p) { p.killResult = 1; }, true, StepResult::Removed,
-         {kCall[1], "wait:500"}},
-        {"kill without a pause", 1, [](FakeProbe& p) { p.killResult = 1; }, false, StepResult::Removed, {kCall[1]}},
-        {"failed kill: no pause", 1, [](FakeProbe&) {}, true, StepResult::Failed, {kCall[1]}},
-        {"file", 2, [](FakeProbe&) {}, true, StepResult::Removed, {kCall[2], kWipe}},
-        {"file not deleted", 2, [](FakeProbe& p) { p.wipeResult = false; }, true, StepResult::Failed,
-         {kCall[2], kWipe}},
-        {"attributes not cleared: file left unopened", 2, [](FakeProbe& p) { p.clearResult = 5; }, true,
-         StepResult::NotTried, {kCall[2]}},
-        {"value", 5, [](FakeProbe& p) { p.regAnswers[kValue[5]] = true; }, true, StepResult::Removed, {kCall[5]}},
-        {"value not there", 6, [](FakeProbe&) {}, true, StepResult::Failed, {kCall[6]}},
-        {"Shell", 7, [](FakeProbe& p) { p.regAnswers[kValue[7]] = true; }, true, StepResult::Removed, {kCall[7]}},
-        {"no such position", 8, [](FakeProbe&) {}, true, StepResult::NotTried, {}},
+        {"kill, pause", kProcessTrace, [](FakeProbe& p) { p.killResult = 1; }, true, StepResult::Removed,
+         {Call(kProcessTrace), "wait:500"}},
+        {"kill without a pause", kProcessTrace, [](FakeProbe& p) { p.killResult = 1; }, false, StepResult::Removed, {Call(kProcessTrace)}},
+        {"failed kill: no pause", kProcessTrace, [](FakeProbe&) {}, true, StepResult::Failed, {Call(kProcessTrace)}},
+        {"file", kFileTrace, [](FakeProbe&) {}, true, StepResult::Removed, {Call(kFileTrace), kWipe}},
+        {"file not deleted", kFileTrace, [](FakeProbe& p) { p.wipeResult = false; }, true, StepResult::Failed,
+         {Call(kFileTrace), kWipe}},
+        {"attributes not cleared: file left unopened", kFileTrace, [](FakeProbe& p) { p.clearResult = 5; }, true,
+         StepResult::NotTried, {Call(kFileTrace)}},
+        {"value", kRunCftmTrace, [](FakeProbe& p) { p.regAnswers[kValue[kRunCftmTrace]] = true; }, true,
+         StepResult::Removed, {Call(kRunCftmTrace)}},
+        {"value not there", quellix::kRunServicesCftmTrace, [](FakeProbe&) {}, true, StepResult::Failed,
+         {Call(quellix::kRunServicesCftmTrace)}},
+        {"Shell", kShellTrace, [](FakeProbe& p) { p.regAnswers[kValue[kShellTrace]] = true; }, true,
+         StepResult::Removed, {Call(kShellTrace)}},
+        {"no such position", TraceCount() + 1, [](FakeProbe&) {}, true, StepResult::NotTried, {}},
         {"no such position", 0, [](FakeProbe&) {}, true, StepResult::NotTried, {}},
     };
     const HostFacts facts{"C:\\windows", "C:\\windows\\system32", false};
