@@ -44,8 +44,9 @@ public:
     // fullPath, the whole entry) equals name, ignoring ASCII case.
     virtual bool IsProcessRunning(const std::string& name, bool fullPath) = 0;
     // Asks every matching process to end and waits (a few seconds at most)
-    // until it has; non-zero when at least one matched and every one of them
-    // has ended, 0 when none matched or one was not seen to end.
+    // until it has, and again for any listed anew (a copy restarted by
+    // another); non-zero when at least one matched and none is listed any
+    // more, 0 when none matched or one was still there.
     virtual int KillProcessByName(const std::string& name) = 0;
     // The Windows directory as the system reports it; empty when unreadable.
     virtual std::string GetWindowsDirectoryPath() = 0;

@@ -3,6 +3,7 @@
 // looked at on its own.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,26 @@ using EnumProcessesFn = BOOL(WINAPI*)(DWORD*, DWORD, DWORD*);
 // Every identifier enumProcesses reports, whatever their number; false
 // (and none) when it fails.
 bool ReadProcessIds(EnumProcessesFn enumProcesses, std::vector<DWORD>& ids);
+
+// What the kill asks of the system, so that its rounds can be looked at on
+// their own.
+struct KillSystem {
+    // Before the first process is opened: the debug privilege.
+    std::function<void()> prepare;
+    // One listing: visit(id, entry) for each process; false when none could be taken.
+    std::function<bool(const std::function<void(DWORD id, const std::string& entry)>& visit)> list;
+    // Ends the process and waits a little for its end; true once it ended.
+    std::function<bool(DWORD id)> terminate;
+    std::function<DWORD()> tickCount;
+};
+
+// The kill in rounds: every listed process of the name is asked to end, then
+// the processes are listed again, as long as a listing finds one (a copy
+// that restarts another), for kKillPauseMs at most. Non-zero when one
+// matched and a listing then found none.
+int KillProcessByNameOn(const std::string& name, const KillSystem& system);
+
+// The system's own.
+KillSystem Win32KillSystem();
 
 }  // namespace quellix

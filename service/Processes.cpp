@@ -8,10 +8,12 @@
 #include "Ascii.h"
 #include "FileName.h"
 #include "Platform.h"
+#include "Privilege.h"
 #include "ProcessListing.h"
 #include "RunTimeImports.h"
 #include "ScopedHandle.h"
 #include "Service.h"
+#include "Traces.h"
 
 namespace quellix {
 namespace {
@@ -155,18 +157,44 @@ bool IsProcessRunning(const std::string& name, bool fullPath) {
     return false;
 }
 
-// A copy that survives means the worm still runs, so one refusal (or one
-// copy not ended within the wait) makes the whole kill fail, wherever that
-// copy comes in the listing; the others are still asked to end.
-int KillProcessByName(const std::string& name) {
-    bool matched = false, allEnded = true;
-    WalkProcesses(ListingOfThisSystem(), [&](DWORD id, const std::string& exe) {
-        if (ProcessNameMatches(exe, name, false) || ProcessNameMatches(exe, name, true)) {
-            matched = true;
-            if (!TerminateById(id)) allEnded = false;
-        }
+int KillProcessByNameOn(const std::string& name, const KillSystem& system) {
+    system.prepare();
+    const DWORD start = system.tickCount();
+    bool matchedAny = false;
+    // A copy that survives means the worm still runs: the kill succeeds only
+    // once a listing finds none. A copy started by another meanwhile is met
+    // by the next round.
+    for (;;) {
+        bool matched = false;
+        system.list([&](DWORD id, const std::string& exe) {
+            if (ProcessNameMatches(exe, name, false) || ProcessNameMatches(exe, name, true)) {
+                matched = true;
+                system.terminate(id);
+            }
+        });
+        if (!matched) return matchedAny ? 1 : 0;
+        matchedAny = true;
+        if (system.tickCount() - start >= static_cast<DWORD>(kKillPauseMs)) break;
+    }
+    // The time is up: one more look says whether the last round ended them.
+    bool left = false;
+    system.list([&](DWORD, const std::string& exe) {
+        if (ProcessNameMatches(exe, name, false) || ProcessNameMatches(exe, name, true)) left = true;
     });
-    return matched && allEnded ? 1 : 0;
+    return left ? 0 : 1;
 }
+
+KillSystem Win32KillSystem() {
+    KillSystem system;
+    system.prepare = [] { SwitchOnDebugPrivilege(); };
+    system.list = [](const std::function<void(DWORD, const std::string&)>& visit) {
+        return WalkProcesses(ListingOfThisSystem(), visit);
+    };
+    system.terminate = TerminateById;
+    system.tickCount = [] { return GetTickCount(); };
+    return system;
+}
+
+int KillProcessByName(const std::string& name) { return KillProcessByNameOn(name, Win32KillSystem()); }
 
 }  // namespace quellix

@@ -17,11 +17,13 @@ void ListProcesses(std::vector<std::string>* list);
 // Some listed entry equals name ignoring ASCII case: its file-name part
 // (after the last '\' or ':'), or with fullPath the whole entry.
 bool IsProcessRunning(const std::string& name, bool fullPath);
-// Terminates every listed process whose file-name part or
-// whole entry equals name ignoring ASCII case, and waits a few seconds at
-// most for each one to end. Non-zero when at least one matched and every
-// match has ended; 0 when none matched or any one could not be opened,
-// terminated or seen to end.
+// Switches the debug privilege on (NT family, once for the run), then
+// terminates every listed process whose file-name part or whole entry
+// equals name ignoring ASCII case, waiting a few seconds at most for each
+// one to end, and lists again, round after round while a listing finds
+// one, for the removal's pause (kKillPauseMs) at most. Non-zero when at
+// least one matched and a listing then found none; 0 when none matched or
+// one was still listed when the time was up.
 int KillProcessByName(const std::string& name);
 
 // Files.

@@ -13,6 +13,9 @@
 #             (told of the change, or with E2E_WATCHDOG_POLL looking every so
 #             many ms): the window ends with the failure sentence, the Run
 #             row found
+#   pair      two copies of the stand-in that start each other again as
+#             soon as one ends, beside the planted one: one press ends them
+#             all, and none is running a while later
 source "$(dirname "$0")/common.sh"
 MODE=${E2E_MODE:?}
 W=$E2E_WORK
@@ -61,6 +64,15 @@ rows() {  # rows NAME STATES: the dump shows each row in its state (0/1/2)
       2) grep -q "^rtf_StatusDel$n 1 " "$W/$1.txt" || fail "$1: row $n is not shown removed" ;;
     esac
   done
+}
+
+# The stand-ins running in this prefix.
+worm_count() {
+  local pid n=0
+  for pid in $(pgrep -f 'system32.csrcs\.exe' || true); do
+    grep -qsxzF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" && n=$((n + 1))
+  done
+  echo $n
 }
 
 removal_press() {
@@ -129,10 +141,16 @@ case $MODE in
     WATCHDOG=$!
     wait_until 30 test -s "$W/armed" || fail "the watchdog did not start"
     ;;
+  pair)
+    new_prefix "$W/prefix" null
+    "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+    setsid wine 'C:\windows\system32\csrcs.exe' pair </dev/null >/dev/null 2>&1 &
+    wait_until 30 eval '[ "$(worm_count)" -ge 3 ]' || fail "the pair of stand-ins did not start"
+    ;;
   *) fail "unknown case $MODE" ;;
 esac
 install_program
-[ "$MODE" = watchdog ] || regdump before
+case $MODE in watchdog|pair) ;; *) regdump before ;; esac
 
 start_program "$W/program.rc"
 automate wait-window Tfrm_Main 60 || fail "the main window did not open"
@@ -149,6 +167,12 @@ if [ "$MODE" = watchdog ]; then
   [ -s "$W/rewrites" ] || fail "the watchdog never wrote the value back"
   echo "the watchdog wrote Run\\cftm back after (ms): $(tr '\n' ' ' <"$W/rewrites")"
   touch "$W/stop"; wait "$WATCHDOG" || true
+elif [ "$MODE" = pair ]; then
+  rows after 2222222
+  grep -q '^rtf_Result 1 ' "$W/after.txt" || fail "the closing message is not shown"
+  [ "$(worm_count)" = 0 ] || fail "$(worm_count) stand-ins still run after the press"
+  sleep 1
+  [ "$(worm_count)" = 0 ] || fail "a stand-in started again after the press"
 else
   rows after 2222222
   grep -q '^rtf_Result 1 ' "$W/after.txt" || fail "the closing message is not shown"
