@@ -11,6 +11,7 @@
 #include "conHTMLHelp.h"
 #include "Elevation.h"
 #include "Main.h"
+#include "Restart.h"
 #include "Service.h"
 #include "Settings.h"
 #include "Texts.h"
@@ -74,6 +75,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         .startAsAdministrator = [](const std::string& path,
                                    HWND owner) { return StartAsAdministrator(path, owner); },
         .onShown = BenchReadySignal(),
+        .startOnceAtNextLogon = [] { WriteRunOnceValue(ui::App().ExeName()); },
+        .restartWindows = RestartWindows,
     };
     ui::App().CreateForm<Tfrm_Main>(probe, services);
     ui::App().Run();

@@ -8,9 +8,9 @@
 using quellix::Verdict;
 using quellix::VerdictOf;
 
-// Found process or file: Infected; found registry traces only: Remnants;
-// seven positions all absent or removed: Clean, whatever was removed; any
-// other text keeps the earlier verdict.
+// Found process or file: Infected; found registry traces only, or traces
+// waiting for the restart: Remnants; seven positions all absent or removed:
+// Clean, whatever was removed; any other text keeps the earlier verdict.
 TEST(VerdictOf, BySignature) {
     struct Case {
         const char* signature;
@@ -32,9 +32,17 @@ TEST(VerdictOf, BySignature) {
         {"0000002", Verdict::Clean},
         {"2000000", Verdict::Clean},
         {"0200020", Verdict::Clean},
+        // Waiting for the restart, nothing found: what is left is not the
+        // running worm, whichever trace waits.
+        {"2322222", Verdict::Remnants},
+        {"3300000", Verdict::Remnants},
+        {"0000003", Verdict::Remnants},
+        {"2320012", Verdict::Remnants},  // a found value besides
+        {"1300000", Verdict::Infected},  // the process still runs
+        {"033000 ", std::nullopt},
         // Only the manual window's preview gives these.
         {"3456789", std::nullopt},
-        {"0000003", std::nullopt},
+        {"0300004", std::nullopt},
         {"2220009", std::nullopt},
         {"9000000", std::nullopt},
         {"0000000 ", std::nullopt},  // eight characters
