@@ -348,7 +348,7 @@ spoken() {
   wait_read Tfrm_Main rtf_ResultFailed 4 'focusable focused' 10
   kill "$WATCHER" 2>/dev/null || true
   wait "$WATCHER" 2>/dev/null || true
-  [ "$(alerts failed)" = 'rtf_ResultFailed|Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.|alert' ] ||
+  [ "$(alerts failed)" = 'rtf_ResultFailed|Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.|alert' ] ||
     fail "failed: heard $(alerts failed)"
   kill "$holder" 2>/dev/null || true
   wait "$holder" 2>/dev/null || true
