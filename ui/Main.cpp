@@ -513,9 +513,9 @@ void Tfrm_Main::RemoveTraces() {
         try {
             signature = RemoveFoundTraces(
                 probe_, stored, [](int32_t ms) { WaitWithMessages(ms); }, &notes, [this] {
+                    // Shown, not spoken: a reader hears the result right after.
                     ShowInClosingPlace(rtf_Checking);
                     if (IsWindowVisible(Handle())) UpdateWindow(Handle());
-                    ui::RaiseAlert(*rtf_Checking);
                 });
         } catch (...) {
             ShowInClosingPlace(before);
