@@ -10,6 +10,7 @@
 #include "Application.h"
 #include "conHTMLHelp.h"
 #include "Elevation.h"
+#include "HelpRequest.h"
 #include "Main.h"
 #include "Restart.h"
 #include "Service.h"
@@ -75,6 +76,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         .startAsAdministrator = [](const std::string& path,
                                    HWND owner) { return StartAsAdministrator(path, owner); },
         .onShown = BenchReadySignal(),
+        .openHelp = RequestHelpTopic,
         .startOnceAtNextLogon = [] { WriteRunOnceValue(ui::App().ExeName()); },
         .restartWindows = RestartWindows,
     };

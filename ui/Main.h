@@ -16,6 +16,7 @@
 #include "FontGuard.h"
 #include "Form.h"
 #include "HeaderBar.h"
+#include "HelpTopics.h"
 #include "HostProbe.h"
 #include "ImageList.h"
 #include "Label.h"
@@ -49,6 +50,9 @@ struct MainServices {
     // Told once the window has been shown and painted with its rows, before
     // the IP address is looked up.
     std::function<void()> onShown;
+    // Opens the help file at a topic: the help links of this window and of
+    // the options dialog.
+    OpenHelp openHelp;
     // A removal left a trace for the restart: the program starts once more
     // at the next logon, to show what the restart left.
     std::function<void()> startOnceAtNextLogon;
@@ -162,6 +166,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // A help link: what the entry handed the window, if anything.
+    void OpenHelpTopic(int32_t topic);
     void LayOutUserRows();
     void CreateToolBar();
     void CreateServicePanel();
