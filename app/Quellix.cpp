@@ -10,6 +10,7 @@
 #include "Application.h"
 #include "conHTMLHelp.h"
 #include "Elevation.h"
+#include "EventLog.h"
 #include "Main.h"
 #include "Service.h"
 #include "Settings.h"
@@ -74,6 +75,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         .startAsAdministrator = [](const std::string& path,
                                    HWND owner) { return StartAsAdministrator(path, owner); },
         .onShown = BenchReadySignal(),
+        .removalDone = [](const std::string& before,
+                          const std::string& after) { ReportWindowRemovalEvent(before, after); },
     };
     ui::App().CreateForm<Tfrm_Main>(probe, services);
     ui::App().Run();

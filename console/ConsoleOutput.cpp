@@ -37,19 +37,7 @@ std::string What(const Trace& trace, const std::string& windowsDirectory) {
 
 const char* ViewWord(const RunResult& run, int position) { return run.nativeView[position - 1] ? "64" : ""; }
 
-std::string Field(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
-    return text;
-}
-
 }  // namespace
-
-ExitStatus StatusOf(const std::string& before, const std::string& after, bool removeAsked) {
-    if (!AnyFound(before)) return ExitStatus::NoTrace;
-    if (!removeAsked) return ExitStatus::Found;
-    return AnyFound(after) ? ExitStatus::StillFound : ExitStatus::Removed;
-}
 
 std::vector<std::string> TraceLines(const RunResult& run) {
     std::vector<std::string> lines;
@@ -91,8 +79,7 @@ std::string JsonDocument(const RunResult& run, const std::function<std::string(c
 }
 
 std::string LogLine(const RunResult& run) {
-    return Field(run.utcTime) + kTab + Field(run.computer) + kTab + Field(run.user) + kTab + Field(run.before) +
-           kTab + Field(run.after) + kTab + std::to_string(static_cast<int>(run.status));
+    return RunRecordLine(run.utcTime, run.computer, run.user, run.before, run.after, run.status);
 }
 
 std::string VersionLine() { return "QuellixCmd " QUELLIX_VERSION_TEXT; }

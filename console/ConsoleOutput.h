@@ -7,22 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "RunStatus.h"
 #include "Traces.h"
 
 namespace quellix::console {
 
-enum class ExitStatus : int {
-    NoTrace = 0,         // no trace was found
-    Found = 1,           // traces were found, nothing was changed (no /remove)
-    Removed = 2,         // every trace found was removed
-    StillFound = 3,      // after /remove a trace is still there
-    BadCommandLine = 4,  // nothing was scanned or changed
-    CouldNotRun = 5,     // the lock was held too long or the scan stopped; nothing was changed
-};
-
-// The status of a run that scanned: before is the scan's signature, after
-// the removal's (the same as before without /remove).
-ExitStatus StatusOf(const std::string& before, const std::string& after, bool removeAsked);
+// The status and its rule are the engine's, shared with the window program.
+using quellix::ExitStatus;
+using quellix::StatusOf;
 
 // One run as the output and the log tell it. Names and paths are in the
 // system's ANSI code page.

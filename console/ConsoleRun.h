@@ -1,6 +1,7 @@
 #pragma once
 // One run of the console program over the engine: the command line, the
-// removal lock, the scan, the removal, the report and the log line. The
+// removal lock, the scan, the removal, the report, the log line and the
+// event. The
 // system around it comes through ConsoleSystem, so the run itself knows
 // nothing of Windows.
 #include <cstdint>
@@ -32,6 +33,9 @@ public:
     // UTF-8, creating it when missing, or nothing; error then says in words
     // why (ANSI code page).
     virtual bool AppendLog(const std::string& path, const std::string& line, std::string& error) = 0;
+    // The run's event in the Windows Event Log: its id the status, its text
+    // description (ANSI code page). Nothing where there is no Event Log.
+    virtual void WriteEvent(ExitStatus status, const std::string& description) = 0;
     // The pause after a kill.
     virtual void Pause(int32_t milliseconds) = 0;
     // Between the ANSI code page and UTF-8 (the command line's arguments).

@@ -6,6 +6,7 @@
 
 #include "AnsiText.h"
 #include "CommandLine.h"
+#include "EventLog.h"
 #include "LogFile.h"
 #include "Platform.h"
 #include "Service.h"
@@ -41,14 +42,7 @@ void WindowsConsole::Flush() {
     WriteAll(STD_ERROR_HANDLE, err_);
 }
 
-std::string WindowsConsole::UtcTime() {
-    SYSTEMTIME t;
-    GetSystemTime(&t);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02uZ", t.wYear, t.wMonth, t.wDay, t.wHour,
-                  t.wMinute, t.wSecond);
-    return text;
-}
+std::string WindowsConsole::UtcTime() { return UtcTimeText(); }
 
 std::string WindowsConsole::ComputerName() { return GetComputerNameText(); }
 
@@ -75,6 +69,10 @@ bool WindowsConsole::AppendLog(const std::string& path, const std::string& line,
     const LogResult result = AppendToLogFile(path, line + "\r\n");
     if (!result.ok) error = LogErrorText(AnsiOfUtf8(path), result);
     return result.ok;
+}
+
+void WindowsConsole::WriteEvent(ExitStatus status, const std::string& description) {
+    ReportRunEvent(status, description);
 }
 
 // A console run has no window to keep alive: the pause only waits.

@@ -54,6 +54,8 @@ std::string GetWindowsDirectoryPath();
 std::string GetSystemDirectoryPath();
 std::string GetComputerNameText();
 std::string GetUserNameText();
+// The system's clock in UTC, as "2026-12-24T10:15:00Z".
+std::string UtcTimeText();
 // The first IPv4 address of the host's own name, dotted.
 std::string GetLocalIPAddress();
 // The "FileVersion" string under the first translation of the file's version resource.

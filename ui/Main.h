@@ -47,6 +47,9 @@ struct MainServices {
     // Told once the window has been shown and painted with its rows, before
     // the IP address is looked up.
     std::function<void()> onShown;
+    // Told after each removal, however it ended, with the signatures before
+    // and after it (after one that stopped with an error, the stored one).
+    std::function<void(const std::string& before, const std::string& after)> removalDone;
 };
 
 class Tfrm_Main : public ui::Form {

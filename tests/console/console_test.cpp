@@ -335,6 +335,14 @@ public:
         log.push_back(line);
         return true;
     }
+    struct Event {
+        ExitStatus id;
+        std::string description;
+    };
+    std::vector<Event> written;  // the Event Log's events, in order
+    void WriteEvent(ExitStatus status, const std::string& description) override {
+        written.push_back({status, description});
+    }
     void Pause(int32_t ms) override { events.push_back("pause " + std::to_string(ms)); }
     std::string Utf8OfAnsi(const std::string& ansi) override { return ansi; }
     std::string AnsiOfUtf8(const std::string& utf8) override { return "ansi(" + utf8 + ")"; }
@@ -535,6 +543,85 @@ TEST(ConsoleRun, AStepThatStopsTheRemovalLeavesItsTraceFound) {
     EXPECT_EQ(system.out[1], "2\tfile\tC:\\windows\\system32\\csrcs.exe\t\tstill found");
     EXPECT_EQ(system.out[7], "signature\t1111111\t2111111");
     EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2111111\t3"}));
+}
+
+// Each run that scanned, or could not, leaves one event: its id the status,
+// its text the log line and the JSON document, whatever the options; and
+// when the log could not take the line, the reason between them.
+TEST(ConsoleRun, OneEventPerRun) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        void (*setUp)(FakeProbe&, FakeSystem&);
+        ExitStatus status;
+        std::string logLine;
+    } cases[] = {
+        {"a clean scan", {"/quiet"}, [](FakeProbe&, FakeSystem&) {}, ExitStatus::NoTrace,
+         "2026-12-24T10:15:00Z\tPC01\tSYSTEM\t0000000\t0000000\t0"},
+        {"a scan that finds", {}, [](FakeProbe& p, FakeSystem&) { Infect(p); }, ExitStatus::Found,
+         "2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t1111111\t1"},
+        {"a removal", {"/remove", "/log", "x.log"}, [](FakeProbe& p, FakeSystem&) { Infect(p); },
+         ExitStatus::Removed, "2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2222222\t2"},
+        {"a removal that stops", {"/remove", "/json"},
+         [](FakeProbe& p, FakeSystem&) {
+             Infect(p);
+             p.throwAt = "wipe";
+             p.throwText = "Cannot open file C:\\windows\\system32\\csrcs.exe";
+         },
+         ExitStatus::StillFound, "2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2111111\t3"},
+        {"the lock held", {"/remove"},
+         [](FakeProbe& p, FakeSystem& s) {
+             Infect(p);
+             s.lockOk = false;
+         },
+         ExitStatus::CouldNotRun, "2026-12-24T10:15:00Z\tPC01\tSYSTEM\t\t\t5"},
+    };
+    for (const Case& c : cases) {
+        FakeProbe probe;
+        FakeSystem system;
+        c.setUp(probe, system);
+        ASSERT_EQ(RunConsole(c.args, probe, system), c.status) << c.name;
+        ASSERT_EQ(system.written.size(), 1u) << c.name;
+        EXPECT_EQ(system.written[0].id, c.status) << c.name;
+        const std::string& text = system.written[0].description;
+        const size_t end = text.find("\r\n");
+        ASSERT_NE(end, std::string::npos) << c.name;
+        EXPECT_EQ(text.substr(0, end), c.logLine) << c.name;
+        if (!system.log.empty()) EXPECT_EQ(system.log[0], c.logLine) << c.name;
+        // The document as /json prints it: the same run, on one line.
+        const std::string json = text.substr(end + 2);
+        EXPECT_EQ(json.find_first_of("\r\n"), std::string::npos) << c.name;
+        EXPECT_EQ(json.front(), '{') << c.name;
+        const std::string status = "\"status\":" + std::to_string(static_cast<int>(c.status));
+        const size_t at = json.find(status);
+        ASSERT_NE(at, std::string::npos) << json;
+        EXPECT_NE(std::string(",}").find(json[at + status.size()]), std::string::npos) << json;
+        if (c.args.size() > 1 && c.args[1] == "/json") EXPECT_EQ(system.out, std::vector<std::string>{json}) << c.name;
+    }
+
+    FakeProbe probe;
+    Infect(probe);
+    FakeSystem unlogged;
+    unlogged.appendOk = false;
+    EXPECT_EQ(RunConsole({"/remove", "/quiet", "/log", "x.log"}, probe, unlogged), ExitStatus::Removed);
+    ASSERT_EQ(unlogged.written.size(), 1u);
+    const std::string& text = unlogged.written[0].description;
+    const std::string line = "2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2222222\t2\r\n";
+    const std::string reason = "the log line was not written to x.log: the disk is full (system error 112)\r\n";
+    EXPECT_EQ(text.substr(0, line.size() + reason.size()), line + reason);
+    EXPECT_EQ(text.substr(line.size() + reason.size(), 1), "{");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+}
+
+// A line that is not a run, the usage and the version leave no event.
+TEST(ConsoleRun, NoEventWithoutARun) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"/bogus"}, {"/remove", "/log"}, {"/?"}, {"/version"}}) {
+        FakeProbe probe;
+        FakeSystem system;
+        RunConsole(args, probe, system);
+        EXPECT_TRUE(system.written.empty()) << testing::PrintToString(args);
+    }
 }
 
 }  // namespace
