@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "RunStatus.h"
+#include "ExitStatus.h"
 #include "Traces.h"
 
 namespace quellix::console {
 
-// The status and its rule are the engine's, shared with the window program.
-using quellix::ExitStatus;
+// The status of a run that scanned is the engine's rule, shared with the
+// window program.
 using quellix::StatusOf;
 
 // One run as the output and the log tell it. Names and paths are in the
@@ -37,7 +37,8 @@ struct RunResult {
 // kind ("process", "file", "value"), what it is (the process name; the file's
 // full path; the key under HKEY_LOCAL_MACHINE and the value name as
 // KEY\name), the view ("64" for the native view, else empty) and its state:
-// "absent" or "found", and after /remove "absent", "removed" or "still found".
+// "absent" or "found", and after /remove "absent", "removed", "pending" (removed
+// at the next restart) or "still found".
 std::vector<std::string> TraceLines(const RunResult& run);
 
 // "signature", the signature before and, after /remove, the signature after.

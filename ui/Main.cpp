@@ -255,22 +255,22 @@ void Tfrm_Main::CreateMainPanel() {
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].rtf_StatusOff = Add<ui::RichLabel>(
             CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOff" + std::to_string(n), .left = 48, .top = RowTop(n),
-                       .width = 100, .height = texts::OfTrace(n).tallOff ? kTallRowHeight : kRowHeight,
+                       .width = 100, .height = texts::OfTrace(TraceAt(n)).tallOff ? kTallRowHeight : kRowHeight,
                        .visible = false},
-            ui::RichLabelOptions{.runs = texts::OfTrace(n).off});
+            ui::RichLabelOptions{.runs = texts::OfTrace(TraceAt(n)).off});
     }
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].rtf_StatusOn = Add<ui::RichLabel>(
             CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOn" + std::to_string(n), .left = 152, .top = RowTop(n),
                        .width = 100, .height = kRowHeight, .visible = false, .cursor = ui::Cursor::Hand,
                        .onClick = [this, n] { rtf_StatusOnClick(n); }},
-            ui::RichLabelOptions{.runs = texts::OfTrace(n).on});
+            ui::RichLabelOptions{.runs = texts::OfTrace(TraceAt(n)).on});
     }
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].rtf_StatusDel = Add<ui::RichLabel>(
             CreateArgs{.parent = pnl_Main, .name = "rtf_StatusDel" + std::to_string(n), .left = 272, .top = RowTop(n),
                        .width = 100, .height = kRowHeight, .visible = false},
-            ui::RichLabelOptions{.runs = texts::OfTrace(n).del});
+            ui::RichLabelOptions{.runs = texts::OfTrace(TraceAt(n)).del});
     }
     rtf_Result = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_Main, .name = "rtf_Result", .left = 8, .top = kBottomTop, .width = 329,

@@ -186,10 +186,43 @@ TEST(ConsoleReport, StatusFromTheSignatures) {
         {"1110001", "2220002", true, ExitStatus::Removed},
         {"1111111", "2111111", true, ExitStatus::StillFound},
         {"0000001", "0000001", true, ExitStatus::StillFound},
+        // The file deleted at the next restart, its process with it.
+        {"1111111", "3322222", true, ExitStatus::RestartNeeded},
+        {"0100000", "0300000", true, ExitStatus::RestartNeeded},
+        {"1111111", "3312222", true, ExitStatus::StillFound},
     };
     for (const Case& c : cases)
         EXPECT_EQ(quellix::console::StatusOf(c.before, c.after, c.remove), c.status)
             << c.before << " " << c.after << " " << c.remove;
+}
+
+// The fleet's worst: a trace left, then a run that could not be made (any
+// code not the program's counts as one), then a restart still to come.
+TEST(ConsoleReport, TheFleetsWorstStatus) {
+    using quellix::console::StatusRank;
+    using quellix::console::WorstStatus;
+    const std::vector<int> worstFirst = {3, 5, 6, 2, 1, 0};
+    for (size_t i = 0; i + 1 < worstFirst.size(); ++i)
+        EXPECT_GT(StatusRank(worstFirst[i]), StatusRank(worstFirst[i + 1])) << worstFirst[i];
+    struct Case {
+        std::vector<int> statuses;
+        int worst;
+    } cases[] = {
+        {{0, 1, 0}, 1},
+        {{0, 2, 1}, 2},
+        {{2, 6, 0}, 6},
+        {{6, 5, 2}, 5},
+        {{5, 3, 6}, 3},
+        {{0, 4}, 4},
+        {{9009, 5}, 9009},  // of two that rank alike, the first
+        {{3, 9009}, 3},
+    };
+    for (const Case& c : cases) {
+        int worst = c.statuses[0];
+        for (int status : c.statuses) worst = WorstStatus(worst, status);
+        EXPECT_EQ(worst, c.worst) << testing::PrintToString(c.statuses);
+    }
+    EXPECT_EQ(WorstStatus(ExitStatus::RestartNeeded, ExitStatus::Removed), ExitStatus::RestartNeeded);
 }
 
 // Position, kind and what it is (a value as KEY\name), for a Windows
@@ -235,6 +268,8 @@ TEST(ConsoleReport, FiveFieldsPerTraceAndTheSignatures) {
     removed.nativeView[4] = true;  // Run\cftm in the native view of a 64-bit system
     EXPECT_EQ(TraceLines(removed), lines({"\tremoved", "\tstill found", "\tstill found", "\tstill found",
                                           "64\tremoved", "\tremoved", "\tabsent"}));
+    EXPECT_EQ(TraceLines(Result("1100001", "3300002", true)),
+              lines({"\tpending", "\tpending", "\tabsent", "\tabsent", "\tabsent", "\tabsent", "\tremoved"}));
     for (const auto& line : TraceLines(removed))
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
     EXPECT_EQ(SignatureLine(Result("1111111", "1111111", false)), "signature\t1111111");
@@ -267,7 +302,7 @@ TEST(ConsoleReport, JsonDocument) {
           "{\"position\":7,\"kind\":\"value\",\"key\":\"HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\Microsoft\\\\Windows "
           "NT\\\\CurrentVersion\\\\Winlogon\",\"value\":\"Shell\",\"view\":\"64\",\"before\":\"found\","
           "\"after\":\"still found\"}]",
-          ",\"signatureBefore\":\"1000001\",\"signatureAfter\":\"2000001\",\"status\":3}"})
+          ",\"signatureBefore\":\"1000001\",\"signatureAfter\":\"2000001\",\"restart\":false,\"status\":3}"})
         EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
     for (char c : json) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << json;
 
@@ -276,11 +311,18 @@ TEST(ConsoleReport, JsonDocument) {
     EXPECT_NE(JsonDocument(Result("1000000", "1000000", false), Same)
                   .find("\"name\":\"csrcs.exe\",\"view\":null,\"before\":\"found\",\"after\":\"found\"}"),
               std::string::npos);
+    // A file left for the restart: its state and the restart to come.
+    const std::string pending = JsonDocument(Result("1100000", "3300000", true), Same);
+    EXPECT_NE(pending.find("\"name\":\"csrcs.exe\",\"view\":null,\"before\":\"found\",\"after\":\"pending\"}"),
+              std::string::npos)
+        << pending;
+    EXPECT_NE(pending.find("\"signatureAfter\":\"3300000\",\"restart\":true,\"status\":6}"), std::string::npos)
+        << pending;
     RunResult failed = Result("", "", true);
     failed.status = ExitStatus::CouldNotRun;
     failed.error = "the scan stopped: Invalid data type for 'cftm'";
     EXPECT_NE(JsonDocument(failed, Same)
-                  .find("\"traces\":[],\"signatureBefore\":\"\",\"signatureAfter\":\"\",\"status\":5,"
+                  .find("\"traces\":[],\"signatureBefore\":\"\",\"signatureAfter\":\"\",\"restart\":false,\"status\":5,"
                         "\"error\":\"the scan stopped: Invalid data type for 'cftm'\"}"),
               std::string::npos);
 }

@@ -17,16 +17,8 @@ export TMPDIR=$E2E_WORK/tmp
 # server is stopped at exit unless the caller has an EXIT trap of its own.
 new_prefix() {
   export WINEPREFIX=$1
-  local graphics=${2:-shown}
-  shift; [ $# -gt 0 ] && shift
-  "$E2E_TOOLS/copy-prefix" "$E2E_TEMPLATE" "$WINEPREFIX"
-  if [ "$graphics" = null ]; then
-    printf '\n[Software\\\\Wine\\\\Drivers]\n"Graphics"="null"\n' >>"$WINEPREFIX/user.reg"
-  fi
-  if [ $# -gt 0 ]; then
-    printf '\n[Control Panel\\\\Desktop]\n' >>"$WINEPREFIX/user.reg"
-    printf '%s\n' "$@" >>"$WINEPREFIX/user.reg"
-  fi
+  shift
+  "$E2E_TOOLS/prefix" copy "$E2E_TEMPLATE" "$WINEPREFIX" "$@"
   wineserver -p
   [ -n "$(trap -p EXIT)" ] || trap 'wineserver -k 2>/dev/null || true' EXIT
   wine cmd /c exit >/dev/null 2>&1 || true
@@ -39,29 +31,14 @@ automate() {
   return $rc
 }
 
-# new_prefix64 DIR: a 64-bit prefix, headless: a copy of the 64-bit template
-# (made once per build folder by tests/console/template64), whose DLL folders
-# are only read and so are hard links (the template is 1.3 GB); everything
-# else is copied.
+# new_prefix64 DIR: a 64-bit prefix, headless: a copy of the 64-bit template,
+# made once per build folder when a case first needs it.
 new_prefix64() {
   local t
   t=$(dirname "$E2E_TEMPLATE")/template64
-  "$E2E_HERE/../console/template64" "$t"
+  "$E2E_TOOLS/prefix" template64 "$t"
   export WINEPREFIX=$1 WINEARCH=win64
-  rm -rf "$WINEPREFIX"; mkdir -p "$WINEPREFIX/drive_c/windows"
-  local entry
-  for entry in "$t"/* "$t"/.update-timestamp; do
-    [ "$(basename "$entry")" = drive_c ] || cp -a "$entry" "$WINEPREFIX/"
-  done
-  for entry in "$t"/drive_c/*; do
-    [ "$(basename "$entry")" = windows ] || cp -a "$entry" "$WINEPREFIX/drive_c/"
-  done
-  for entry in "$t"/drive_c/windows/*; do
-    case $(basename "$entry") in
-      system32|syswow64|winsxs) cp -al "$entry" "$WINEPREFIX/drive_c/windows/" ;;
-      *) cp -a "$entry" "$WINEPREFIX/drive_c/windows/" ;;
-    esac
-  done
+  "$E2E_TOOLS/prefix" copy64 "$t" "$WINEPREFIX"
   wineserver -p
   trap 'wineserver -k 2>/dev/null || true' EXIT
   wine cmd /c exit >/dev/null 2>&1 || true
