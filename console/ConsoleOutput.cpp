@@ -64,8 +64,9 @@ std::string SignatureLine(const RunResult& run) {
 std::string JsonDocument(const RunResult& run, const std::function<std::string(const std::string&)>& utf8Of) {
     const auto text = [&](const std::string& ansi) { return JsonString(utf8Of(ansi)); };
     const bool scanned = !run.before.empty();
-    std::string json = "{\"version\":" + JsonString(QUELLIX_VERSION_TEXT) + ",\"computer\":" + text(run.computer) +
-                       ",\"user\":" + text(run.user) + ",\"time\":" + JsonString(run.utcTime) +
+    std::string json = "{\"version\":" + JsonString(QUELLIX_VERSION_TEXT) +
+                       ",\"computer\":" + JsonString(run.computerUtf8) + ",\"user\":" + JsonString(run.userUtf8) +
+                       ",\"time\":" + JsonString(run.utcTime) +
                        ",\"remove\":" + (run.removeAsked ? "true" : "false") + ",\"traces\":[";
     if (scanned) {
         for (const Trace& trace : kTraces) {
@@ -97,6 +98,7 @@ std::vector<std::string> UsageLines() {
         "QuellixCmd " QUELLIX_VERSION_TEXT ": finds the traces of the worm csrcs.exe and removes them.",
         "",
         "Usage: QuellixCmd [/remove] [/log FILE] [/quiet | /json]",
+        "       QuellixCmd /summary PATH [/quiet]",
         "       QuellixCmd /? | /version",
         "",
         "  (no option)  scan and report; nothing is changed",
@@ -108,9 +110,16 @@ std::vector<std::string> UsageLines() {
         "               error says so. FILE may not be a device (NUL, CON, COM1...)",
         "  /quiet       print nothing on standard output",
         "  /json        print one JSON document instead of the lines",
+        "  /summary PATH  read the log file PATH, or the *.log files of the folder",
+        "               PATH, and print each machine's last line; the status is the",
+        "               worst of the machines' (3, then 5, 6, 2, 1, 0). Nothing is",
+        "               scanned, changed or logged",
         "  /version     print the version and end with status 0",
         "  /?           print this text (even with /quiet) and end with status 0",
         "Options begin with / or -, in any letter case.",
+        "",
+        "Each run that scans, or cannot, writes one event to the Application log",
+        "(source Quellix, the event id the exit status), on Windows NT and later.",
         "",
         "Output: one line per trace, five fields separated by tabs: position, kind",
         "(process, file, value), what it is (a value as KEY\\name), view (64 for",

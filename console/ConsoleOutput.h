@@ -22,6 +22,10 @@ struct RunResult {
     std::string utcTime;  // "2026-12-24T10:15:00Z", when the scan started
     std::string computer;
     std::string user;
+    // The same names in UTF-8 for the JSON document: read as the system
+    // holds them where it can, so that no character is lost to the code page.
+    std::string computerUtf8;
+    std::string userUtf8;
     bool removeAsked = false;
     std::string before;  // the signatures; both empty when the run could not scan
     std::string after;

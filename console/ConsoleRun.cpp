@@ -6,6 +6,7 @@
 #include "Error.h"
 #include "Removal.h"
 #include "Scan.h"
+#include "Summary.h"
 #include "Traces.h"
 
 namespace quellix::console {
@@ -79,6 +80,8 @@ private:
         // The JSON document, the log and the event name the machine.
         run_.computer = system_.ComputerName();
         run_.user = system_.UserName();
+        run_.computerUtf8 = system_.ComputerNameUtf8();
+        run_.userUtf8 = system_.UserNameUtf8();
         const auto json = [this] {
             return JsonDocument(run_, [this](const std::string& ansi) { return system_.Utf8OfAnsi(ansi); });
         };
@@ -108,6 +111,23 @@ private:
     RunResult run_;
 };
 
+// /summary: reads the logs, and scans, changes, logs and reports nothing.
+ExitStatus Summarize(const CommandLine& line, ConsoleSystem& system) {
+    const std::string shown = system.AnsiOfUtf8(line.summaryPath);
+    std::vector<LogFileText> files;
+    if (system.ReadLogs(line.summaryPath, files) == LogPath::Missing) {
+        system.Err(kProgram + std::string("/summary ") + shown + ": there is no such file or folder");
+        for (const auto& text : UsageLines()) system.Err(text);
+        return ExitStatus::BadCommandLine;
+    }
+    const FleetSummary summary = SummarizeLogs(files);
+    if (!line.quiet)
+        for (const auto& text : summary.machines) system.Out(text);
+    for (const auto& text : summary.problems) system.Err(kProgram + text);
+    if (summary.machines.empty()) system.Err(kProgram + std::string("no machine's line in ") + shown);
+    return summary.status;
+}
+
 }  // namespace
 
 ExitStatus RunConsole(const std::vector<std::string>& args, HostProbe& probe, ConsoleSystem& system) {
@@ -122,6 +142,8 @@ ExitStatus RunConsole(const std::vector<std::string>& args, HostProbe& probe, Co
         for (const auto& text : UsageLines()) system.Out(text);
     } else if (line.version) {
         system.Out(VersionLine());
+    } else if (line.summary) {
+        status = Summarize(line, system);
     } else {
         try {
             status = Run(line, probe, system).Go();

@@ -48,6 +48,17 @@ std::string WindowsConsole::ComputerName() { return GetComputerNameText(); }
 
 std::string WindowsConsole::UserName() { return GetUserNameText(); }
 
+// The 9x family has the ANSI names only.
+std::string WindowsConsole::ComputerNameUtf8() {
+    const std::wstring wide = GetComputerNameWide();
+    return wide.empty() ? Utf8OfAnsi(GetComputerNameText()) : Utf8Of(wide);
+}
+
+std::string WindowsConsole::UserNameUtf8() {
+    const std::wstring wide = GetUserNameWide();
+    return wide.empty() ? Utf8OfAnsi(GetUserNameText()) : Utf8Of(wide);
+}
+
 bool WindowsConsole::LockRemovals(std::string& error) {
     switch (lock_.Acquire()) {
     case RemovalLock::Result::Held:
@@ -73,6 +84,10 @@ bool WindowsConsole::AppendLog(const std::string& path, const std::string& line,
 
 void WindowsConsole::WriteEvent(ExitStatus status, const std::string& description) {
     ReportRunEvent(status, description);
+}
+
+LogPath WindowsConsole::ReadLogs(const std::string& path, std::vector<LogFileText>& files) {
+    return ReadLogFiles(path, files);
 }
 
 // A console run has no window to keep alive: the pause only waits.

@@ -15,10 +15,13 @@ public:
     std::string UtcTime() override;
     std::string ComputerName() override;
     std::string UserName() override;
+    std::string ComputerNameUtf8() override;
+    std::string UserNameUtf8() override;
     bool LockRemovals(std::string& error) override;
     void UnlockRemovals() override;
     bool AppendLog(const std::string& path, const std::string& line, std::string& error) override;
     void WriteEvent(ExitStatus status, const std::string& description) override;
+    LogPath ReadLogs(const std::string& path, std::vector<LogFileText>& files) override;
     void Pause(int32_t milliseconds) override;
     std::string Utf8OfAnsi(const std::string& ansi) override;
     std::string AnsiOfUtf8(const std::string& utf8) override;

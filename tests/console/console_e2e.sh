@@ -34,6 +34,8 @@
 #                 nothing else in either view changes
 #   watchdog      a program writes Run\cftm back the moment it is deleted:
 #                 status 3 with that line "still found", signature 2222122
+#   names         (NT) a Cyrillic user under code page 1252: whole in the
+#                 JSON document, in the ANSI code page in the log
 #   events        (NT and 98) each run's event, as Wine's own trace of the
 #                 event calls shows it: the source, the id and type for each
 #                 status, the log line and the JSON document, the reason a
@@ -44,7 +46,7 @@
 #                 standing in for the share, including a start that fails;
 #                 the PsExec wrapper with a stand-in PsExec, its worst status
 #                 and its usage; the Ansible tasks' conditions on real runs;
-#                 the findstr recipe's pattern on the real logs
+#                 /summary on the real logs, the script's own line included
 source "$(dirname "$0")/../e2e/common.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
 W=$E2E_WORK
@@ -433,6 +435,18 @@ case_events() {
   done_case
 }
 
+case_names() {
+  console_prefix
+  # Wine's user name is the process's USER; C.UTF-8 gives code page 1252,
+  # which has no Cyrillic letter.
+  USER=Иван LC_ALL=C.UTF-8 qcmd names /json /log 'C:\logs\pc.log'
+  expect_rc names 0
+  python3 -c 'import json, sys; user = json.load(open(sys.argv[1], encoding="ascii"))["user"]; sys.exit(user != "Иван" and "user %r" % user)' \
+    "$R/names.out" || fail "names: the JSON document's user: $(cat "$R/names.out")"
+  USER_NAME='????' expect_log "$WINEPREFIX/drive_c/logs/pc.log" $'0000000\t0000000\t0'
+  done_case
+}
+
 # Arguments separated by '|'; EMPTY stands for an empty argument.
 BAD_LINES=(
   '/bogus' 'QuellixCmd: unknown option /bogus'
@@ -696,10 +710,11 @@ case_deploy() {
   script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
   [ "$script_rc" = 2 ] || fail "the third start-up ended with $script_rc"
   expect_log "$log" $'1111111\t2222222\t2' $'1111111\t2111111\t3' $'0111111\t0222222\t2'
-  # The findstr recipe ("findstr /e 3"): a line ends in 3 exactly when its
-  # status is 3.
-  [ "$(grep -c $'3\r$' "$log")" = "$(awk -F'\t' '$6 == "3\r"' "$log" | grep -c '')" ] &&
-    [ "$(grep -c $'3\r$' "$log")" = 1 ] || fail "the findstr pattern does not pick the status 3 runs"
+  # The summary recipe over the share's logs: this machine's last run.
+  qcmd summary /summary 'S:\logs'
+  expect_rc summary 2
+  [ "$(cut -f2- "$R/summary.txt")" = "$COMPUTER"$'\t'"$USER_NAME"$'\t0111111\t0222222\t2' ] ||
+    fail "summary: $(cat "$R/summary.txt")"
 
   # The program cannot be started: the script writes a line of its own in
   # the log's six fields and ends with the system's code (9009; a process's
@@ -714,6 +729,10 @@ case_deploy() {
   [ "$(cut -f2- <<<"$startup_line")" = "$COMPUTER"$'\t'"$USER_NAME"$'\tcould not start\t\t9009' ] ||
     fail "the could-not-start line: $(cat -A <<<"$startup_line")"
   [ -n "$(cut -f1 <<<"$startup_line")" ] || fail "the could-not-start line has no time"
+  # Its state is its own in the summary, and ranks as a run that could not be made.
+  qcmd nostart_summary /summary 'S:\logs'
+  expect_rc nostart_summary 5
+  [ "$(cat "$R/nostart_summary.txt")" = "$startup_line" ] || fail "summary: $(cat "$R/nostart_summary.txt")"
   mv "$share/logs" "$share/logs.away"
   script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
   [ "$script_rc" = $((9009 & 255)) ] || fail "a start that failed without the log folder ended with $script_rc"
@@ -825,6 +844,6 @@ case_native() {
 }
 
 case $CASE in
-  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog|events) "case_$CASE" ;;
+  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog|events|names) "case_$CASE" ;;
   *) fail "unknown case $CASE" ;;
 esac

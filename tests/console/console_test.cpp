@@ -109,6 +109,48 @@ TEST(ConsoleCommandLine, BadLinesSayWhatIsWrong) {
     }
 }
 
+// /summary takes one path, and only /quiet beside it: it reads, so there
+// is nothing to remove, log or report as a run.
+TEST(ConsoleCommandLine, SummaryTakesOnePath) {
+    struct Good {
+        std::vector<std::string> args;
+        std::string path;
+        bool quiet;
+    } good[] = {
+        {{"/summary", "\\\\fileserver\\quellix$\\logs"}, "\\\\fileserver\\quellix$\\logs", false},
+        {{"-SUMMARY", "fleet.log", "/quiet"}, "fleet.log", true},
+        {{"/quiet", "/Summary", "-logs"}, "-logs", true},
+    };
+    for (const Good& c : good) {
+        CommandLine line;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine(c.args, line, error)) << error;
+        EXPECT_TRUE(line.summary);
+        EXPECT_EQ(line.summaryPath, c.path);
+        EXPECT_EQ(line.quiet, c.quiet);
+    }
+    struct Bad {
+        std::vector<std::string> args;
+        std::string error;
+    } bad[] = {
+        {{"/summary"}, "/summary needs a log file or folder"},
+        {{"/summary", " "}, "/summary needs a log file or folder"},
+        {{"/summary", "/quiet", "logs"}, "/summary needs a log file or folder"},
+        {{"/summary", "a", "-summary", "b"}, "-summary given twice"},
+        {{"/summary", "logs", "/remove"}, "/summary goes with no /remove, /log or /json"},
+        {{"/log", "x.log", "/summary", "logs"}, "/summary goes with no /remove, /log or /json"},
+        {{"/summary", "logs", "/json"}, "/summary goes with no /remove, /log or /json"},
+        {{"/summary", "C:\\logs\\nul"}, "/summary C:\\logs\\nul names a device, not a file or folder"},
+        {{"/log", "/summary"}, "/log needs a file name"},
+    };
+    for (const Bad& c : bad) {
+        CommandLine line;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(c.args, line, error)) << testing::PrintToString(c.args);
+        EXPECT_EQ(error, c.error) << testing::PrintToString(c.args);
+    }
+}
+
 // A device takes the open and then swallows the line or refuses the write
 // after the removal: a bad command line instead, before anything is done.
 TEST(ConsoleCommandLine, ADeviceIsNoLog) {
@@ -241,8 +283,8 @@ const std::vector<std::string> kWhat = [] {
 RunResult Result(const std::string& before, const std::string& after, bool remove) {
     RunResult run;
     run.utcTime = "2026-12-24T10:15:00Z";
-    run.computer = "PC01";
-    run.user = "SYSTEM";
+    run.computer = run.computerUtf8 = "PC01";
+    run.user = run.userUtf8 = "SYSTEM";
     run.removeAsked = remove;
     run.before = before;
     run.after = after;
@@ -284,11 +326,11 @@ TEST(ConsoleReport, JsonDocument) {
     using quellix::console::JsonDocument;
     RunResult run = Result("1000001", "2000001", true);
     run.nativeView[6] = true;
-    run.computer = "\xcf\xca";  // "ПК" in code page 1251, as the system gives it
-    const auto cp1251 = [](const std::string& ansi) {
-        return ansi == "\xcf\xca" ? std::string("\xd0\x9f\xd0\x9a") : ansi;
-    };
-    const std::string json = JsonDocument(run, cp1251);
+    // "ПК" on a system of code page 1252: the ANSI name lost it, the name
+    // as the system holds it did not; the document takes the latter.
+    run.computer = "??";
+    run.computerUtf8 = "\xd0\x9f\xd0\x9a";
+    const std::string json = JsonDocument(run, Same);
     EXPECT_EQ(json.rfind("{\"version\":\"" QUELLIX_VERSION_TEXT "\",\"computer\":\"\\u041f\\u041a\",\"user\":\"SYSTEM\","
                          "\"time\":\"2026-12-24T10:15:00Z\",\"remove\":true,\"traces\":[",
                          0),
@@ -362,6 +404,8 @@ public:
     std::string UtcTime() override { return "2026-12-24T10:15:00Z"; }
     std::string ComputerName() override { return "PC01"; }
     std::string UserName() override { return "SYSTEM"; }
+    std::string ComputerNameUtf8() override { return "PC01"; }
+    std::string UserNameUtf8() override { return "SYSTEM"; }
     bool LockRemovals(std::string& error) override {
         events.push_back("lock");
         if (!lockOk) error = "another removal is still running";
@@ -384,6 +428,14 @@ public:
     std::vector<Event> written;  // the Event Log's events, in order
     void WriteEvent(ExitStatus status, const std::string& description) override {
         written.push_back({status, description});
+    }
+    std::vector<quellix::console::LogFileText> logs;  // what /summary reads
+    quellix::console::LogPath logPath = quellix::console::LogPath::Folder;
+    quellix::console::LogPath ReadLogs(const std::string& path,
+                                       std::vector<quellix::console::LogFileText>& files) override {
+        events.push_back("read " + path);
+        files = logs;
+        return logPath;
     }
     void Pause(int32_t ms) override { events.push_back("pause " + std::to_string(ms)); }
     std::string Utf8OfAnsi(const std::string& ansi) override { return ansi; }
@@ -664,6 +716,21 @@ TEST(ConsoleRun, NoEventWithoutARun) {
         RunConsole(args, probe, system);
         EXPECT_TRUE(system.written.empty()) << testing::PrintToString(args);
     }
+}
+
+// /summary reads the logs and nothing else: no scan, no lock, no log line,
+// no event.
+TEST(ConsoleRun, ASummaryOnlyReads) {
+    FakeProbe probe;
+    Infect(probe);
+    FakeSystem system;
+    system.logs = {{"F:\\logs\\PC01.log", true, "2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2111111\t3\r\n", ""}};
+    EXPECT_EQ(RunConsole({"/summary", "F:\\logs"}, probe, system), ExitStatus::StillFound);
+    EXPECT_TRUE(probe.calls.empty());
+    EXPECT_EQ(system.events, (std::vector<std::string>{"read F:\\logs", "flush"}));
+    EXPECT_TRUE(system.written.empty());
+    EXPECT_EQ(system.out, std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2111111\t3"});
+    EXPECT_TRUE(system.err.empty());
 }
 
 }  // namespace
