@@ -11,6 +11,7 @@
 #include "conHTMLHelp.h"
 #include "Elevation.h"
 #include "EventLog.h"
+#include "HelpRequest.h"
 #include "Main.h"
 #include "Service.h"
 #include "Settings.h"
@@ -75,6 +76,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         .startAsAdministrator = [](const std::string& path,
                                    HWND owner) { return StartAsAdministrator(path, owner); },
         .onShown = BenchReadySignal(),
+        .openHelp = RequestHelpTopic,
         .removalDone = [](const std::string& before,
                           const std::string& after) { ReportWindowRemovalEvent(before, after); },
     };

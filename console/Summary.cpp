@@ -20,8 +20,10 @@ std::vector<std::string> Split(const std::string& line) {
     return fields;
 }
 
+// Any number of positions: a fleet's logs may come from versions with
+// another number of traces.
 bool IsSignature(const std::string& text) {
-    if (text.size() != 7) return false;
+    if (text.empty()) return false;
     for (char c : text)
         if (c < '0' || c > '3') return false;
     return true;
