@@ -11,6 +11,7 @@
 #include "Error.h"
 #include "HelpTopics.h"
 #include "Look.h"
+#include "MainRows.h"
 #include "Options.h"
 #include "Signature.h"
 #include "Texts.h"
@@ -31,17 +32,13 @@ using look::kWhite;
 // The seconds left at which the countdown is spoken again after its first line.
 constexpr int32_t kCountdownSpokenAt[] = {10, 3};
 
-// The result rows, one per trace, 40 apart from 48 down; the closing
-// sentences, the countdown and the removal button sit under the last row,
-// and the panels end under them.
-constexpr int kRowTop = 48;
-constexpr int kRowStep = 40;
-constexpr int RowTop(int n) { return kRowTop + kRowStep * (n - 1); }
-constexpr int kRowHeight = 32;
-constexpr int kTallRowHeight = 49;  // three lines
-constexpr int kBottomTop = RowTop(kTraceCount + 1) + 16;  // the closing sentence and the button
-constexpr int kMainPanelHeight = kBottomTop + 35;
-constexpr int kToolBarHeight = 44;
+// The rows' places, which the tests take from the same rule.
+using main_rows::RowTop;
+constexpr int kRowHeight = main_rows::kHeight;
+constexpr int kTallRowHeight = main_rows::kTallHeight;
+constexpr int kBottomTop = main_rows::BottomTop(kTraceCount);  // the closing sentence and the button
+constexpr int kMainPanelHeight = main_rows::PanelHeight(kTraceCount);
+constexpr int kToolBarHeight = main_rows::kToolBarHeight;
 // The user panel: its rows 16 apart from 40 down, the facts from 104 to two
 // pixels before its edge, 5 pixels under the last row.
 constexpr int kFactRoom = 198 - 104 - 2;
