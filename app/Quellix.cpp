@@ -10,6 +10,7 @@
 #include "Application.h"
 #include "conHTMLHelp.h"
 #include "Elevation.h"
+#include "EventLog.h"
 #include "HelpRequest.h"
 #include "Main.h"
 #include "Restart.h"
@@ -77,6 +78,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                                    HWND owner) { return StartAsAdministrator(path, owner); },
         .onShown = BenchReadySignal(),
         .openHelp = RequestHelpTopic,
+        .removalDone = [](const std::string& before,
+                          const std::string& after) { ReportWindowRemovalEvent(before, after); },
         .startOnceAtNextLogon = [] { WriteRunOnceValue(ui::App().ExeName()); },
         .restartWindows = RestartWindows,
     };

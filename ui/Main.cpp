@@ -26,6 +26,17 @@ namespace {
 
 using ui::CreateArgs;
 
+// Tells whoever records removals of one, however it ends: one that stopped
+// with an error left the stored signature as it was.
+struct RemovalRecord {
+    const std::function<void(const std::string&, const std::string&)>& done;
+    std::string before;
+    const Tfrm_Main* form;
+    ~RemovalRecord() {
+        if (done) done(before, form->StoredSignature());
+    }
+};
+
 using look::kBoldFont;
 using look::kFormFont;
 using look::kWhite;
@@ -501,6 +512,7 @@ void Tfrm_Main::RemoveTraces() {
     // for what comes back, starts no second run.
     signature_->RunHeld([this] {
         const std::string stored = StoredSignature();
+        const RemovalRecord record{services_.removalDone, stored, this};
         RemovalNotes notes;
         // During the watch after the steps the window paints and answers, and
         // the closing place says that it checks. An error puts back what it

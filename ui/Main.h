@@ -53,6 +53,9 @@ struct MainServices {
     // Opens the help file at a topic: the help links of this window and of
     // the options dialog.
     OpenHelp openHelp;
+    // Told after each removal, however it ended, with the signatures before
+    // and after it (after one that stopped with an error, the stored one).
+    std::function<void(const std::string& before, const std::string& after)> removalDone;
     // A removal left a trace for the restart: the program starts once more
     // at the next logon, to show what the restart left.
     std::function<void()> startOnceAtNextLogon;
