@@ -71,14 +71,14 @@ void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter&
     // A watchdog writes a removed value back within its own period, and the
     // worm restarts itself: the check decides only after a while. A trace
     // back before the end is found anyway, so the watch may end there.
-    if (!removed.empty() && wait) {
-        if (watching) watching();
-        WatchForReturn(probe, removed, facts, wait);
-    }
     // What is there now is the scan's to say, not the steps'. A stored
     // signature that is not a scan's (empty after a scan that stopped) has
     // nothing to settle.
-    if (signature.size() != static_cast<size_t>(kTraceCount)) return;
+    const bool settles = signature.size() == static_cast<size_t>(kTraceCount);
+    const bool watches = !removed.empty() && wait;
+    if (watching && (settles || watches)) watching();
+    if (watches) WatchForReturn(probe, removed, facts, wait);
+    if (!settles) return;
     const Findings now = FindTraces(probe, kWormProcess);
     const std::string stepped = signature;
     signature = SettleRemoval(stepped, now.signature);

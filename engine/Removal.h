@@ -39,12 +39,13 @@ struct RemovalNotes {
 };
 
 // One removal run over the stored signature. Only positions that are '1' are
-// tried. When a step removed something, watching (when given) is called and
-// the run watches for kRemovalWatchMs, waiting through wait, the keys of the
-// values it removed in each view and the process list, and ends the watch
-// as soon as a removed trace is back (a run given no wait takes neither the
-// kill's pause nor the watch). Then the scan's checks run once more,
-// and SettleRemoval gives the signature. An action that throws ends the run
+// tried. watching, when given, is told once after the steps, before the
+// watch and the check (a window shows then that it is checking). When a
+// step removed something, the run watches for kRemovalWatchMs, waiting
+// through wait, the keys of the values it removed in each view and the
+// process list, and ends the watch as soon as a removed trace is back (a run
+// given no wait takes neither the kill's pause nor the watch). Then the
+// scan's checks run once more, and SettleRemoval gives the signature. An action that throws ends the run
 // at once: what earlier steps did stays done. The caller keeps a second run
 // out while one pauses (the main window's signature hold).
 std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait,

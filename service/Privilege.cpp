@@ -1,22 +1,20 @@
-// The debug privilege, switched on once for the run before the first kill.
-// The token functions are stubs on the 9x family, so they are found at run
-// time and asked only on the NT family.
+// A privilege of the process's token. The token functions are stubs on the
+// 9x family, so they are found at run time and asked only on the NT family.
 #include "Privilege.h"
 
 #include <windows.h>
-
 
 #include "Platform.h"
 #include "RunTimeImports.h"
 
 namespace quellix {
 
-bool SwitchOnDebugPrivilegeOn(bool ntFamily, const TokenPrivilegeCalls& calls) {
+bool EnablePrivilegeOn(bool ntFamily, const char* name, const TokenPrivilegeCalls& calls) {
     if (!ntFamily) return false;
     TokenPrivilegeCalls::Token token = nullptr;
     if (!calls.open(&token)) return false;
     unsigned long long luid = 0;
-    const bool on = calls.lookup("SeDebugPrivilege", &luid) && calls.enable(token, luid);
+    const bool on = calls.lookup(name, &luid) && calls.enable(token, luid);
     calls.close(token);
     return on;
 }
@@ -45,13 +43,19 @@ TokenPrivilegeCalls Win32TokenPrivilegeCalls() {
         privileges.Privileges[0].Luid.LowPart = static_cast<DWORD>(luid);
         privileges.Privileges[0].Luid.HighPart = static_cast<LONG>(luid >> 32);
         privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+        // It succeeds also for a privilege the token lacks, and says so only
+        // through the last error.
         SetLastError(ERROR_SUCCESS);
-        // It succeeds also when the token lacks the privilege, and then says
-        // so only through the last error.
         return adjust(token, FALSE, &privileges, 0, nullptr, nullptr) && GetLastError() == ERROR_SUCCESS;
     };
     calls.close = [](TokenPrivilegeCalls::Token token) { CloseHandle(token); };
     return calls;
+}
+
+bool EnableProcessPrivilege(const char* name) { return EnablePrivilegeOn(IsNtFamily(), name, Win32TokenPrivilegeCalls()); }
+
+bool SwitchOnDebugPrivilegeOn(bool ntFamily, const TokenPrivilegeCalls& calls) {
+    return EnablePrivilegeOn(ntFamily, "SeDebugPrivilege", calls);
 }
 
 bool SwitchOnDebugPrivilege() {

@@ -41,11 +41,15 @@
     X(Loaded, "advapi32.dll", OpenProcessToken, BOOL, (HANDLE, DWORD, HANDLE*))                        \
     X(Loaded, "advapi32.dll", GetTokenInformation, BOOL, (HANDLE, TOKEN_INFORMATION_CLASS, void*, DWORD, DWORD*)) \
     X(Loaded, "advapi32.dll", CheckTokenMembership, BOOL, (HANDLE, PSID, BOOL*))                       \
-    /* the debug privilege before a kill: the NT family's token */                                    \
+    /* a privilege of the process's token: the debug privilege before a kill, the shutdown privilege */ \
     X(Loaded, "advapi32.dll", LookupPrivilegeValueA, BOOL, (LPCSTR, LPCSTR, LUID*))                    \
     X(Loaded, "advapi32.dll", AdjustTokenPrivileges, BOOL, (HANDLE, BOOL, TOKEN_PRIVILEGES*, DWORD, TOKEN_PRIVILEGES*, DWORD*)) \
     /* the watch after a removal: the NT family is told of a key's change, the 9x family polls */    \
     X(Loaded, "advapi32.dll", RegNotifyChangeKeyValue, LONG, (HKEY, BOOL, DWORD, HANDLE, BOOL))       \
+    /* the Event Log: stubs on the 9x family */                                                     \
+    X(Loaded, "advapi32.dll", RegisterEventSourceA, HANDLE, (LPCSTR, LPCSTR))                          \
+    X(Loaded, "advapi32.dll", ReportEventA, BOOL, (HANDLE, WORD, WORD, DWORD, PSID, WORD, DWORD, LPCSTR*, void*)) \
+    X(Loaded, "advapi32.dll", DeregisterEventSource, BOOL, (HANDLE))                                   \
     /* the host's address and a file's version */                                                      \
     X(ByPath, "wsock32.dll", WSAStartup, int, (WORD, WSADATA*))                                        \
     X(ByPath, "wsock32.dll", WSACleanup, int, ())                                                      \

@@ -398,7 +398,7 @@ TEST(Removal, TheWatchLooksAtTheRemovedValuesKeys) {
         probe.refused.insert(kValue[csrcs]);
         int watching = 0;
         RemoveFoundTraces(probe, found, [](int32_t) {}, nullptr, [&] { ++watching; });
-        EXPECT_EQ(watching, 0);
+        EXPECT_EQ(watching, 1) << "the check still comes";
         EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "watch:2000"), 0) << "nothing was removed";
     }
 }
