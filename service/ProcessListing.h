@@ -34,15 +34,21 @@ struct KillSystem {
     std::function<void()> prepare;
     // One listing: visit(id, entry) for each process; false when none could be taken.
     std::function<bool(const std::function<void(DWORD id, const std::string& entry)>& visit)> list;
-    // Ends the process and waits a little for its end; true once it ended.
+    // Asks the process to end, without waiting; false when it may not be ended.
     std::function<bool(DWORD id)> terminate;
+    // A process asked to end under id has not been seen to end yet.
+    std::function<bool(DWORD id)> ending;
+    // Waits up to ms for those asked to end (ms at most while none is).
+    std::function<void(DWORD ms)> waitForEnds;
     std::function<DWORD()> tickCount;
 };
 
-// The kill in rounds: every listed process of the name is asked to end, then
-// the processes are listed again, as long as a listing finds one (a copy
-// that restarts another), for kKillPauseMs at most. Non-zero when one
-// matched and a listing then found none.
+// The kill in rounds: every listed process of the name is asked to end, and
+// the processes are listed again at once, each one not yet asked (a copy
+// that another started again) asked as soon as it is listed, as long as a
+// listing finds one, for kKillPauseMs at most; then the ends are waited for
+// a few seconds at most. Non-zero when one matched and a listing then found
+// none.
 int KillProcessByNameOn(const std::string& name, const KillSystem& system);
 
 // The system's own.

@@ -4,6 +4,9 @@
 #include <tlhelp32.h>
 
 #include <cstring>
+#include <map>
+#include <memory>
+#include <set>
 
 #include "Ascii.h"
 #include "FileName.h"
@@ -100,18 +103,60 @@ bool ProcessNameMatches(const std::string& entry, const std::string& name, bool 
 // TerminateProcess only starts the end: until the process is gone its file
 // stays locked, and the removal's file step right after would fail on it.
 constexpr DWORD kEndWaitMs = 3000;
+// Between two listings that found only processes already ending.
+constexpr DWORD kKillRoundMs = 10;
 
-// True once the process has ended, within kEndWaitMs of the request.
-bool TerminateById(DWORD processId) {
-    const KernelHandle waitable(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId));
-    if (waitable.ok())
-        return TerminateProcess(waitable.get(), 0) != 0 && WaitForSingleObject(waitable.get(), kEndWaitMs) == WAIT_OBJECT_0;
-    // A process that lets us end it but not wait for it is still ended;
-    // that end is not seen, so it does not count.
-    const KernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
-    if (process.ok()) TerminateProcess(process.get(), 0);
-    return false;
-}
+// The processes one kill asked to end: a handle to wait on for each, or
+// none where the process let us end it but not wait for it.
+class EndingProcesses {
+public:
+    EndingProcesses() = default;
+    EndingProcesses(const EndingProcesses&) = delete;
+    EndingProcesses& operator=(const EndingProcesses&) = delete;
+    ~EndingProcesses() {
+        for (const auto& entry : waitable_) CloseHandle(entry.second);
+    }
+
+    bool Terminate(DWORD id) {
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+            if (TerminateProcess(process, 0)) {
+                waitable_[id] = process;
+                return true;
+            }
+            CloseHandle(process);
+            return false;
+        }
+        const KernelHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, id));
+        if (!process.ok() || !TerminateProcess(process.get(), 0)) return false;
+        unseen_.insert(id);
+        return true;
+    }
+
+    // Asked under id and not seen to end yet; an end seen lets the id go,
+    // so that a new process under the same id is asked again.
+    bool Ending(DWORD id) {
+        if (unseen_.count(id)) return true;
+        const auto it = waitable_.find(id);
+        if (it == waitable_.end()) return false;
+        if (WaitForSingleObject(it->second, 0) == WAIT_TIMEOUT) return true;
+        CloseHandle(it->second);
+        waitable_.erase(it);
+        return false;
+    }
+
+    void WaitForEnds(DWORD ms) {
+        const DWORD start = GetTickCount();
+        if (waitable_.empty()) Sleep(ms);
+        for (const auto& entry : waitable_) {
+            const DWORD spent = GetTickCount() - start;
+            WaitForSingleObject(entry.second, spent < ms ? ms - spent : 0);
+        }
+    }
+
+private:
+    std::map<DWORD, HANDLE> waitable_;
+    std::set<DWORD> unseen_;
+};
 
 }  // namespace
 
@@ -160,37 +205,55 @@ bool IsProcessRunning(const std::string& name, bool fullPath) {
 int KillProcessByNameOn(const std::string& name, const KillSystem& system) {
     system.prepare();
     const DWORD start = system.tickCount();
-    bool matchedAny = false;
-    // A copy that survives means the worm still runs: the kill succeeds only
-    // once a listing finds none. A copy started by another meanwhile is met
-    // by the next round.
-    for (;;) {
-        bool matched = false;
+    const auto matching = [&] {
+        std::vector<DWORD> ids;
         system.list([&](DWORD id, const std::string& exe) {
-            if (ProcessNameMatches(exe, name, false) || ProcessNameMatches(exe, name, true)) {
-                matched = true;
-                system.terminate(id);
-            }
+            if (ProcessNameMatches(exe, name, false) || ProcessNameMatches(exe, name, true)) ids.push_back(id);
         });
-        if (!matched) return matchedAny ? 1 : 0;
+        return ids;
+    };
+    // A copy that survives means the worm still runs: the kill succeeds only
+    // once a listing finds none. The rounds do not wait for the ends: a copy
+    // that another starts again is asked to end as soon as it is listed,
+    // before it can start one itself.
+    bool matchedAny = false;
+    std::set<DWORD> refused;
+    for (;;) {
+        const std::vector<DWORD> matches = matching();
+        if (matches.empty()) {
+            // Gone from the listing is not yet gone: until the system has
+            // ended it, its file stays in use.
+            if (matchedAny) system.waitForEnds(kEndWaitMs);
+            return matchedAny ? 1 : 0;
+        }
         matchedAny = true;
+        bool asked = false;
+        for (const DWORD id : matches) {
+            if (refused.count(id) || system.ending(id)) continue;
+            if (system.terminate(id))
+                asked = true;
+            else
+                refused.insert(id);
+        }
         if (system.tickCount() - start >= static_cast<DWORD>(kKillPauseMs)) break;
+        if (!asked) system.waitForEnds(kKillRoundMs);
     }
-    // The time is up: one more look says whether the last round ended them.
-    bool left = false;
-    system.list([&](DWORD, const std::string& exe) {
-        if (ProcessNameMatches(exe, name, false) || ProcessNameMatches(exe, name, true)) left = true;
-    });
-    return left ? 0 : 1;
+    // The time is up: the ends of those asked are waited for a few seconds
+    // at most, then one more look says whether any is left.
+    system.waitForEnds(kEndWaitMs);
+    return matching().empty() ? 1 : 0;
 }
 
 KillSystem Win32KillSystem() {
+    const auto ending = std::make_shared<EndingProcesses>();
     KillSystem system;
     system.prepare = [] { SwitchOnDebugPrivilege(); };
     system.list = [](const std::function<void(DWORD, const std::string&)>& visit) {
         return WalkProcesses(ListingOfThisSystem(), visit);
     };
-    system.terminate = TerminateById;
+    system.terminate = [ending](DWORD id) { return ending->Terminate(id); };
+    system.ending = [ending](DWORD id) { return ending->Ending(id); };
+    system.waitForEnds = [ending](DWORD ms) { ending->WaitForEnds(ms); };
     system.tickCount = [] { return GetTickCount(); };
     return system;
 }

@@ -13,9 +13,10 @@
 #             (told of the change, or with E2E_WATCHDOG_POLL looking every so
 #             many ms): the window ends with the failure sentence, the Run
 #             row found
-#   pair      two copies of the stand-in that start each other again as
-#             soon as one ends, beside the planted one: one press ends them
-#             all, and none is running a while later
+#   pair      two copies of the stand-in (as csrcs.exe in a folder of their
+#             own) that start each other again as soon as one ends, beside
+#             the planted one: one press ends them all, and none is running
+#             a while later
 source "$(dirname "$0")/common.sh"
 MODE=${E2E_MODE:?}
 W=$E2E_WORK
@@ -78,10 +79,10 @@ rows() {  # rows NAME STATES: the dump shows each row in its state (0/1/2)
   done
 }
 
-# The stand-ins running in this prefix.
+# The stand-ins running in this prefix, from any folder.
 worm_count() {
   local pid n=0
-  for pid in $(pgrep -f 'system32.csrcs\.exe' || true); do
+  for pid in $(pgrep -f 'csrcs\.exe' || true); do
     grep -qsxzF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" && n=$((n + 1))
   done
   echo $n
@@ -90,7 +91,7 @@ worm_count() {
 removal_press() {
   automate click Tfrm_Main btn_DelCSRCS
   wait_until 60 eval 'automate dump Tfrm_Main | grep -q -e "^rtf_Result 1 " -e "^rtf_ResultFailed 1 "' ||
-    fail "no closing message after the removal"
+    fail "no closing message after the removal; a box says: $(automate box-text '' 1 2>&1 | tr '\n' ' ')"
 }
 
 case $MODE in
@@ -156,8 +157,14 @@ case $MODE in
   pair)
     new_prefix "$W/prefix" null
     "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-    setsid wine 'C:\windows\system32\csrcs.exe' pair </dev/null >/dev/null 2>&1 &
+    # Not the planted file, so that the pair's end is the kill's alone.
+    mkdir -p "$WINEPREFIX/drive_c/pair"
+    cp "$E2E_PRODUCT/tools/standin.exe" "$WINEPREFIX/drive_c/pair/csrcs.exe"
+    setsid wine 'C:\pair\csrcs.exe' pair </dev/null >/dev/null 2>&1 &
     wait_until 30 eval '[ "$(worm_count)" -ge 3 ]' || fail "the pair of stand-ins did not start"
+    # Both copies up and guarding each other before the press.
+    sleep 1
+    [ "$(worm_count)" = 3 ] || fail "$(worm_count) stand-ins run, not the planted one and the pair"
     ;;
   *) fail "unknown case $MODE" ;;
 esac

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,8 @@ namespace {
 constexpr DWORD kPlatform = QUELLIX_PLATFORM;
 
 // A process table as a list of listings: each listing is what one look at
-// the table sees (the last one repeats); a process asked to end is gone
-// from the table unless it refuses.
+// the table sees (the last one repeats). A process asked to end is ending
+// until the listing after next; refused ones may not be ended.
 struct FakeTable {
     std::vector<std::vector<std::pair<DWORD, std::string>>> listings;
     std::vector<DWORD> refusing;
@@ -29,6 +31,7 @@ struct FakeTable {
     DWORD now = 0;
     DWORD tickStep = 0;  // the clock's advance at each look at it
     size_t looks = 0;
+    std::map<DWORD, size_t> askedAt;  // the look after which each was asked
 
     KillSystem System() {
         KillSystem system;
@@ -40,53 +43,65 @@ struct FakeTable {
             return true;
         };
         system.terminate = [this](DWORD id) {
-            events.push_back("open:" + std::to_string(id));
-            return std::find(refusing.begin(), refusing.end(), id) == refusing.end();
+            events.push_back("end:" + std::to_string(id));
+            if (std::find(refusing.begin(), refusing.end(), id) != refusing.end()) return false;
+            askedAt[id] = looks;
+            return true;
         };
+        system.ending = [this](DWORD id) { return askedAt.count(id) && looks <= askedAt[id] + 1; };
+        system.waitForEnds = [this](DWORD ms) { events.push_back("wait:" + std::to_string(ms)); };
         system.tickCount = [this] { return now += tickStep; };
         return system;
     }
 };
 
-TEST(KillRounds, ACopyListedAgainIsEndedInTheNextRound) {
+TEST(KillRounds, ACopyListedAgainIsEndedAtOnce) {
     struct Case {
         const char* name;
-        FakeTable table;
+        std::vector<std::vector<std::pair<DWORD, std::string>>> listings;
         int result;
         std::vector<std::string> events;
     } cases[] = {
-        {"one copy, gone at once", {{{{8, "csrcs.exe"}, {9, "explorer.exe"}}, {{9, "explorer.exe"}}}}, 1,
-         {"privilege", "list", "open:8", "list"}},
-        {"two copies; one restarted the other as it ended",
-         {{{{8, "csrcs.exe"}, {12, "C:\\WINDOWS\\system32\\CSRCS.EXE"}}, {{20, "csrcs.exe"}}, {}}}, 1,
-         {"privilege", "list", "open:8", "open:12", "list", "open:20", "list"}},
-        {"none", {{{{9, "explorer.exe"}}}}, 0, {"privilege", "list"}},
-        {"no listing at all", {{{}}}, 0, {"privilege", "list"}},
+        {"one copy, gone at once", {{{8, "csrcs.exe"}, {9, "explorer.exe"}}, {{9, "explorer.exe"}}}, 1,
+         {"privilege", "list", "end:8", "list", "wait:3000"}},
+        {"two copies; one started the other again as it ended",
+         {{{8, "csrcs.exe"}, {12, "C:\\WINDOWS\\system32\\CSRCS.EXE"}},
+          {{8, "csrcs.exe"}, {20, "csrcs.exe"}},
+          {}},
+         1, {"privilege", "list", "end:8", "end:12", "list", "end:20", "list", "wait:3000"}},
+        // Those already asked are not asked again while they end.
+        {"slow to end", {{{8, "csrcs.exe"}}, {{8, "csrcs.exe"}}, {}}, 1,
+         {"privilege", "list", "end:8", "list", "wait:10", "list", "wait:3000"}},
+        {"none", {{{9, "explorer.exe"}}}, 0, {"privilege", "list"}},
+        {"no listing at all", {{}}, 0, {"privilege", "list"}},
     };
-    for (Case& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(KillProcessByNameOn("csrcs.exe", c.table.System()), c.result);
-        EXPECT_EQ(c.table.events, c.events);
+        FakeTable table;
+        table.listings = c.listings;
+        EXPECT_EQ(KillProcessByNameOn("csrcs.exe", table.System()), c.result);
+        EXPECT_EQ(table.events, c.events);
     }
 }
 
 // A copy that cannot be ended keeps being listed: the rounds stop when the
-// removal's pause would be over, and the kill fails.
+// removal's pause would be over, the ends are waited for, a last look
+// decides, and the kill fails.
 TEST(KillRounds, TheRoundsEndWithThePause) {
     FakeTable table;
-    table.listings = {{{8, "csrcs.exe"}}};
+    table.listings = {{{8, "csrcs.exe"}, {9, "csrcs.exe"}}};
     table.refusing = {8};
     table.tickStep = 100;
     EXPECT_EQ(KillProcessByNameOn("csrcs.exe", table.System()), 0);
-    const auto opens = std::count(table.events.begin(), table.events.end(), "open:8");
-    EXPECT_GE(opens, 2);
-    EXPECT_LE(opens, kKillPauseMs / 100 + 1);
-    EXPECT_EQ(table.events.back(), "list") << "a last look decides";
-    // Ended in the last round after all: the last look finds none.
+    EXPECT_EQ(std::count(table.events.begin(), table.events.end(), "end:8"), 1) << "a refusal is not asked again";
+    const std::vector<std::string> last(table.events.end() - 2, table.events.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"wait:3000", "list"}));
+    // Ended by the time of the last look after all.
     FakeTable late;
     late.listings = {{{8, "csrcs.exe"}}, {}};
     late.tickStep = kKillPauseMs;
     EXPECT_EQ(KillProcessByNameOn("csrcs.exe", late.System()), 1);
+    EXPECT_EQ(late.events, (std::vector<std::string>{"privilege", "list", "end:8", "wait:3000", "list"}));
 }
 
 struct TokenRecorder {
