@@ -23,6 +23,7 @@
 #include "Picture.h"
 #include "Removal.h"
 #include "RichLabel.h"
+#include "MainRows.h"
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "Timer.h"
@@ -115,6 +116,8 @@ public:
         ui::RichLabel* rtf_StatusOn;
         ui::RichLabel* rtf_StatusDel;
     };
+    // Where the rows lie now, for the window's screen (MainRows.h).
+    const main_rows::Layout& Rows() const { return layout_; }
     // Row n, 1 to kTraceCount.
     const ResultRow& Row(int n) const { return rows_[static_cast<size_t>(n - 1)]; }
     ui::RichLabel* rtf_Result;               // after a removal that left nothing found
@@ -150,6 +153,8 @@ protected:
     bool PreviewKey(const MSG& msg) override;
     void FormShown() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    // The rows' layout for the screen at dpi (MainRows.h).
+    void LayOutForDpi(int dpi) override;
 
 private:
     // A help link: what the entry handed the window, if anything.
@@ -164,6 +169,8 @@ private:
     HostProbe& probe_;
     MainServices services_;
     std::vector<ResultRow> rows_;
+    // The rows' places: their natural step until the window is laid out for its screen.
+    main_rows::Layout layout_ = main_rows::Fitted(kTraceCount, ui::kBaseDpi, 0);
     std::optional<CurrentSignature> signature_;  // made with img_About
 };
 
