@@ -159,12 +159,13 @@ void Tfrm_Main::LayOutForDpi(int dpi) {
     layout_ = fitted;
     for (int n = 1; n <= kTraceCount; ++n) {
         const ResultRow& row = Row(n);
-        for (ui::Control* c : {static_cast<ui::Control*>(row.img_Status), static_cast<ui::Control*>(row.rtf_StatusOff),
-                               static_cast<ui::Control*>(row.rtf_StatusOn), static_cast<ui::Control*>(row.rtf_StatusDel)})
-            c->SetTop(layout_.RowTop(n));
+        for (ui::Control* c : std::initializer_list<ui::Control*>{row.img_Status, row.rtf_StatusOff, row.rtf_StatusOn,
+                                                                  row.rtf_StatusDel, row.rtf_StatusPending})
+            if (c) c->SetTop(layout_.RowTop(n));
     }
-    for (ui::Control* c : {static_cast<ui::Control*>(rtf_Result), static_cast<ui::Control*>(rtf_ResultFailed),
-                           static_cast<ui::Control*>(lbl_AutoExit), static_cast<ui::Control*>(btn_DelCSRCS)})
+    for (ui::Control* c : std::initializer_list<ui::Control*>{rtf_Result, rtf_ResultFailed, rtf_ResultRestart,
+                                                              rtf_Checking, rtf_ResultNothing, lbl_AutoExit,
+                                                              btn_DelCSRCS})
         c->SetTop(c->StatedPlace().top + shift);
     // Wider by a scroll bar where one shows; the verdict picture keeps to the right end.
     const int wider = layout_.ClientWidth() - pnl_ToolBar->StatedPlace().width;
@@ -318,7 +319,7 @@ void Tfrm_Main::CreateMainPanel() {
             pending.empty()
                 ? nullptr
                 : Add<ui::RichLabel>(CreateArgs{.parent = pnl_Main, .name = "rtf_StatusPending" + std::to_string(n),
-                                                .left = 48, .top = RowTop(n), .width = kRowLabelWidth,
+                                                .left = 48, .top = layout_.RowTop(n), .width = kRowLabelWidth,
                                                 .height = kRowHeight, .visible = false},
                                      ui::RichLabelOptions{.runs = pending});
     }
@@ -339,14 +340,14 @@ void Tfrm_Main::CreateMainPanel() {
     // The same place again: what waits for the restart, with the link that
     // restarts Windows; the check after the steps; nothing to remove.
     rtf_ResultRestart = Add<ui::RichLabel>(
-        CreateArgs{.parent = pnl_Main, .name = "rtf_ResultRestart", .left = 8, .top = kBottomTop - 4, .width = 329,
+        CreateArgs{.parent = pnl_Main, .name = "rtf_ResultRestart", .left = 8, .top = layout_.bottomTop - 4, .width = 329,
                    .height = 32, .visible = false},
         ui::RichLabelOptions{.runs = texts::ResultRestartRuns([this] { rtf_ResultRestartLinkClick(); })});
     rtf_Checking = Add<ui::RichLabel>(CreateArgs{.parent = pnl_Main, .name = "rtf_Checking", .left = 8,
-                                                 .top = kBottomTop, .width = 329, .height = 25, .visible = false},
+                                                 .top = layout_.bottomTop, .width = 329, .height = 25, .visible = false},
                                       ui::RichLabelOptions{.runs = texts::CheckingRuns()});
     rtf_ResultNothing = Add<ui::RichLabel>(CreateArgs{.parent = pnl_Main, .name = "rtf_ResultNothing", .left = 8,
-                                                      .top = kBottomTop, .width = 329, .height = 25,
+                                                      .top = layout_.bottomTop, .width = 329, .height = 25,
                                                       .visible = false},
                                            ui::RichLabelOptions{.runs = texts::NothingToRemoveRuns()});
     // Two lines beside the removal button: the sentence that says how to
