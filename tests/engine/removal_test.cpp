@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "Error.h"
 #include "FakeProbe.h"
@@ -35,6 +36,7 @@ const std::string kCall[8] = {
     "replace:" + kValue[7] + "->Explorer.exe",
 };
 const std::string kWipe = "wipe:" + kPath;
+const std::string kRestart = "restart:" + kPath;
 
 // What a run asks of the machine once before its steps, and the scan's checks.
 const std::vector<std::string> kFacts = {"windir", "sysdir", "views"};
@@ -106,8 +108,8 @@ TEST(Removal, StoredSignatureTimesOutcomes) {
          [](FakeProbe& p) { p.killResult = 0; }, "1200000", Steps({kCall[1], kCall[2], kWipe})},
         {"attributes not cleared: no wipe", "0100000", "0100000", [](FakeProbe& p) { p.clearResult = 5; },
          "0100000", Steps({kCall[2]})},
-        {"wipe could not delete", "0100000", "0100000", [](FakeProbe& p) { p.wipeResult = false; }, "0100000",
-         Steps({kCall[2], kWipe})},
+        {"wipe could not delete, nor schedule", "0100000", "0100000", [](FakeProbe& p) { p.wipeResult = false; },
+         "0100000", Steps({kCall[2], kWipe, kRestart})},
         {"registry refused", "0011111", "0011111",
          [](FakeProbe& p) {
              for (int k = 3; k <= 7; ++k) p.refused.insert(kValue[k]);
@@ -280,8 +282,8 @@ TEST(RemoveTrace, OneStepPerPosition) {
         {"kill without a pause", 1, [](FakeProbe& p) { p.killResult = 1; }, false, StepResult::Removed, {kCall[1]}},
         {"failed kill: no pause", 1, [](FakeProbe&) {}, true, StepResult::Failed, {kCall[1]}},
         {"file", 2, [](FakeProbe&) {}, true, StepResult::Removed, {kCall[2], kWipe}},
-        {"file not deleted", 2, [](FakeProbe& p) { p.wipeResult = false; }, true, StepResult::Failed,
-         {kCall[2], kWipe}},
+        {"file not deleted, nor scheduled", 2, [](FakeProbe& p) { p.wipeResult = false; }, true, StepResult::Failed,
+         {kCall[2], kWipe, kRestart}},
         {"attributes not cleared: file left unopened", 2, [](FakeProbe& p) { p.clearResult = 5; }, true,
          StepResult::NotTried, {kCall[2]}},
         {"value", 5, [](FakeProbe& p) { p.regAnswers[kValue[5]] = true; }, true, StepResult::Removed, {kCall[5]}},
@@ -299,5 +301,118 @@ TEST(RemoveTrace, OneStepPerPosition) {
                                               : RemoveTrace(probe, c.position, facts, nullptr);
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(probe.calls, c.events) << c.name;
+    }
+}
+
+// The file that resists is deleted at the restart ('3'), and a worm process
+// that could not be ended goes with it; a file that is not the worm's own is
+// never scheduled, since the deletion at the restart would follow the link.
+TEST(Removal, AFileThatResistsIsDeletedAtTheRestart) {
+    using quellix::FileWipe;
+    struct Case {
+        const char* name;
+        FileWipe wipe;
+        bool scheduled;    // the deletion at the restart could be scheduled
+        int killResult;
+        const char* result;
+        std::vector<std::string> fileSteps;  // after the clear
+        bool threw;
+    };
+    const std::vector<Case> cases = {
+        {"deleted", FileWipe::Deleted, true, 1, "2222222", {kWipe}, false},
+        {"held: scheduled", FileWipe::NotOpened, true, 1, "2322222", {kWipe, kRestart}, false},
+        {"held, the kill refused: both at the restart", FileWipe::NotOpened, true, 0, "3322222", {kWipe, kRestart},
+         false},
+        {"overwritten, not deleted: scheduled", FileWipe::NotDeleted, true, 1, "2322222", {kWipe, kRestart}, false},
+        {"overwritten, not deleted, the kill refused", FileWipe::NotDeleted, true, 0, "3322222",
+         {kWipe, kRestart}, false},
+        {"overwritten, not deleted, nor scheduled", FileWipe::NotDeleted, false, 0, "1122222", {kWipe, kRestart},
+         false},
+        {"a link: never scheduled", FileWipe::Refused, true, 1, "2122222", {kWipe}, false},
+        {"a link, the kill refused", FileWipe::Refused, true, 0, "1122222", {kWipe}, false},
+        // No box while the restart can finish the job; the old one when it cannot.
+        {"held, nor scheduled: the error", FileWipe::NotOpened, false, 1, "", {kWipe, kRestart}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProbe probe = MachineWith("1111111");
+        probe.killResult = c.killResult;
+        probe.wipeOutcome = c.wipe;
+        probe.restartResult = c.scheduled;
+        const Outcome out = RunOn(probe, "1111111");
+        EXPECT_EQ(out.threw, c.threw) << out.error;
+        if (c.threw) {
+            EXPECT_EQ(out.error, "Cannot open file " + kPath);
+        }
+        EXPECT_EQ(out.result, c.result);
+        const auto clear = std::find(out.events.begin(), out.events.end(), kCall[2]);
+        ASSERT_NE(clear, out.events.end());
+        std::vector<std::string> fileSteps;
+        for (auto it = clear + 1; it != out.events.end() && (it->rfind("wipe:", 0) == 0 || it->rfind("restart:", 0) == 0);
+             ++it)
+            fileSteps.push_back(*it);
+        EXPECT_EQ(fileSteps, c.fileSteps);
+    }
+}
+
+// What the check after the steps makes of a '3': the file is still there
+// until the restart, and so may its process be; gone already, it is removed.
+TEST(SettleRemoval, APendingTraceStaysPendingWhileItIsThere) {
+    const struct {
+        const char* stepped;
+        const char* checked;
+        const char* settled;
+    } cases[] = {
+        {"3322222", "1100000", "3322222"},
+        {"3322222", "0000000", "2222222"},
+        {"2322222", "0100000", "2322222"},
+        {"2322222", "1100000", "1322222"},  // a process that came back is found
+        {"1300000", "1100000", "1300000"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quellix::SettleRemoval(c.stepped, c.checked), c.settled) << c.stepped;
+    // Only a worm process still found goes with its scheduled file.
+    const struct {
+        const char* stepped;
+        const char* pended;
+    } pend[] = {{"1322222", "3322222"}, {"2322222", "2322222"}, {"0322222", "0322222"},
+                {"1222222", "1222222"}, {"1122222", "1122222"}, {"13", "13"}};
+    for (const auto& c : pend) EXPECT_EQ(quellix::PendWithItsFile(c.stepped), c.pended) << c.stepped;
+}
+
+// On 64-bit Windows the file is removed in both system directories: the
+// worse of the two says what the step did.
+TEST(RemoveTrace, TheFileInBothSystemDirectories) {
+    using quellix::FileWipe;
+    using quellix::StepResult;
+    struct Case {
+        const char* name;
+        const char* program;  // the file in the redirected system32
+        const char* native;   // in the native one
+        std::optional<FileWipe> wipe;
+        bool scheduled;
+        StepResult result;
+        std::vector<std::string> events;
+    };
+    const std::string native = "@native";
+    const Case cases[] = {
+        {"the redirected one", "1", "0", {}, false, StepResult::Removed,
+         {kCall[2], kWipe, kCall[2] + native}},
+        {"the native one", "0", "1", {}, false, StepResult::Removed,
+         {kCall[2], kWipe, kCall[2] + native, kWipe + native}},
+        {"both held: scheduled", "1", "1", FileWipe::NotOpened, true, StepResult::Scheduled,
+         {kCall[2], kWipe, kRestart, kCall[2] + native, kWipe + native, kRestart + native}},
+        {"both links: refused", "1", "1", FileWipe::Refused, true, StepResult::Failed,
+         {kCall[2], kWipe, kCall[2] + native, kWipe + native}},
+    };
+    const quellix::HostFacts facts{"C:\\windows", "C:\\windows\\system32", true};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProbe probe;
+        probe.fileFlag = c.program;
+        probe.nativeFileFlag = c.native;
+        probe.wipeOutcome = c.wipe;
+        probe.restartResult = c.scheduled;
+        EXPECT_EQ(quellix::RemoveTrace(probe, 2, facts, nullptr), c.result);
+        EXPECT_EQ(probe.calls, c.events);
     }
 }
