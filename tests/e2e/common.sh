@@ -124,6 +124,15 @@ wait_rc() {
 }
 
 # worm_running: the stand-in runs in this prefix.
+# second_name: gives the worm's file a second name (a hard link made on the
+# Linux side). The removal never touches a file of several names, so the
+# file stays and its row stays found: a removal that fails.
+second_name() {
+  ln -f "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" "$WINEPREFIX/drive_c/windows/system32/csrcs.second"
+}
+# drop_second_name: the worm's file has one name again.
+drop_second_name() { rm -f "$WINEPREFIX/drive_c/windows/system32/csrcs.second"; }
+
 worm_running() {
   local pid
   for pid in $(pgrep -f 'system32.csrcs\.exe' || true); do
