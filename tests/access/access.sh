@@ -56,13 +56,6 @@ wait_read() {
   fail "$2 reads \"$seen\" in field $3, not \"$4\""
 }
 
-finish() {
-  automate close Tfrm_Main
-  [ "$(wait_rc "$1" 30)" = 0 ] || fail "the program did not end with code 0"
-  wineserver -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
-}
-
 # The service column reads the same on any machine but for the host's facts.
 service_column() {
   local option_state=$1
@@ -175,7 +168,7 @@ clean_machine() {
   cut -d'|' -f1 "$E2E_WORK/clean.txt" | diff -u - "$E2E_WORK/walk.txt" >&2 || fail "clean: the walk of the objects differs"
   [ "$(reader describe Tfrm_Main img_About | tr -d '\r')" = 'Сигнатура 0000000' ] ||
     fail "clean: the program picture reads $(reader describe Tfrm_Main img_About)"
-  finish "$E2E_WORK/clean.rc"
+  close_main clean
 }
 
 infected_machine() {
@@ -225,7 +218,7 @@ infected_machine() {
   [ "$(grep -c '^name|img_Indicator|' "$E2E_WORK/events-lf.txt")" = 1 ] || fail "events: the verdict's name changed more than once"
   grep -q '^\(show\|hide\)|img_Indicator|' "$E2E_WORK/events-lf.txt" && fail "events: the verdict was shown or hidden"
   echo "events: $(wc -l <"$E2E_WORK/events-lf.txt") heard during the removal"
-  finish "$E2E_WORK/infected.rc"
+  close_main infected
 }
 
 dialogs() {
@@ -295,7 +288,7 @@ EOF
   worm_running && fail "debug: the worm still runs after the step"
   wait_read Tfrm_Main img_Status1 3 'Удален' 10
   echo "dialogs: driven by default actions"
-  finish "$E2E_WORK/dialogs.rc"
+  close_main dialogs
 }
 
 # watch_for SECONDS NAME: the reader listens to the main window that long, in
@@ -323,15 +316,13 @@ spoken() {
   watch_for 2 quiet
   wait "$WATCHER" 2>/dev/null || true
   [ -z "$(alerts quiet)" ] || fail "quiet: a clean start raised alerts: $(alerts quiet)"
-  finish "$E2E_WORK/quiet.rc"
+  close_main quiet
 
-  # Infected, the file of two names: the blink raises no event over 3 s; the
+  # Infected, the file refused: the blink raises no event over 3 s; the
   # removal leaves the file, and the failure sentence is spoken and has the focus.
   new_prefix "$E2E_WORK/failed" null
   "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 200); do worm_running || break; sleep 0.1; done
-  second_name
+  refuse_file
   install_program
   start_program "$E2E_WORK/failed.rc"
   automate wait-window Tfrm_Main 60 || fail "failed: the main window did not open"
@@ -347,7 +338,7 @@ spoken() {
   wait "$WATCHER" 2>/dev/null || true
   [ "$(alerts failed)" = 'rtf_ResultFailed|Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.|alert' ] ||
     fail "failed: heard $(alerts failed)"
-  finish "$E2E_WORK/failed.rc"
+  close_main failed
 
   # The countdown of 11 s: spoken at its first line (10 s) and at 3 s; the
   # program then ends by itself.

@@ -145,14 +145,8 @@ automate close Tfrm_Debug
 gone Tfrm_Debug
 finish infected
 
-# The worm ended by hand and its file given a second name, which the
-# removal refuses to touch.
-hold_file() {
-  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 50); do worm_running || break; sleep 0.1; done
-  second_name
-}
-start removal-failed hold_file
+# The worm ended by hand and its file refused by the removal.
+start removal-failed refuse_file
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no failure sentence"
 size_is Tfrm_Main rtf_ResultFailed 8 340 329 32
