@@ -205,6 +205,30 @@ hold() {
 }
 release() { touch "$R/release"; wait "$HOLDER" || fail "the holder ended with an error"; }
 
+# refuse: the worm's file made one the removal leaves, so that it ends with
+# status 3. The NT family never touches a file of two names. The 9x family,
+# which has no links, cannot open a held file, nor have it deleted at the
+# restart while WININIT.INI is a folder, and stops there. REFUSED: what the
+# removal of the whole infection leaves; LEFT: what a scan then finds.
+# allow undoes it.
+refuse() {
+  if [ "$MODE" = win98 ]; then
+    mkdir "$WINEPREFIX/drive_c/windows/wininit.ini"
+    hold file 'C:\windows\system32\csrcs.exe' read
+    REFUSED=2111111 LEFT=0111111
+  else
+    ln -f "$WORM_FILE" "$WORM_FILE.second"
+    REFUSED=2122222 LEFT=0100000
+  fi
+}
+allow() {
+  if [ "$MODE" = win98 ]; then
+    release; rmdir "$WINEPREFIX/drive_c/windows/wininit.ini"
+  else
+    rm -f "$WORM_FILE.second"
+  fi
+}
+
 wait_file() {  # wait_file PATH SECONDS
   local i
   for i in $(seq $(( $2 * 10 ))); do [ -s "$1" ] && return 0; sleep 0.1; done
@@ -466,16 +490,16 @@ case_events() {
   expect_event remove 4 2 $'1111111\t2222222\t2' \
     'the log line was not written to C:\no such folder\pc.log: the folder was not found (system error 3)'
   plant
-  hold file 'C:\windows\system32\csrcs.exe' read
+  refuse
   qevent held /remove
-  expect_rc held 3; expect_event held 1 3 $'1111111\t2111111\t3'
-  release
+  expect_rc held 3; expect_event held 1 3 $'1111111\t'"$REFUSED"$'\t3'
+  allow
   # Without the administrator's rights the event is written, and the
   # registry is not asked to take the source.
   wine reg delete "$key" /f >/dev/null 2>&1 || fail "reg delete"
   PROGRAM=$(winpath "$CONSOLE_LIMITED")
   qevent limited /remove
-  expect_rc limited 2; expect_event limited 4 2 $'0111111\t0222222\t2'
+  expect_rc limited 2; expect_event limited 4 2 "$LEFT"$'\t'"${LEFT//1/2}"$'\t2'
   wine reg query "$key" >/dev/null 2>&1 && fail "a program without the rights registered the source"
   done_case
 }
@@ -755,20 +779,12 @@ case_deploy() {
   rm -f "$WORM_FILE.second"
   script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
   [ "$script_rc" = 2 ] || fail "the third start-up ended with $script_rc"
-<<<<<<< HEAD
   expect_log "$log" $'1111111\t2222222\t2' $'1111111\t2122222\t3' $'0100000\t0200000\t2'
-  # The findstr recipe ("findstr /e 3"): a line ends in 3 exactly when its
-  # status is 3.
-  [ "$(grep -c $'3\r$' "$log")" = "$(awk -F'\t' '$6 == "3\r"' "$log" | grep -c '')" ] &&
-    [ "$(grep -c $'3\r$' "$log")" = 1 ] || fail "the findstr pattern does not pick the status 3 runs"
-=======
-  expect_log "$log" $'1111111\t2222222\t2' $'1111111\t2111111\t3' $'0111111\t0222222\t2'
   # The summary recipe over the share's logs: this machine's last run.
   qcmd summary /summary 'S:\logs'
   expect_rc summary 2
-  [ "$(cut -f2- "$R/summary.txt")" = "$COMPUTER"$'\t'"$USER_NAME"$'\t0111111\t0222222\t2' ] ||
+  [ "$(cut -f2- "$R/summary.txt")" = "$COMPUTER"$'\t'"$USER_NAME"$'\t0100000\t0200000\t2' ] ||
     fail "summary: $(cat "$R/summary.txt")"
->>>>>>> main
 
   # The program cannot be started: the script writes a line of its own in
   # the log's six fields and ends with the system's code (9009; a process's
@@ -1004,10 +1020,6 @@ case_native() {
 }
 
 case $CASE in
-<<<<<<< HEAD
-  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog|links|restart|native_file) "case_$CASE" ;;
-=======
-  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog|events|names) "case_$CASE" ;;
->>>>>>> main
+  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog|events|names|links|restart|native_file) "case_$CASE" ;;
   *) fail "unknown case $CASE" ;;
 esac
