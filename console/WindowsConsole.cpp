@@ -73,7 +73,7 @@ void WindowsConsole::UnlockRemovals() { lock_.Release(); }
 
 bool WindowsConsole::AppendLog(const std::string& path, const std::string& line, std::string& error) {
     const LogResult result = AppendToLogFile(path, line + "\r\n");
-    if (!result.ok) error = LogErrorText(AnsiOfUtf8(path), result);
+    if (!result.ok) error = LogErrorText(AnsiOfUtf8(Echoed(path)), result);
     return result.ok;
 }
 

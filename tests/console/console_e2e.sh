@@ -501,6 +501,20 @@ case_log() {
       [ "$(head -1 "$R/device.err")" = "$want" ] || fail "/log '$device': $(head -1 "$R/device.err")"
     done
   done
+  # The object namespace's devices, a pipe on the local machine by its name,
+  # and the superscript ports (the 9x family's code page 1251 here has no
+  # superscript digits). The standard error is in the ANSI code page.
+  local spellings=('\\?\pipe\quellix' '\??\pipe\quellix' '\\?\GLOBALROOT\Device\Null'
+    '\\?\PhysicalDrive0' '\??\PhysicalDrive0' '\\?\C:' '\\?\Volume{0b1c2d3e-0000-0000-0000-100000000000}'
+    '\\localhost\pipe\quellix' '\\?\UNC\localhost\pipe\quellix')
+  [ "$MODE" != win98 ] && spellings+=('COM¹' 'LPT²' 'C:\logs\COM³.log' 'lpt¹.txt')
+  for device in "${spellings[@]}"; do
+    LC_ALL=C.UTF-8 qcmd device /remove /log "$device"
+    expect_rc device 4
+    [ ! -s "$R/device.out" ] || fail "/log '$device': standard output"
+    head -1 "$R/device.err" | grep -q '^QuellixCmd: /log .* names a device, not a file$' ||
+      fail "/log '$device': $(head -1 "$R/device.err")"
+  done
   regdump devices
   expect_registry same planted devices
   expect_untouched "the device names"

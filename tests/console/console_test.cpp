@@ -55,6 +55,16 @@ TEST(ConsoleCommandLine, OptionsInAnyCaseWithEitherPrefix) {
         {{"/log", "C:\\nul\\pc.log"}, false, false, false, false, false, true, "C:\\nul\\pc.log"},
         {{"/log", "COM10.log"}, false, false, false, false, false, true, "COM10.log"},
         {{"/log", "\\\\?\\C:\\logs\\pc.log"}, false, false, false, false, false, true, "\\\\?\\C:\\logs\\pc.log"},
+        // The object namespace's ways to a file: a drive's, a share's and a
+        // volume's path; a share's folder merely named like a pipe.
+        {{"/log", "\\??\\C:\\logs\\pc.log"}, false, false, false, false, false, true, "\\??\\C:\\logs\\pc.log"},
+        {{"/log", "\\\\?\\UNC\\server\\share\\pc.log"}, false, false, false, false, false, true,
+         "\\\\?\\UNC\\server\\share\\pc.log"},
+        {{"/log", "\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\logs\\pc.log"}, false, false, false, false,
+         false, true, "\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\logs\\pc.log"},
+        {{"/log", "\\\\server\\share\\pipe\\pc.log"}, false, false, false, false, false, true,
+         "\\\\server\\share\\pipe\\pc.log"},
+        {{"/log", "COM\xc2\xb9x.log"}, false, false, false, false, false, true, "COM\xc2\xb9x.log"},
         // UTF-8 as the entry passes it: Cyrillic names are files like any.
         {{"/log", "C:\\\xd0\xbb\xd0\xbe\xd0\xb3\\pc.log"}, false, false, false, false, false, true,
          "C:\\\xd0\xbb\xd0\xbe\xd0\xb3\\pc.log"},
@@ -100,6 +110,15 @@ TEST(ConsoleCommandLine, BadLinesSayWhatIsWrong) {
         {{"/log", "/?"}, "/log needs a file name"},
         {{"/log", "a.log", "/log", "b.log"}, "/log given twice"},
         {{"/log", "a.log", "b.log"}, "unexpected argument b.log"},
+        // Control characters are echoed as \xNN: one error is one line, and
+        // no argument prints a line of its own or moves the terminal.
+        {{"/bo\r\n2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2222222\t2"},
+         "unknown option /bo\\x0d\\x0a2026-12-24T10:15:00Z\\x09PC01\\x09SYSTEM\\x091111111\\x092222222\\x092"},
+        {{"x\x1b[2J\x7f"}, "unexpected argument x\\x1b[2J\\x7f"},
+        {{"\xc2\x9b" "2J\xc2\xa0"}, "unexpected argument \\x9b" "2J\xc2\xa0"},
+        {{"/log\n", "a.log"}, "unknown option /log\\x0a"},
+        {{"-LOG\x01", "a.log"}, "unknown option -LOG\\x01"},
+        {{"/log", "\r\nC:\\x\\nul.log"}, "/log \\x0d\\x0aC:\\x\\nul.log names a device, not a file"},
     };
     for (const Case& c : cases) {
         CommandLine line;
@@ -115,7 +134,18 @@ TEST(ConsoleCommandLine, ADeviceIsNoLog) {
     for (const char* device :
          {"NUL", "nul", "CON", "PRN", "AUX", "COM1", "com9", "LPT1", "Lpt9", "NUL.log", "nul.txt.log",
           "C:\\x\\nul.log", "\\\\server\\share\\CON", "D:com1", "logs/aux.log", "nul .log", "NUL:", "CONOUT$",
-          "\\\\.\\PhysicalDrive0", "\\\\.\\C:", "//./pipe/x"}) {
+          "\\\\.\\PhysicalDrive0", "\\\\.\\C:", "//./pipe/x",
+          // The object namespace: a pipe, the root of every device, a physical
+          // drive, a drive and a volume themselves, a device by its name.
+          "\\\\?\\pipe\\N", "\\??\\pipe\\N", "\\\\?\\GLOBALROOT\\Device\\Null", "\\??\\GLOBALROOT\\Device\\Null",
+          "\\\\?\\PhysicalDrive0", "\\??\\PhysicalDrive0", "\\\\?\\C:", "\\\\?\\C:\\", "\\??\\C:",
+          "\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}", "\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\",
+          "\\\\?\\CONIN$", "\\??\\NUL", "//?/pipe/N", "\\\\?\\UNC\\localhost\\pipe\\N", "\\\\?\\UNC",
+          // A pipe or a mailslot on a machine, the local one included.
+          "\\\\localhost\\pipe\\N", "\\\\127.0.0.1\\PIPE\\N", "//server/mailslot/x",
+          // The superscript digits Windows reads as 1, 2 and 3.
+          "COM\xc2\xb9", "com\xc2\xb2", "COM\xc2\xb3", "LPT\xc2\xb9", "lpt\xc2\xb2", "LPT\xc2\xb3", "LPT\xc2\xb2.log",
+          "C:\\logs\\COM\xc2\xb3.txt", "logs/lpt\xc2\xb9"}) {
         CommandLine line;
         std::string error;
         EXPECT_FALSE(ParseCommandLine({"/remove", "/log", device}, line, error)) << device;
