@@ -70,9 +70,9 @@ private:
         return ExitStatus::CouldNotRun;
     }
 
-    // The output, written before the log is tried, then the log line. A log
-    // that cannot take its line costs the run nothing but a line on
-    // standard error.
+    // The log line, then the output, which tells whether the line was
+    // written. A log that cannot take its line costs the run nothing but a
+    // line on standard error.
     ExitStatus Finish(ExitStatus status) {
         run_.status = status;
         if (run_.utcTime.empty()) run_.utcTime = system_.UtcTime();
@@ -80,6 +80,11 @@ private:
         if ((line_.json && !line_.quiet) || line_.log) {
             run_.computer = system_.ComputerName();
             run_.user = system_.UserName();
+        }
+        if (line_.log) {
+            run_.logAsked = true;
+            run_.logged = system_.AppendLog(line_.logFile, LogLine(run_), run_.logError);
+            if (!run_.logged) system_.Err(kProgram + run_.logError);
         }
         if (!line_.quiet) {
             if (line_.json) {
@@ -90,10 +95,6 @@ private:
             }
         }
         system_.Flush();
-        if (line_.log) {
-            std::string error;
-            if (!system_.AppendLog(line_.logFile, LogLine(run_), error)) system_.Err(kProgram + error);
-        }
         return status;
     }
 

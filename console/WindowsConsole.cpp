@@ -57,6 +57,7 @@ std::string WindowsConsole::UserName() { return GetUserNameText(); }
 bool WindowsConsole::LockRemovals(std::string& error) {
     switch (lock_.Acquire()) {
     case RemovalLock::Result::Held:
+        if (!lock_.Warning().empty()) Err("QuellixCmd: " + lock_.Warning());
         return true;
     case RemovalLock::Result::TimedOut:
         error = "another removal is still running; gave up after " + std::to_string(kRemovalWaitMs / 1000) +

@@ -13,6 +13,7 @@
 #include "RemovalLock.h"
 #include "ConsoleOutput.h"
 #include "Json.h"
+#include "LogFile.h"
 #include "QuellixVersion.h"
 #include "Utf8.h"
 
@@ -297,7 +298,7 @@ TEST(ConsoleReport, JsonDocument) {
           "{\"position\":7,\"kind\":\"value\",\"key\":\"HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\Microsoft\\\\Windows "
           "NT\\\\CurrentVersion\\\\Winlogon\",\"value\":\"Shell\",\"view\":\"64\",\"before\":\"found\","
           "\"after\":\"still found\"}]",
-          ",\"signatureBefore\":\"1000001\",\"signatureAfter\":\"2000001\",\"status\":3}"})
+          ",\"signatureBefore\":\"1000001\",\"signatureAfter\":\"2000001\",\"status\":3,\"logged\":null}"})
         EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
     for (char c : json) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << json;
 
@@ -311,7 +312,7 @@ TEST(ConsoleReport, JsonDocument) {
     failed.error = "the scan stopped: Invalid data type for 'cftm'";
     EXPECT_NE(JsonDocument(failed, Same)
                   .find("\"traces\":[],\"signatureBefore\":\"\",\"signatureAfter\":\"\",\"status\":5,"
-                        "\"error\":\"the scan stopped: Invalid data type for 'cftm'\"}"),
+                        "\"error\":\"the scan stopped: Invalid data type for 'cftm'\",\"logged\":null}"),
               std::string::npos);
 }
 
@@ -328,6 +329,20 @@ TEST(ConsoleReport, LogLineFields) {
     odd.computer = "P\tC\r\n";
     odd.user = "\xc8\xe2\xe0\xed";
     EXPECT_EQ(LogLine(odd), "t\tP?C??\t\xc8\xe2\xe0\xed\t0\t0\t0");
+    // One block with its CR LF: an overlong user name is cut, and never in
+    // the middle of a character of a double-byte code page.
+    using quellix::console::kLogBlockMax;
+    RunResult longName = Result("1111111", "2222222", true);
+    longName.user = std::string(600, 'u');
+    EXPECT_EQ(LogLine(longName).size(), kLogBlockMax - 2);
+    EXPECT_EQ(LogLine(longName).substr(LogLine(longName).size() - 19), "u\t1111111\t2222222\t2");
+    const std::string wide = "\x82\xa0\x82\xa2";  // two characters of code page 932
+    longName.user.clear();
+    while (LogLine(longName).size() + wide.size() <= kLogBlockMax - 2) longName.user += "u";
+    longName.user += wide;
+    const std::string cut = LogLine(longName);
+    EXPECT_LE(cut.size(), kLogBlockMax - 2);
+    EXPECT_EQ(cut.substr(cut.size() - 20), "uu\t1111111\t2222222\t2");
 }
 
 TEST(ConsoleRemovalLock, GlobalNameWhereTheSystemHasOne) {
@@ -396,8 +411,8 @@ TEST(ConsoleRun, ScanOnlyChangesNothing) {
     FakeSystem system;
     EXPECT_EQ(RunConsole({"/log", "pc.log"}, probe, system), ExitStatus::Found);
     EXPECT_FALSE(Changed(probe));
-    // No lock; the output is written before the log is tried.
-    EXPECT_EQ(system.events, (std::vector<std::string>{"flush", "append pc.log", "flush"}));
+    // No lock; the log is written before the output, which tells of it.
+    EXPECT_EQ(system.events, (std::vector<std::string>{"append pc.log", "flush", "flush"}));
     ASSERT_EQ(system.out.size(), 8u);
     EXPECT_EQ(system.out[0], kWhat[0] + "\t\tfound");
     EXPECT_EQ(system.out[7], "signature\t1111111");
@@ -412,7 +427,7 @@ TEST(ConsoleRun, RemovalUnderTheLock) {
     EXPECT_EQ(RunConsole({"/remove", "/log", "pc.log"}, probe, system), ExitStatus::Removed);
     // The pause after the kill, and the lock held until the line is logged.
     EXPECT_EQ(system.events,
-              (std::vector<std::string>{"lock", "pause 500", "flush", "append pc.log", "unlock", "flush"}));
+              (std::vector<std::string>{"lock", "pause 500", "append pc.log", "flush", "unlock", "flush"}));
     EXPECT_EQ(system.out.back(), "signature\t1111111\t2222222");
     EXPECT_EQ(system.out[1], "2\tfile\tC:\\windows\\system32\\csrcs.exe\t\tremoved");
     EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2222222\t2"}));
@@ -447,6 +462,32 @@ TEST(ConsoleRun, ALogThatTakesNoLineLeavesTheStatusToTheMachine) {
     }
 }
 
+// The JSON document says whether the line was written, and why not.
+TEST(ConsoleRun, TheDocumentTellsOfTheLogLine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool appendOk;
+        std::string tail;
+    } cases[] = {
+        {{"/json"}, true, ",\"status\":1,\"logged\":null}"},
+        {{"/json", "/log", "x.log"}, true, ",\"status\":1,\"logged\":true}"},
+        {{"/remove", "/json", "/log", "x.log"}, false,
+         ",\"status\":2,\"logged\":false,\"logError\":\"the log line was not written to x.log: the disk is full "
+         "(system error 112)\"}"},
+    };
+    for (const Case& c : cases) {
+        FakeProbe probe;
+        Infect(probe);
+        FakeSystem system;
+        system.appendOk = c.appendOk;
+        RunConsole(c.args, probe, system);
+        ASSERT_EQ(system.out.size(), 1u);
+        const std::string& json = system.out[0];
+        EXPECT_EQ(json.substr(json.size() - std::min(json.size(), c.tail.size())), c.tail)
+            << testing::PrintToString(c.args);
+    }
+}
+
 TEST(ConsoleRun, QuietJsonVersionAndUsage) {
     struct Case {
         std::vector<std::string> args;
@@ -473,7 +514,7 @@ TEST(ConsoleRun, QuietJsonVersionAndUsage) {
         if (c.out == std::vector<std::string>{"json"}) {
             ASSERT_EQ(system.out.size(), 1u) << shown;
             EXPECT_EQ(system.out[0].front(), '{') << shown;
-            EXPECT_NE(system.out[0].find("\"status\":1}"), std::string::npos) << system.out[0];
+            EXPECT_NE(system.out[0].find("\"status\":1,\"logged\":null}"), std::string::npos) << system.out[0];
         } else {
             EXPECT_EQ(system.out, c.out) << shown;
         }
@@ -514,14 +555,14 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
         std::string error;
     } cases[] = {
         {"another removal holds the lock", {"/remove", "/log", "x.log"},
-         [](FakeProbe&, FakeSystem& s) { s.lockOk = false; }, {"lock", "flush", "append x.log", "flush"},
+         [](FakeProbe&, FakeSystem& s) { s.lockOk = false; }, {"lock", "append x.log", "flush", "flush"},
          "QuellixCmd: another removal is still running"},
         {"a trace value of another type stops the scan", {"/remove", "/log", "x.log"},
          [](FakeProbe& p, FakeSystem&) {
              p.throwAt = "equals:cftm";
              p.throwText = "Invalid data type for 'cftm'";
          },
-         {"lock", "flush", "append x.log", "unlock", "flush"},
+         {"lock", "append x.log", "flush", "unlock", "flush"},
          "QuellixCmd: the scan stopped: Invalid data type for 'cftm'"},
     };
     for (const Case& c : cases) {
@@ -547,7 +588,8 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
     json.lockOk = false;
     EXPECT_EQ(RunConsole({"/remove", "/json"}, probe, json), ExitStatus::CouldNotRun);
     ASSERT_EQ(json.out.size(), 1u);
-    EXPECT_NE(json.out[0].find("\"status\":5,\"error\":\"another removal is still running\"}"), std::string::npos)
+    EXPECT_NE(json.out[0].find("\"status\":5,\"error\":\"another removal is still running\",\"logged\":null}"),
+              std::string::npos)
         << json.out[0];
 }
 

@@ -134,6 +134,41 @@ TEST_F(ConsoleLogFile, WaitsForAnotherWriterAndGivesUpInTime) {
     EXPECT_EQ(Read(), "before\r\nbeside a reader\r\nafter the wait\r\n");
 }
 
+// Another name of another file is never the log: the line would land in
+// the file behind it. The victim keeps its bytes.
+TEST_F(ConsoleLogFile, AHardLinkIsRefused) {
+    const std::string victim = dir_ + "\\report.doc";
+    {
+        std::ofstream out(victim, std::ios::binary);
+        out << "the document";
+    }
+    ASSERT_TRUE(CreateHardLinkA(path_.c_str(), victim.c_str(), nullptr));
+    const LogResult result = AppendToLogFile(path_, "line\r\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.moreNames);
+    EXPECT_FALSE(result.busy);
+    EXPECT_EQ(LogErrorText(path_, result), "the log line was not written to " + path_ +
+                                               ": it has more than one name (a hard link), which the log never "
+                                               "writes through");
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "the document");
+    in.close();
+    DeleteFileA(victim.c_str());
+}
+
+// Other writers that share writing, as every run does, are not waited for:
+// each line is appended whole beside them.
+TEST_F(ConsoleLogFile, WritersThatShareWritingAreNotWaitedFor) {
+    HANDLE other = Hold(FILE_APPEND_DATA | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(other, "other\r\n", 7, &written, nullptr));
+    EXPECT_TRUE(AppendToLogFile(path_, "mine\r\n", 0).ok);
+    ASSERT_TRUE(WriteFile(other, "other\r\n", 7, &written, nullptr));
+    CloseHandle(other);
+    EXPECT_EQ(Read(), "other\r\nmine\r\nother\r\n");
+}
+
 // Many writers at once: every line arrives whole, none is lost.
 TEST_F(ConsoleLogFile, ConcurrentWritersNeverInterleave) {
     constexpr int kWriters = 8, kLines = 25;
