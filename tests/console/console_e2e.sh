@@ -16,10 +16,14 @@
 #                 nothing scanned, logged or changed; /? prints the usage
 #                 (with /quiet too), /version the version
 #   concurrent    two removals at once run one after the other; a removal
-#                 waits while another holds the lock
+#                 waits while another holds the lock; a mutex of the lock's
+#                 name taken first by another program (an ordinary user's
+#                 restricted token, a plain one, one that shuts others out)
+#                 makes no removal wait
 #   lock_timeout  a lock held for over a minute: status 5, nothing changed
 #   log           every log target that cannot take a line (each device
-#                 name, a folder, no folder, no drive, a wildcard, a file
+#                 name and object-namespace path, a folder, no folder, no
+#                 drive, a wildcard, a hard link, a link to nothing, a file
 #                 held by a reader, a full disk, a read-only disk) with a
 #                 scan and a removal: devices are status 4 before anything is
 #                 done, the rest end with the machine's status and one line
@@ -34,6 +38,8 @@
 #                 nothing else in either view changes
 #   watchdog      a program writes Run\cftm back the moment it is deleted:
 #                 status 3 with that line "still found", signature 2222122
+#   wave          500 runs at once on one log with every append slowed to
+#                 50 ms: every run's line, whole
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
 #                 standing in for the share, including a start that fails;
 #                 the PsExec wrapper with a stand-in PsExec, its worst status
@@ -166,14 +172,21 @@ expect_untouched() {
   [ -e "$WORM_FILE" ] || fail "$1: the worm's file is gone"
 }
 
-# hold KIND TARGET [SHARE]: the helper holds a file or the lock until release.
+# hold file PATH SHARE | hold lock | hold mutex NAME [HOW]: the helper holds
+# a file, the removal lock as a run takes it, or a mutex of any name made as
+# another program would (HOW: restricted, shut) until release.
 hold() {
   rm -f "$R/held" "$R/release"
-  if [ "$1" = file ]; then
-    wine "$CONSOLE_HELPER" hold-file "$2" "$3" "$(winpath "$R/held")" "$(winpath "$R/release")" &
-  else
-    wine "$CONSOLE_HELPER" hold-mutex "$2" "$(winpath "$R/held")" "$(winpath "$R/release")" &
-  fi
+  case $1 in
+    file) wine "$CONSOLE_HELPER" hold-file "$2" "$3" "$(winpath "$R/held")" "$(winpath "$R/release")" & ;;
+    # The 9x family's lock is the plain mutex; the helper runs as NT.
+    lock) if [ "$MODE" = win98 ]; then
+            wine "$CONSOLE_HELPER" hold-mutex "$LOCK_NAME" "$(winpath "$R/held")" "$(winpath "$R/release")" &
+          else
+            wine "$CONSOLE_HELPER" hold-lock "$(winpath "$R/held")" "$(winpath "$R/release")" &
+          fi ;;
+    *) wine "$CONSOLE_HELPER" hold-mutex "$2" "$(winpath "$R/held")" "$(winpath "$R/release")" ${3:+"$3"} & ;;
+  esac
   HOLDER=$!
   for _ in $(seq 100); do [ -e "$R/held" ] && return 0; sleep 0.1; done
   fail "the helper did not take hold of $2"
@@ -426,7 +439,7 @@ case_concurrent() {
 
   # While another holds the lock, a removal waits and changes nothing.
   plant
-  hold mutex "$LOCK_NAME"
+  hold lock
   qcmd_bg waiting /remove /log "$log"
   sleep 3
   [ ! -e "$R/waiting.rc" ] || fail "the removal did not wait for the lock (status $(cat "$R/waiting.rc"))"
@@ -435,13 +448,32 @@ case_concurrent() {
   wait_file "$R/waiting.rc" 30
   [ "$(cat "$R/waiting.rc")" = 2 ] || fail "after the lock was let go: status $(cat "$R/waiting.rc")"
   worm_ended || fail "after the wait the worm's process still runs"
+
+  # Programs that take the lock's name first (an ordinary user's, as a worm
+  # would, and a plain one): the removal does not wait for them, and says so.
+  # The 9x family has no owners to tell them apart.
+  if [ "$MODE" != win98 ]; then
+    local how
+    for how in restricted plain shut; do
+      plant
+      hold mutex "$LOCK_NAME" "${how/plain/}"
+      local start=$SECONDS
+      qcmd "squatter_$how" /remove /log "$log"
+      expect_rc "squatter_$how" 2
+      (( SECONDS - start < 30 )) || fail "squatter_$how: the removal waited $((SECONDS - start)) s"
+      grep -qx "QuellixCmd: the removal lock's name Global.QuellixCmd.Removal is held by .*: it counts as free" \
+        "$R/squatter_$how.err" || fail "squatter_$how: standard error: $(cat "$R/squatter_$how.err")"
+      worm_ended || fail "squatter_$how: the worm's process still runs"
+      release
+    done
+  fi
   done_case
 }
 
 case_lock_timeout() {
   console_prefix
   plant
-  hold mutex "$LOCK_NAME"
+  hold lock
   local start=$SECONDS
   qcmd timeout /remove /log 'C:\logs\pc.log'
   expect_rc timeout 5
@@ -512,7 +544,7 @@ case_log() {
     LC_ALL=C.UTF-8 qcmd device /remove /log "$device"
     expect_rc device 4
     [ ! -s "$R/device.out" ] || fail "/log '$device': standard output"
-    head -1 "$R/device.err" | grep -q '^QuellixCmd: /log .* names a device, not a file$' ||
+    head -1 "$R/device.err" | LC_ALL=C grep -aq '^QuellixCmd: /log .* names a device, not a file$' ||
       fail "/log '$device': $(head -1 "$R/device.err")"
   done
   regdump devices
@@ -529,6 +561,28 @@ case_log() {
     log_run "wildcard_$where" 'C:\logs\*.log: the name is not valid (system error 123)' $flag /log 'C:\logs\*.log'
   done
   [ -z "$(ls "$WINEPREFIX/drive_c/logs")" ] || fail "a log that could not be written left a file: $(ls "$WINEPREFIX/drive_c/logs")"
+
+  # A link as the log, planted where the log goes: a second name of
+  # another file, and a link to a file that is not there. Neither is
+  # written through, and no file is made. (Wine shows a symbolic link to a
+  # file as that file itself, so a link to an existing file with one name
+  # cannot be made here.) The 9x family has no links.
+  if [ "$MODE" != win98 ]; then
+    local victim=$W/victim.doc
+    printf 'the document' >"$victim"
+    ln "$victim" "$WINEPREFIX/drive_c/logs/hard.log"
+    ln -s "$W/nowhere.doc" "$WINEPREFIX/drive_c/logs/dangling.log"
+    for where in scan remove; do
+      local flag=; [ $where = remove ] && flag=/remove
+      log_run "hard_$where" 'C:\logs\hard.log: it has more than one name (a hard link), which the log never writes through' \
+        $flag /log 'C:\logs\hard.log'
+      log_run "dangling_$where" 'C:\logs\dangling.log: it is a link (a symbolic link or a junction), which the log never follows' \
+        $flag /log 'C:\logs\dangling.log'
+    done
+    [ "$(cat "$victim")" = 'the document' ] || fail "the hard link's other file changed: $(cat -A "$victim")"
+    [ ! -e "$W/nowhere.doc" ] || fail "the dangling link's target was made"
+    rm -f "$WINEPREFIX/drive_c/logs/hard.log" "$WINEPREFIX/drive_c/logs/dangling.log" "$victim"
+  fi
 
   # A spreadsheet has the fleet's log open, reading, and lets nobody write:
   # the run waits the ten seconds for it and then goes on without the line.
@@ -591,12 +645,18 @@ case_log() {
   # once each add one whole line.
   mkdir -p "$W/share/logs" "$WINEPREFIX/dosdevices/unc/fileserver"
   ln -sfn "$W/share" "$WINEPREFIX/dosdevices/unc/fileserver/quellix\$"
-  local i
+  # Wine appends in two steps that writers can meet between; the test build
+  # appends as Windows' file systems do (see case_wave).
+  mkdir -p "$WINEPREFIX/drive_c/Quellix/appends"
+  cp "$CONSOLE_APPENDS" "$WINEPREFIX/drive_c/Quellix/appends/QuellixCmd.exe"
+  local i program=$PROGRAM
+  PROGRAM='C:\Quellix\appends\QuellixCmd.exe'
   for i in $(seq 12); do qcmd_bg "share$i" /log '\\fileserver\quellix$\logs\fleet.log' /quiet; done
   for i in $(seq 12); do wait_file "$R/share$i.rc" 120; [ "$(cat "$R/share$i.rc")" = 0 ] || fail "share$i: status $(cat "$R/share$i.rc")"; done
   local lines=()
   for i in $(seq 12); do lines+=($'0000000\t0000000\t0'); done
   expect_log "$W/share/logs/fleet.log" "${lines[@]}"
+  PROGRAM=$program
   rm -rf "$W/share"
   done_case
 }
@@ -748,7 +808,24 @@ case_native() {
   done_case
 }
 
+# A logon wave: 500 runs at once on one log, each append held 50 ms as on
+# a busy file server (the test build of the program, whose one write is
+# slowed). No run waits for another's append, so every line arrives, whole.
+case_wave() {
+  console_prefix
+  mkdir -p "$WINEPREFIX/drive_c/Quellix/appends"
+  cp "$CONSOLE_APPENDS" "$WINEPREFIX/drive_c/Quellix/appends/QuellixCmd.exe"
+  local n=500 i
+  QUELLIX_TEST_APPEND_MS=50 wine "$CONSOLE_HELPER" wave $n 'C:\Quellix\appends\QuellixCmd.exe' \
+    /log 'C:\logs\wave.log' /quiet >"$R/wave.out" 2>"$R/wave.err" || fail "the wave: $(cat "$R/wave.err")"
+  [ "$(tr -d '\r' <"$R/wave.out")" = "0 $n" ] || fail "the wave's statuses: $(tr '\r\n' '  ' <"$R/wave.out")"
+  local lines=()
+  for i in $(seq $n); do lines+=($'0000000\t0000000\t0'); done
+  expect_log "$WINEPREFIX/drive_c/logs/wave.log" "${lines[@]}"
+  done_case
+}
+
 case $CASE in
-  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog) "case_$CASE" ;;
+  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog|wave) "case_$CASE" ;;
   *) fail "unknown case $CASE" ;;
 esac
