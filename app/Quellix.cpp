@@ -10,6 +10,7 @@
 #include "Application.h"
 #include "conHTMLHelp.h"
 #include "Elevation.h"
+#include "HelpRequest.h"
 #include "Main.h"
 #include "Service.h"
 #include "Settings.h"
@@ -74,6 +75,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         .startAsAdministrator = [](const std::string& path,
                                    HWND owner) { return StartAsAdministrator(path, owner); },
         .onShown = BenchReadySignal(),
+        .openHelp = RequestHelpTopic,
     };
     ui::App().CreateForm<Tfrm_Main>(probe, services);
     ui::App().Run();

@@ -24,7 +24,14 @@ const char* BeforeWord(const RunResult& run, int position) {
 const char* AfterWord(const RunResult& run, int position) {
     if (!run.removeAsked) return BeforeWord(run, position);
     if (IsFoundAt(run.after, position)) return "still found";
-    return At(run.after, position) == static_cast<char>(TraceState::Removed) ? "removed" : "absent";
+    switch (static_cast<TraceState>(At(run.after, position))) {
+    case TraceState::Removed:
+        return "removed";
+    case TraceState::Pending:
+        return "pending";
+    default:
+        return "absent";
+    }
 }
 
 // What the trace is, as the text line gives it: the subject's fields joined
@@ -49,7 +56,8 @@ std::string Field(std::string text) {
 ExitStatus StatusOf(const std::string& before, const std::string& after, bool removeAsked) {
     if (!AnyFound(before)) return ExitStatus::NoTrace;
     if (!removeAsked) return ExitStatus::Found;
-    return AnyFound(after) ? ExitStatus::StillFound : ExitStatus::Removed;
+    if (AnyFound(after)) return ExitStatus::StillFound;
+    return AnyPending(after) ? ExitStatus::RestartNeeded : ExitStatus::Removed;
 }
 
 std::vector<std::string> TraceLines(const RunResult& run) {
@@ -86,6 +94,7 @@ std::string JsonDocument(const RunResult& run, const std::function<std::string(c
         }
     }
     json += "],\"signatureBefore\":" + JsonString(run.before) + ",\"signatureAfter\":" + JsonString(run.after) +
+            ",\"restart\":" + (AnyPending(run.after) ? "true" : "false") +
             ",\"status\":" + std::to_string(static_cast<int>(run.status));
     if (!run.error.empty()) json += ",\"error\":" + text(run.error);
     json += std::string(",\"logged\":") + (!run.logAsked ? "null" : run.logged ? "true" : "false");
@@ -147,6 +156,8 @@ std::vector<std::string> UsageLines() {
         "  4  bad command line; nothing was scanned or changed",
         "  5  could not run (another removal held the lock for over a minute, or",
         "     the scan stopped); nothing was changed",
+        "  6  every trace found was removed or is pending (removed when Windows",
+        "     starts next); a restart is needed",
     };
 }
 

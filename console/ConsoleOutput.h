@@ -7,18 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "ExitStatus.h"
 #include "Traces.h"
 
 namespace quellix::console {
-
-enum class ExitStatus : int {
-    NoTrace = 0,         // no trace was found
-    Found = 1,           // traces were found, nothing was changed (no /remove)
-    Removed = 2,         // every trace found was removed
-    StillFound = 3,      // after /remove a trace is still there
-    BadCommandLine = 4,  // nothing was scanned or changed
-    CouldNotRun = 5,     // the lock was held too long or the scan stopped; nothing was changed
-};
 
 // The status of a run that scanned: before is the scan's signature, after
 // the removal's (the same as before without /remove).
@@ -51,7 +43,8 @@ struct RunResult {
 // kind ("process", "file", "value"), what it is (the process name; the file's
 // full path; the key under HKEY_LOCAL_MACHINE and the value name as
 // KEY\name), the view ("64" for the native view, else empty) and its state:
-// "absent" or "found", and after /remove "absent", "removed" or "still found".
+// "absent" or "found", and after /remove "absent", "removed", "pending" (removed
+// at the next restart) or "still found".
 std::vector<std::string> TraceLines(const RunResult& run);
 
 // "signature", the signature before and, after /remove, the signature after.

@@ -2,7 +2,8 @@
 # PowerShell 5.1, run as SYSTEM when quellix-detect.ps1 found a trace.
 # It removes every trace with QuellixCmd.exe /remove and appends the run's
 # line to a log on the machine:
-#   exit 0  QuellixCmd ended with status 2: every trace found was removed
+#   exit 0  QuellixCmd ended with status 2: every trace found was removed;
+#           or 6: removed, the rest when Windows restarts, which it says
 #   exit 1  anything else (3: a trace is still there, 5: it could not run,
 #           0: nothing was found any more, or the program is missing)
 # Intune runs the detection again afterwards and reports what it sees then.
@@ -22,6 +23,7 @@ try {
 } catch {
     $summary = 'no JSON document'
 }
+if ($status -eq 6) { $summary += '; a restart is needed to finish the removal' }
 Write-Output "QuellixCmd /remove ended with status ${status}: $summary"
-if ($status -eq 2) { exit 0 }
+if ($status -eq 2 -or $status -eq 6) { exit 0 }
 exit 1

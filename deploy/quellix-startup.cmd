@@ -26,9 +26,11 @@ set CODE=9009
 if not exist "%SHARE%\QuellixCmd.exe" goto notstarted
 "%SHARE%\QuellixCmd.exe" /remove /quiet /log "%LOG%"
 set CODE=%ERRORLEVEL%
-rem The program's own statuses are 0 to 5; anything else came from the
-rem system: it did not start, or did not end by itself.
-if %CODE% GEQ 0 if %CODE% LEQ 5 exit /b %CODE%
+rem The program's own statuses are 0 to 6; anything else came from the
+rem system: it did not start, or did not end by itself. 6 says that a file
+rem is deleted when Windows starts next; the program has logged it, and
+rem this script's run at that start scans again and finishes the job.
+if %CODE% GEQ 0 if %CODE% LEQ 6 exit /b %CODE%
 :notstarted
 set "TAB=	"
 set "LINE=%DATE% %TIME%%TAB%%COMPUTERNAME%%TAB%%USERNAME%%TAB%could not start%TAB%%TAB%%CODE%"

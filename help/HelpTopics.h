@@ -6,6 +6,7 @@
 // here and from the traces' fixture, compares them with the compiled file's
 // map and looks at each page's title.
 #include <cstdint>
+#include <functional>
 
 namespace quellix {
 
@@ -14,8 +15,8 @@ enum HelpTopic : int32_t {
     kTopicSettings = 16,               // settings.htm
 };
 
-// Points the application at the help file beside the program (looked up
-// afresh, so a moved or missing file is seen) and asks for topic.
-void OpenHelpTopic(int32_t topic);
+// What a help link calls: the entry hands the windows one that opens the
+// help file at topic; empty: the link does nothing.
+using OpenHelp = std::function<void(int32_t topic)>;
 
 }  // namespace quellix

@@ -17,9 +17,10 @@
 //     goes: clear the help event (so no handler remains), then free it:
 //       ui::App().SetOnHelp(nullptr);
 //       delete help;
-// Each link sets the help file name right before its request and asks for
-// its topic: ui::App().SetHelpFile(quellix::HelpFilePath());
-//            ui::App().HelpContext(topic);
+// Each link calls what the entry handed its window (HelpTopics.h), which
+// sets the help file name right before the request and asks for the topic:
+//   ui::App().SetHelpFile(quellix::HelpFilePath());
+//   ui::App().HelpContext(topic);
 #pragma once
 
 #include <windows.h>

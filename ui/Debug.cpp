@@ -1,5 +1,7 @@
 #include "Debug.h"
 
+#include <vector>
+
 #include "Application.h"
 #include "ArtIds.h"
 #include "Look.h"
@@ -24,12 +26,56 @@ using ui::CreateArgs;
 constexpr int kRegistryButtonsTop = 160;
 constexpr int kRegistryButtonStep = 32;
 
-// A registry button's caption: its lead, the value name, the access key marked.
-std::string RegEditCaption(int position, const char* valueName) {
-    const texts::TraceTexts& words = texts::OfTrace(position);
-    std::string caption = words.regEditLead + std::string(valueName);
-    caption.insert(words.regEditAccessAt, "&");
-    return caption;
+// A registry key as its button names it: the part below CurrentVersion,
+// without the Policies level ("Run", "Explorer\\Run", "Winlogon").
+std::string ShownKeyName(const std::string& key) {
+    std::string name = key;
+    const std::string below = "CurrentVersion\\";
+    if (const size_t at = name.rfind(below); at != std::string::npos) name.erase(0, at + below.size());
+    const std::string policies = "Policies\\";
+    if (name.compare(0, policies.size(), policies) == 0) name.erase(0, policies.size());
+    return name;
+}
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char Folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Where in `words` the access key goes: the first letter that starts a word
+// (the first, or a capital) and that no earlier button took, else the first
+// letter not taken; npos when every letter is taken.
+size_t FreeLetterIn(const std::string& words, const std::string& taken) {
+    auto free = [&](size_t i) { return IsLetter(words[i]) && taken.find(Folded(words[i])) == std::string::npos; };
+    for (size_t i = 0; i < words.size(); ++i)
+        if (free(i) && (i == 0 || (words[i] >= 'A' && words[i] <= 'Z'))) return i;
+    for (size_t i = 0; i < words.size(); ++i)
+        if (free(i)) return i;
+    return std::string::npos;
+}
+
+// The registry buttons' captions, in trace order, each with its access key
+// marked: taken from what tells the button apart, the value name when
+// another button shows the same key, else the key's name.
+std::vector<std::string> RegEditCaptions() {
+    std::vector<const Trace*> registry;
+    for (const Trace& trace : kTraces)
+        if (trace.key) registry.push_back(&trace);
+    std::vector<std::string> captions;
+    std::string taken;
+    for (const Trace* trace : registry) {
+        const std::string keyName = ShownKeyName(trace->key);
+        bool keyShared = false;
+        for (const Trace* other : registry)
+            keyShared |= other != trace && ShownKeyName(other->key) == keyName;
+        std::string caption = texts::RegEditCaption(keyName, trace->valueName);
+        const std::string part = keyShared ? std::string(trace->valueName) : keyName;
+        const size_t partAt = keyShared ? caption.rfind(part) : caption.find(part);
+        if (const size_t at = FreeLetterIn(part, taken); at != std::string::npos) {
+            taken += Folded(part[at]);
+            caption.insert(partAt + at, "&");
+        }
+        captions.push_back(std::move(caption));
+    }
+    return captions;
 }
 
 // The typed signature: one optional digit per trace.
@@ -107,13 +153,15 @@ void Tfrm_Debug::EnableSteps(bool enabled) {
 
 void Tfrm_Debug::CreateRegistryButtons() {
     const ui::SpeedButtonOptions link{.link = true, .takesFocus = true};
+    const std::vector<std::string> captions = RegEditCaptions();
+    size_t next = 0;
     int top = kRegistryButtonsTop;
     for (const Trace& trace : kTraces) {
         if (!trace.key) continue;
         const int position = trace.position;
         regEditButtons_[position - 1] = Add<ui::SpeedButton>(
             CreateArgs{.name = "btn_RegEdit" + std::to_string(position), .left = 8, .top = top, .width = 145,
-                       .height = 22, .text = RegEditCaption(position, trace.valueName),
+                       .height = 22, .text = captions[next++],
                        .onClick = [this, position] { OpenRegEdit(position); }},
             link);
         top += kRegistryButtonStep;

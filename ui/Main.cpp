@@ -11,6 +11,7 @@
 #include "Error.h"
 #include "HelpTopics.h"
 #include "Look.h"
+#include "MainRows.h"
 #include "Options.h"
 #include "Signature.h"
 #include "Texts.h"
@@ -31,17 +32,13 @@ using look::kWhite;
 // The seconds left at which the countdown is spoken again after its first line.
 constexpr int32_t kCountdownSpokenAt[] = {10, 3};
 
-// The result rows, one per trace, 40 apart from 48 down; the closing
-// sentences, the countdown and the removal button sit under the last row,
-// and the panels end under them.
-constexpr int kRowTop = 48;
-constexpr int kRowStep = 40;
-constexpr int RowTop(int n) { return kRowTop + kRowStep * (n - 1); }
-constexpr int kRowHeight = 32;
-constexpr int kTallRowHeight = 49;  // three lines
-constexpr int kBottomTop = RowTop(kTraceCount + 1) + 16;  // the closing sentence and the button
-constexpr int kMainPanelHeight = kBottomTop + 35;
-constexpr int kToolBarHeight = 44;
+// The rows' places, which the tests take from the same rule.
+using main_rows::RowTop;
+constexpr int kRowHeight = main_rows::kHeight;
+constexpr int kTallRowHeight = main_rows::kTallHeight;
+constexpr int kBottomTop = main_rows::BottomTop(kTraceCount);  // the closing sentence and the button
+constexpr int kMainPanelHeight = main_rows::PanelHeight(kTraceCount);
+constexpr int kToolBarHeight = main_rows::kToolBarHeight;
 // The user panel: its rows 16 apart from 40 down, the facts from 104 to two
 // pixels before its edge, 5 pixels under the last row.
 constexpr int kFactRoom = 198 - 104 - 2;
@@ -244,22 +241,22 @@ void Tfrm_Main::CreateMainPanel() {
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].rtf_StatusOff = Add<ui::RichLabel>(
             CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOff" + std::to_string(n), .left = 48, .top = RowTop(n),
-                       .width = 100, .height = texts::OfTrace(n).tallOff ? kTallRowHeight : kRowHeight,
+                       .width = 100, .height = texts::OfTrace(TraceAt(n)).tallOff ? kTallRowHeight : kRowHeight,
                        .visible = false},
-            ui::RichLabelOptions{.runs = texts::OfTrace(n).off});
+            ui::RichLabelOptions{.runs = texts::OfTrace(TraceAt(n)).off});
     }
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].rtf_StatusOn = Add<ui::RichLabel>(
             CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOn" + std::to_string(n), .left = 152, .top = RowTop(n),
                        .width = 100, .height = kRowHeight, .visible = false, .cursor = ui::Cursor::Hand,
                        .onClick = [this, n] { rtf_StatusOnClick(n); }},
-            ui::RichLabelOptions{.runs = texts::OfTrace(n).on});
+            ui::RichLabelOptions{.runs = texts::OfTrace(TraceAt(n)).on});
     }
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].rtf_StatusDel = Add<ui::RichLabel>(
             CreateArgs{.parent = pnl_Main, .name = "rtf_StatusDel" + std::to_string(n), .left = 272, .top = RowTop(n),
                        .width = 100, .height = kRowHeight, .visible = false},
-            ui::RichLabelOptions{.runs = texts::OfTrace(n).del});
+            ui::RichLabelOptions{.runs = texts::OfTrace(TraceAt(n)).del});
     }
     rtf_Result = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_Main, .name = "rtf_Result", .left = 8, .top = kBottomTop, .width = 329,
@@ -520,7 +517,7 @@ void Tfrm_Main::btn_OptionClick() {
     Timer3->SetEnabled(false);
     lbl_AutoExit->SetText(texts::kAutoExitCancelled);
     // A fresh dialog per opening, freed when its modal showing returns or an error leaves it.
-    const auto dialog = ui::Form::New<Tfrm_Options>();
+    const auto dialog = ui::Form::New<Tfrm_Options>(std::nullopt, services_.openHelp);
     dialog->ShowModal();
 }
 
@@ -535,6 +532,10 @@ uint32_t AutoExitPeriod(int32_t seconds) {
 }
 
 // ---------------------------------------------------------------- help
+
+void Tfrm_Main::OpenHelpTopic(int32_t topic) {
+    if (services_.openHelp) services_.openHelp(topic);
+}
 
 void Tfrm_Main::lbl_IHelpClick() { OpenHelpTopic(kTopicVerdict); }
 

@@ -15,6 +15,7 @@
 #include "FontGuard.h"
 #include "Form.h"
 #include "HeaderBar.h"
+#include "HelpTopics.h"
 #include "HostProbe.h"
 #include "ImageList.h"
 #include "Label.h"
@@ -47,6 +48,9 @@ struct MainServices {
     // Told once the window has been shown and painted with its rows, before
     // the IP address is looked up.
     std::function<void()> onShown;
+    // Opens the help file at a topic: the help links of this window and of
+    // the options dialog.
+    OpenHelp openHelp;
 };
 
 class Tfrm_Main : public ui::Form {
@@ -148,6 +152,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // A help link: what the entry handed the window, if anything.
+    void OpenHelpTopic(int32_t topic);
     void LayOutUserRows();
     void CreateToolBar();
     void CreateServicePanel();

@@ -34,7 +34,7 @@ void Tfrm_Options::ForEachSetting(SettingsValues& values, Fn fn) const {
     fn(*ted_TimeExit, values.autoExit.time);
 }
 
-Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
+Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place, OpenHelp openHelp)
     : Form(ui::FormArgs{.className = "Tfrm_Options",
                         .name = "frm_Options",
                         .caption = texts::kOptionsCaption,
@@ -43,7 +43,8 @@ Tfrm_Options::Tfrm_Options(std::optional<SettingsPlace> place)
                         .position = ui::FormPosition::MainFormCenter,
                         .color = kWhite,
                         .font = kFormFont}),
-      place_(std::move(place)) {
+      place_(std::move(place)),
+      openHelp_(std::move(openHelp)) {
     // The members keep the order of declaration.
     gwh_Title = Add<ui::HeaderBar>(CreateArgs{.name = "gwh_Title", .left = 0, .top = 0, .width = 375, .height = 36,
                                               .text = texts::kOptionsHeader},
@@ -129,6 +130,8 @@ void Tfrm_Options::btn_OkClick() {
 
 void Tfrm_Options::btn_CancelClick() { Close(); }
 
-void Tfrm_Options::lbl_OHelpClick() { OpenHelpTopic(kTopicSettings); }
+void Tfrm_Options::lbl_OHelpClick() {
+    if (openHelp_) openHelp_(kTopicSettings);
+}
 
 }  // namespace quellix

@@ -11,6 +11,7 @@
 #include "Form.h"
 #include "GroupBox.h"
 #include "HeaderBar.h"
+#include "HelpTopics.h"
 #include "Label.h"
 #include "Settings.h"
 #include "SpinEdit.h"
@@ -20,8 +21,8 @@ namespace quellix {
 class Tfrm_Options : public ui::Form {
 public:
     // Without a place, the running program's settings file and autostart
-    // value, looked up at every load and save.
-    explicit Tfrm_Options(std::optional<SettingsPlace> place = std::nullopt);
+    // value, looked up at every load and save. The help link calls openHelp.
+    explicit Tfrm_Options(std::optional<SettingsPlace> place = std::nullopt, OpenHelp openHelp = {});
 
     // The settings file's values into the controls, and back.
     void ShowStoredSettings();
@@ -55,6 +56,7 @@ private:
     void ForEachSetting(SettingsValues& values, Fn fn) const;
 
     std::optional<SettingsPlace> place_;
+    OpenHelp openHelp_;
 };
 
 }  // namespace quellix

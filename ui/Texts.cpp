@@ -22,65 +22,52 @@ Run More() { return {"Подробнее...", false, true, kBlue}; }
 Run Absent(const char* words) { return BoldRun(words, kGreen); }
 Run Removed(const char* words) { return BoldRun(words, kAzure); }
 
-// The four autostart values under Run keys say the same.
-TraceTexts RunValueTexts(const char* regEditLead, size_t regEditAccessAt) {
-    return {
-        .off = {{"Ключей запуска вируса "}, BoldRun("CSRCS.exe"), {" в "}, BoldRun("реестре Windows"), {" "},
-                Absent("не найдено")},
-        .on = {{"В "}, BoldRun("реестре Windows"), {" "}, Found(), {" ключ для автозапуска вируса "},
-               BoldRun("CSRCS.exe"), {" "}, More()},
-        .del = {{"Ключ автозапуска "}, BoldRun("CSRCS.exe"), {" "}, Removed("удален"), {" из "},
-                BoldRun("реестра Windows")},
-        .tallOff = false,
-        .regEditLead = regEditLead,
-        .regEditAccessAt = regEditAccessAt,
-    };
-}
-
-const TraceTexts kTraceTexts[] = {
-    {
-        // the process
-        .off = {{"В памяти "}, Absent("не найден"), {" вирусный процесс "}, BoldRun("CSRCS.exe")},
-        .on = {{"В памяти "}, Found(), {" запущенный вирусный процесс "}, BoldRun("CSRCS.exe"), {" "}, More()},
-        .del = {{"Вирусный процесс "}, BoldRun("CSRCS.exe"), {" "}, Removed("удален"), {" из памяти"}},
-        .tallOff = false,
-        .regEditLead = nullptr,
-        .regEditAccessAt = 0,
-    },
-    {
-        // the file
-        .off = {{"В системном каталоге "}, Absent("не найден"), {" вирусный файл "}, BoldRun("CSRCS.exe")},
-        .on = {{"В системном каталоге "}, BoldRun("system32"), {" "}, Found(), {" скрытый вирусный файл "},
-               BoldRun("CSRCS.exe"), {" "}, More()},
-        .del = {{"Вирусный файл "}, BoldRun("CSRCS.exe"), {" "}, Removed("удален"), {" из системного каталога "},
-                BoldRun("system32")},
-        .tallOff = false,
-        .regEditLead = nullptr,
-        .regEditAccessAt = 0,
-    },
-    // Access keys that clash with no other of the manual window: c, f, R, S, W.
-    RunValueTexts("... Explorer\\Run = ", 19),  // "csrcs"
-    RunValueTexts("... Explorer\\Run = ", 20),  // "cftm": its f
-    RunValueTexts("... Run = ", 4),
-    RunValueTexts("... RunServices= ", 7),
-    {
-        // Shell under Winlogon; two blanks after "найден" and before "Подробнее...", as written
-        .off = {{"Параметра модификации запуска "}, BoldRun("Explorer.exe"), {" вирусом "}, BoldRun("CSRCS.exe"),
-                {" в "}, BoldRun("реестре Windows"), {" "}, Absent("не найдено")},
-        .on = {{"В "}, BoldRun("реестре Windows"), {" "}, Found(), {"  параметр "}, BoldRun("CSRCS.exe"),
-               {" модифицирующий запуск "}, BoldRun("Explorer.exe"), {"  "}, More()},
-        .del = {{"Запуск "}, BoldRun("Explorer.exe"), {" "}, Removed("восстановлен"), {", параметр "},
-                BoldRun("CSRCS.exe"), {" "}, Removed("удален")},
-        .tallOff = true,
-        .regEditLead = "... Winlogon = ",
-        .regEditAccessAt = 4,
-    },
+// One set of sentences per kind of trace.
+const TraceTexts kProcessTexts{
+    .off = {{"В памяти "}, Absent("не найден"), {" вирусный процесс "}, BoldRun("CSRCS.exe")},
+    .on = {{"В памяти "}, Found(), {" запущенный вирусный процесс "}, BoldRun("CSRCS.exe"), {" "}, More()},
+    .del = {{"Вирусный процесс "}, BoldRun("CSRCS.exe"), {" "}, Removed("удален"), {" из памяти"}},
+    .tallOff = false,
 };
-static_assert(std::size(kTraceTexts) == kTraceCount, "one text row per trace");
+const TraceTexts kFileTexts{
+    .off = {{"В системном каталоге "}, Absent("не найден"), {" вирусный файл "}, BoldRun("CSRCS.exe")},
+    .on = {{"В системном каталоге "}, BoldRun("system32"), {" "}, Found(), {" скрытый вирусный файл "},
+           BoldRun("CSRCS.exe"), {" "}, More()},
+    .del = {{"Вирусный файл "}, BoldRun("CSRCS.exe"), {" "}, Removed("удален"), {" из системного каталога "},
+            BoldRun("system32")},
+    .tallOff = false,
+};
+const TraceTexts kRunValueTexts{
+    .off = {{"Ключей запуска вируса "}, BoldRun("CSRCS.exe"), {" в "}, BoldRun("реестре Windows"), {" "},
+            Absent("не найдено")},
+    .on = {{"В "}, BoldRun("реестре Windows"), {" "}, Found(), {" ключ для автозапуска вируса "},
+           BoldRun("CSRCS.exe"), {" "}, More()},
+    .del = {{"Ключ автозапуска "}, BoldRun("CSRCS.exe"), {" "}, Removed("удален"), {" из "},
+            BoldRun("реестра Windows")},
+    .tallOff = false,
+};
+// Shell under Winlogon; two blanks after "найден" and before "Подробнее...", as written.
+const TraceTexts kShellValueTexts{
+    .off = {{"Параметра модификации запуска "}, BoldRun("Explorer.exe"), {" вирусом "}, BoldRun("CSRCS.exe"),
+            {" в "}, BoldRun("реестре Windows"), {" "}, Absent("не найдено")},
+    .on = {{"В "}, BoldRun("реестре Windows"), {" "}, Found(), {"  параметр "}, BoldRun("CSRCS.exe"),
+           {" модифицирующий запуск "}, BoldRun("Explorer.exe"), {"  "}, More()},
+    .del = {{"Запуск "}, BoldRun("Explorer.exe"), {" "}, Removed("восстановлен"), {", параметр "},
+            BoldRun("CSRCS.exe"), {" "}, Removed("удален")},
+    .tallOff = true,
+};
 
 }  // namespace
 
-const TraceTexts& OfTrace(int n) { return kTraceTexts[n - 1]; }
+const TraceTexts& OfTrace(const Trace& trace) {
+    switch (trace.kind) {
+        case TraceKind::Process: return kProcessTexts;
+        case TraceKind::File: return kFileTexts;
+        case TraceKind::RunValue: return kRunValueTexts;
+        case TraceKind::ShellValue: return kShellValueTexts;
+    }
+    return kRunValueTexts;
+}
 
 // ---- the main window
 
@@ -140,6 +127,10 @@ const char* const kSignatureCaption = "&Проверка вирусных мая
 const char* const kShowSignatureHint = "Выполнить";
 const char* const kKillButton = "&Выгрузить из памяти";
 const char* const kDeleteFileButton = "&Удалить файл";
+std::string RegEditCaption(const std::string& keyName, const std::string& valueName) {
+    // RunServices' caption as written, without the blank before "=".
+    return "... " + keyName + (keyName == "RunServices" ? "= " : " = ") + valueName;
+}
 
 // ---- the options dialog
 

@@ -10,26 +10,28 @@
 
 #include "RichLabel.h"
 
+namespace quellix {
+struct Trace;
+}
+
 namespace quellix::texts {
 
 // The texts' code page and character set and the keyboard of their
 // language, handed to the widget layer before any window is made.
 void UseProgramLanguage();
 
-// ---- the result row of each trace, in signature order ----------------------
+// ---- the result row of each trace ------------------------------------------
+// The three sentences are those of the trace's kind: the four autostart
+// values say the same, so a trace of a kind already here needs no words of
+// its own.
 struct TraceTexts {
     std::vector<ui::Run> off;  // absent
     std::vector<ui::Run> on;   // found; ends in the help link's words
     std::vector<ui::Run> del;  // removed
     // The absent sentence takes three lines in its box (the others two).
     bool tallOff;
-    // Registry traces: the manual window's button caption before the value
-    // name, and where in the whole caption its access key's "&" goes.
-    const char* regEditLead;
-    size_t regEditAccessAt;
 };
-// Row n, 1 to kTraceCount.
-const TraceTexts& OfTrace(int n);
+const TraceTexts& OfTrace(const Trace& trace);
 
 // ---- the main window ----------------------------------------------------------
 extern const char* const kProgramName;
@@ -74,6 +76,9 @@ extern const char* const kSignatureCaption;
 extern const char* const kShowSignatureHint;
 extern const char* const kKillButton;
 extern const char* const kDeleteFileButton;
+// A registry button's caption: the key as the user knows it ("Run",
+// "Explorer\\Run") and the value under it.
+std::string RegEditCaption(const std::string& keyName, const std::string& valueName);
 
 // ---- the options dialog -------------------------------------------------------
 extern const char* const kOptionsCaption;

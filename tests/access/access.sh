@@ -56,13 +56,6 @@ wait_read() {
   fail "$2 reads \"$seen\" in field $3, not \"$4\""
 }
 
-finish() {
-  automate close Tfrm_Main
-  [ "$(wait_rc "$1" 30)" = 0 ] || fail "the program did not end with code 0"
-  wineserver -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
-}
-
 # The service column reads the same on any machine but for the host's facts.
 service_column() {
   local option_state=$1
@@ -175,7 +168,7 @@ clean_machine() {
   cut -d'|' -f1 "$E2E_WORK/clean.txt" | diff -u - "$E2E_WORK/walk.txt" >&2 || fail "clean: the walk of the objects differs"
   [ "$(reader describe Tfrm_Main img_About | tr -d '\r')" = 'Сигнатура 0000000' ] ||
     fail "clean: the program picture reads $(reader describe Tfrm_Main img_About)"
-  finish "$E2E_WORK/clean.rc"
+  close_main clean
 }
 
 infected_machine() {
@@ -225,7 +218,7 @@ infected_machine() {
   [ "$(grep -c '^name|img_Indicator|' "$E2E_WORK/events-lf.txt")" = 1 ] || fail "events: the verdict's name changed more than once"
   grep -q '^\(show\|hide\)|img_Indicator|' "$E2E_WORK/events-lf.txt" && fail "events: the verdict was shown or hidden"
   echo "events: $(wc -l <"$E2E_WORK/events-lf.txt") heard during the removal"
-  finish "$E2E_WORK/infected.rc"
+  close_main infected
 }
 
 dialogs() {
@@ -295,7 +288,7 @@ EOF
   worm_running && fail "debug: the worm still runs after the step"
   wait_read Tfrm_Main img_Status1 3 'Удален' 10
   echo "dialogs: driven by default actions"
-  finish "$E2E_WORK/dialogs.rc"
+  close_main dialogs
 }
 
 # watch_for SECONDS NAME: the reader listens to the main window that long, in
@@ -323,7 +316,7 @@ spoken() {
   watch_for 2 quiet
   wait "$WATCHER" 2>/dev/null || true
   [ -z "$(alerts quiet)" ] || fail "quiet: a clean start raised alerts: $(alerts quiet)"
-  finish "$E2E_WORK/quiet.rc"
+  close_main quiet
 
   # Infected, the file held: the blink raises no event over 3 s; the removal
   # leaves the file, and the failure sentence is spoken and has the focus.
@@ -352,7 +345,7 @@ spoken() {
     fail "failed: heard $(alerts failed)"
   kill "$holder" 2>/dev/null || true
   wait "$holder" 2>/dev/null || true
-  finish "$E2E_WORK/failed.rc"
+  close_main failed
 
   # The countdown of 11 s: spoken at its first line (10 s) and at 3 s; the
   # program then ends by itself.

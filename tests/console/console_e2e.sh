@@ -709,14 +709,14 @@ case_deploy() {
   mv "$share/logs.away" "$share/logs"; mv "$share/QuellixCmd.exe.away" "$share/QuellixCmd.exe"
 
   # The PsExec wrapper, with a stand-in PsExec beside it: each machine's
-  # status, and the worst of them as the script's (3 > 5 > 2 > 1 > 0; a
+  # status, and the worst of them as the script's (3 > 5 > 6 > 2 > 1 > 0; a
   # machine PsExec cannot reach counts as 5). "local" runs the real program
   # here, on the planted infection.
   cp "$CONSOLE_SOURCE/deploy/quellix-psexec.cmd" "$share/"
   cp "$CONSOLE_HELPER" "$share/psexec.exe"
   local fleet=$share/logs/fleet.log list expect
   for list in 'pc-0 pc-1:1' 'pc-1 pc-2 pc-0:2' 'pc-2 pc-5 pc-1:5' 'pc-5 pc-3 pc-2:3' 'pc-0 offline:5' \
-      'pc-3 pc-0 pc-5:3' 'pc-0:0' 'pc-4 pc-2:5' 'local pc-0:2'; do
+      'pc-3 pc-0 pc-5:3' 'pc-0:0' 'pc-4 pc-2:5' 'pc-2 pc-6 pc-1:6' 'pc-6 pc-5:5' 'pc-6 pc-3:3' 'local pc-0:2'; do
     expect=${list##*:}
     : >"$share/psexec-calls.txt"
     { echo '# machines of the test'; echo; for name in ${list%:*}; do echo "$name"; done; } | sed 's/$/\r/' >"$share/machines.txt"
@@ -773,8 +773,11 @@ case_deploy() {
   for n in a_clean:0 a_removed:2 a_held:3 a_stopped:5 a_bad:4 a_nolog:2; do
     [ "$(cat "$R/${n%:*}.rc")" = "${n#*:}" ] || fail "${n%:*}: status $(cat "$R/${n%:*}.rc"), expected ${n#*:}"
   done
+  # A run that left a file for the restart, as the program reports it.
+  printf 6 >"$R/a_restart.rc"; : >"$R/a_restart.err"
+  printf '2\tfile\tC:\\windows\\system32\\csrcs.exe\t\tpending\r\nsignature\t1111111\t3322222\r\n' >"$R/a_restart.out"
   python3 "$HERE/check-ansible" "$CONSOLE_SOURCE/deploy/quellix-ansible.yml" "$R" \
-    a_clean=no,no,yes a_removed=yes,no,yes a_held=yes,yes,yes a_stopped=no,yes,yes a_bad=no,yes,no \
+    a_restart=yes,no,yes,yes a_clean=no,no,yes,no a_removed=yes,no,yes,no a_held=yes,yes,yes a_stopped=no,yes,yes a_bad=no,yes,no \
     a_nolog=yes,no,no >&2 || fail "the playbook's conditions"
   # What is read back is this run's line: the log's last one.
   expect_log "$temp/QuellixCmd.log" $'0000000\t0000000\t0' $'1111111\t2222222\t2' $'1111111\t2111111\t3' \

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ConsoleRun.h"
 #include "FakeProbe.h"
 #include "TraceFixture.h"
+#include "TraceSignatures.h"
 #include "RemovalLock.h"
 #include "ConsoleOutput.h"
 #include "Json.h"
@@ -26,6 +28,9 @@ using quellix::console::RunConsole;
 using quellix::testing::FakeProbe;
 using quellix::testing::FixtureTraces;
 using quellix::testing::FixtureValues;
+using namespace quellix::testing;
+using quellix::kProcessTrace;
+using quellix::kShellTrace;
 
 namespace {
 
@@ -204,23 +209,60 @@ TEST(ConsoleText, Utf8BothWaysAndJsonStrings) {
 
 TEST(ConsoleReport, StatusFromTheSignatures) {
     struct Case {
-        const char* before;
-        const char* after;
+        std::string before;
+        std::string after;
         bool remove;
         ExitStatus status;
-    } cases[] = {
-        {"0000000", "0000000", false, ExitStatus::NoTrace},
-        {"0000000", "0000000", true, ExitStatus::NoTrace},
-        {"1111111", "1111111", false, ExitStatus::Found},
-        {"0000001", "0000001", false, ExitStatus::Found},
-        {"1111111", "2222222", true, ExitStatus::Removed},
-        {"1110001", "2220002", true, ExitStatus::Removed},
-        {"1111111", "2111111", true, ExitStatus::StillFound},
-        {"0000001", "0000001", true, ExitStatus::StillFound},
+    };
+    const int csrcs = quellix::kPolicyRunCsrcsTrace;
+    const std::string shell = With({{kShellTrace, '1'}});
+    const Case cases[] = {
+        {Clean(), Clean(), false, ExitStatus::NoTrace},
+        {Clean(), Clean(), true, ExitStatus::NoTrace},
+        {AllFound(), AllFound(), false, ExitStatus::Found},
+        {shell, shell, false, ExitStatus::Found},
+        {AllFound(), AllRemoved(), true, ExitStatus::Removed},
+        {With({{kProcessTrace, '1'}, {2, '1'}, {csrcs, '1'}, {kShellTrace, '1'}}),
+         With({{kProcessTrace, '2'}, {2, '2'}, {csrcs, '2'}, {kShellTrace, '2'}}), true, ExitStatus::Removed},
+        {AllFound(), With(AllFound(), {{kProcessTrace, '2'}}), true, ExitStatus::StillFound},
+        {shell, shell, true, ExitStatus::StillFound},
+        // The file deleted at the next restart, its process with it.
+        {AllFound(), With(AllRemoved(), {{kProcessTrace, '3'}, {2, '3'}}), true, ExitStatus::RestartNeeded},
+        {With({{2, '1'}}), With({{2, '3'}}), true, ExitStatus::RestartNeeded},
+        {AllFound(), With(AllRemoved(), {{kProcessTrace, '3'}, {2, '3'}, {csrcs, '1'}}), true, ExitStatus::StillFound},
     };
     for (const Case& c : cases)
         EXPECT_EQ(quellix::console::StatusOf(c.before, c.after, c.remove), c.status)
             << c.before << " " << c.after << " " << c.remove;
+}
+
+// The fleet's worst: a trace left, then a run that could not be made (any
+// code not the program's counts as one), then a restart still to come.
+TEST(ConsoleReport, TheFleetsWorstStatus) {
+    using quellix::console::StatusRank;
+    using quellix::console::WorstStatus;
+    const std::vector<int> worstFirst = {3, 5, 6, 2, 1, 0};
+    for (size_t i = 0; i + 1 < worstFirst.size(); ++i)
+        EXPECT_GT(StatusRank(worstFirst[i]), StatusRank(worstFirst[i + 1])) << worstFirst[i];
+    struct Case {
+        std::vector<int> statuses;
+        int worst;
+    } cases[] = {
+        {{0, 1, 0}, 1},
+        {{0, 2, 1}, 2},
+        {{2, 6, 0}, 6},
+        {{6, 5, 2}, 5},
+        {{5, 3, 6}, 3},
+        {{0, 4}, 4},
+        {{9009, 5}, 9009},  // of two that rank alike, the first
+        {{3, 9009}, 3},
+    };
+    for (const Case& c : cases) {
+        int worst = c.statuses[0];
+        for (int status : c.statuses) worst = WorstStatus(worst, status);
+        EXPECT_EQ(worst, c.worst) << testing::PrintToString(c.statuses);
+    }
+    EXPECT_EQ(WorstStatus(ExitStatus::RestartNeeded, ExitStatus::Removed), ExitStatus::RestartNeeded);
 }
 
 // Position, kind and what it is (a value as KEY\name), for a Windows
@@ -254,22 +296,29 @@ std::string Same(const std::string& text) { return text; }
 TEST(ConsoleReport, FiveFieldsPerTraceAndTheSignatures) {
     using quellix::console::SignatureLine;
     using quellix::console::TraceLines;
-    // "view state" per trace.
-    const auto lines = [](std::vector<std::string> rest) {
+    // "view state" per trace: fill, but at the positions given.
+    const auto lines = [](const std::string& fill, std::map<int, std::string> at) {
         std::vector<std::string> out;
-        for (size_t i = 0; i < rest.size(); ++i) out.push_back(kWhat[i] + "\t" + rest[i]);
+        for (int p : Positions()) out.push_back(kWhat[static_cast<size_t>(p - 1)] + "\t" + (at.count(p) ? at[p] : fill));
         return out;
     };
-    EXPECT_EQ(TraceLines(Result("1010001", "1010001", false)),
-              lines({"\tfound", "\tabsent", "\tfound", "\tabsent", "\tabsent", "\tabsent", "\tfound"}));
-    RunResult removed = Result("1111110", "2111220", true);
-    removed.nativeView[4] = true;  // Run\cftm in the native view of a 64-bit system
-    EXPECT_EQ(TraceLines(removed), lines({"\tremoved", "\tstill found", "\tstill found", "\tstill found",
-                                          "64\tremoved", "\tremoved", "\tabsent"}));
+    const int csrcs = quellix::kPolicyRunCsrcsTrace, run = quellix::kRunCftmTrace,
+              services = quellix::kRunServicesCftmTrace;
+    const std::string some = With({{kProcessTrace, '1'}, {csrcs, '1'}, {kShellTrace, '1'}});
+    EXPECT_EQ(TraceLines(Result(some, some, false)),
+              lines("\tabsent", {{kProcessTrace, "\tfound"}, {csrcs, "\tfound"}, {kShellTrace, "\tfound"}}));
+    RunResult removed = Result(With(AllFound(), {{kShellTrace, '0'}}),
+                               With(AllFound(), {{kProcessTrace, '2'}, {run, '2'}, {services, '2'}, {kShellTrace, '0'}}), true);
+    removed.nativeView[run - 1] = true;  // Run\cftm in the native view of a 64-bit system
+    EXPECT_EQ(TraceLines(removed), lines("\tstill found", {{kProcessTrace, "\tremoved"}, {run, "64\tremoved"},
+                                                           {services, "\tremoved"}, {kShellTrace, "\tabsent"}}));
+    EXPECT_EQ(TraceLines(Result(With({{kProcessTrace, '1'}, {2, '1'}, {kShellTrace, '1'}}),
+                                With({{kProcessTrace, '3'}, {2, '3'}, {kShellTrace, '2'}}), true)),
+              lines("\tabsent", {{kProcessTrace, "\tpending"}, {2, "\tpending"}, {kShellTrace, "\tremoved"}}));
     for (const auto& line : TraceLines(removed))
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
-    EXPECT_EQ(SignatureLine(Result("1111111", "1111111", false)), "signature\t1111111");
-    EXPECT_EQ(SignatureLine(Result("1111111", "2222222", true)), "signature\t1111111\t2222222");
+    EXPECT_EQ(SignatureLine(Result(AllFound(), AllFound(), false)), "signature\t" + AllFound());
+    EXPECT_EQ(SignatureLine(Result(AllFound(), AllRemoved(), true)), "signature\t" + AllFound() + "\t" + AllRemoved());
     // Everything a script reads is plain ASCII.
     for (const auto& line : quellix::console::UsageLines())
         for (char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << line;
@@ -278,8 +327,10 @@ TEST(ConsoleReport, FiveFieldsPerTraceAndTheSignatures) {
 
 TEST(ConsoleReport, JsonDocument) {
     using quellix::console::JsonDocument;
-    RunResult run = Result("1000001", "2000001", true);
-    run.nativeView[6] = true;
+    const std::string before = With({{kProcessTrace, '1'}, {kShellTrace, '1'}});
+    const std::string after = With({{kProcessTrace, '2'}, {kShellTrace, '1'}});
+    RunResult run = Result(before, after, true);
+    run.nativeView[kShellTrace - 1] = true;
     run.computer = "\xcf\xca";  // "ПК" in code page 1251, as the system gives it
     const auto cp1251 = [](const std::string& ansi) {
         return ansi == "\xcf\xca" ? std::string("\xd0\x9f\xd0\x9a") : ansi;
@@ -290,35 +341,46 @@ TEST(ConsoleReport, JsonDocument) {
                          0),
               0u)
         << json;
-    for (const char* part :
-         {"{\"position\":1,\"kind\":\"process\",\"name\":\"csrcs.exe\",\"view\":null,\"before\":\"found\","
+    for (const std::string& part : std::vector<std::string>{
+          "{\"position\":1,\"kind\":\"process\",\"name\":\"csrcs.exe\",\"view\":null,\"before\":\"found\","
           "\"after\":\"removed\"}",
           "{\"position\":2,\"kind\":\"file\",\"path\":\"D:\\\\WINNT\\\\system32\\\\csrcs.exe\",\"view\":null,"
           "\"before\":\"absent\",\"after\":\"absent\"}",
-          "{\"position\":7,\"kind\":\"value\",\"key\":\"HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\Microsoft\\\\Windows "
+          "{\"position\":" + std::to_string(kShellTrace) +
+              ",\"kind\":\"value\",\"key\":\"HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\Microsoft\\\\Windows "
           "NT\\\\CurrentVersion\\\\Winlogon\",\"value\":\"Shell\",\"view\":\"64\",\"before\":\"found\","
-          "\"after\":\"still found\"}]",
-          ",\"signatureBefore\":\"1000001\",\"signatureAfter\":\"2000001\",\"status\":3,\"logged\":null}"})
+          "\"after\":\"still found\"}",
+          "],\"signatureBefore\":\"" + before + "\",\"signatureAfter\":\"" + after +
+              "\",\"restart\":false,\"status\":3,\"logged\":null}"})
         EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
     for (char c : json) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << json;
 
     // Without /remove the state after is the state found; a run that could
     // not scan has no traces and says why.
-    EXPECT_NE(JsonDocument(Result("1000000", "1000000", false), Same)
+    EXPECT_NE(JsonDocument(Result(With({{kProcessTrace, '1'}}), With({{kProcessTrace, '1'}}), false), Same)
                   .find("\"name\":\"csrcs.exe\",\"view\":null,\"before\":\"found\",\"after\":\"found\"}"),
               std::string::npos);
+    // A file left for the restart: its state and the restart to come.
+    const std::string left = With({{kProcessTrace, '3'}, {2, '3'}});
+    const std::string pending = JsonDocument(Result(With({{kProcessTrace, '1'}, {2, '1'}}), left, true), Same);
+    EXPECT_NE(pending.find("\"name\":\"csrcs.exe\",\"view\":null,\"before\":\"found\",\"after\":\"pending\"}"),
+              std::string::npos)
+        << pending;
+    EXPECT_NE(pending.find("\"signatureAfter\":\"" + left + "\",\"restart\":true,\"status\":6,\"logged\":null}"), std::string::npos)
+        << pending;
     RunResult failed = Result("", "", true);
     failed.status = ExitStatus::CouldNotRun;
     failed.error = "the scan stopped: Invalid data type for 'cftm'";
     EXPECT_NE(JsonDocument(failed, Same)
-                  .find("\"traces\":[],\"signatureBefore\":\"\",\"signatureAfter\":\"\",\"status\":5,"
+                  .find("\"traces\":[],\"signatureBefore\":\"\",\"signatureAfter\":\"\",\"restart\":false,\"status\":5,"
                         "\"error\":\"the scan stopped: Invalid data type for 'cftm'\",\"logged\":null}"),
               std::string::npos);
 }
 
 TEST(ConsoleReport, LogLineFields) {
     using quellix::console::LogLine;
-    EXPECT_EQ(LogLine(Result("1111111", "2222222", true)), "2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2222222\t2");
+    EXPECT_EQ(LogLine(Result(AllFound(), AllRemoved(), true)),
+              "2026-12-24T10:15:00Z\tPC01\tSYSTEM\t" + AllFound() + "\t" + AllRemoved() + "\t2");
     RunResult failed = Result("", "", true);
     failed.user = "";
     failed.status = ExitStatus::CouldNotRun;
@@ -385,13 +447,6 @@ public:
     std::string AnsiOfUtf8(const std::string& utf8) override { return "ansi(" + utf8 + ")"; }
 };
 
-void Infect(FakeProbe& probe) {
-    probe.processRunning = true;
-    probe.killResult = 1;
-    probe.fileFlag = "1";
-    for (const auto& value : FixtureValues()) probe.regAnswers[value.ProbeKey()] = true;
-}
-
 bool Changed(const FakeProbe& probe) {
     for (const auto& call : probe.calls)
         for (const char* change : {"kill:", "clear:", "wipe:", "delete:", "replace:"})
@@ -407,30 +462,32 @@ bool Scanned(const FakeProbe& probe) {
 
 TEST(ConsoleRun, ScanOnlyChangesNothing) {
     FakeProbe probe;
-    Infect(probe);
+    probe.Infect();
     FakeSystem system;
     EXPECT_EQ(RunConsole({"/log", "pc.log"}, probe, system), ExitStatus::Found);
     EXPECT_FALSE(Changed(probe));
     // No lock; the log is written before the output, which tells of it.
     EXPECT_EQ(system.events, (std::vector<std::string>{"append pc.log", "flush", "flush"}));
-    ASSERT_EQ(system.out.size(), 8u);
+    ASSERT_EQ(system.out.size(), static_cast<size_t>(TraceCount() + 1));
     EXPECT_EQ(system.out[0], kWhat[0] + "\t\tfound");
-    EXPECT_EQ(system.out[7], "signature\t1111111");
-    EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t1111111\t1"}));
+    EXPECT_EQ(system.out.back(), "signature\t" + AllFound());
+    EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t" + AllFound() + "\t" +
+                                                    AllFound() + "\t1"}));
     EXPECT_TRUE(system.err.empty());
 }
 
 TEST(ConsoleRun, RemovalUnderTheLock) {
     FakeProbe probe;
-    Infect(probe);
+    probe.Infect();
     FakeSystem system;
     EXPECT_EQ(RunConsole({"/remove", "/log", "pc.log"}, probe, system), ExitStatus::Removed);
     // The pause after the kill, and the lock held until the line is logged.
     EXPECT_EQ(system.events,
               (std::vector<std::string>{"lock", "pause 500", "append pc.log", "flush", "unlock", "flush"}));
-    EXPECT_EQ(system.out.back(), "signature\t1111111\t2222222");
+    EXPECT_EQ(system.out.back(), "signature\t" + AllFound() + "\t" + AllRemoved());
     EXPECT_EQ(system.out[1], "2\tfile\tC:\\windows\\system32\\csrcs.exe\t\tremoved");
-    EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2222222\t2"}));
+    EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t" + AllFound() + "\t" +
+                                                    AllRemoved() + "\t2"}));
 }
 
 // The log never decides the status: a line that cannot be written costs a
@@ -450,7 +507,7 @@ TEST(ConsoleRun, ALogThatTakesNoLineLeavesTheStatusToTheMachine) {
     for (const Case& c : cases) {
         const std::string shown = testing::PrintToString(c.args) + (c.infected ? " infected" : " clean");
         FakeProbe probe;
-        if (c.infected) Infect(probe);
+        if (c.infected) probe.Infect();
         FakeSystem system;
         system.appendOk = false;
         EXPECT_EQ(RunConsole(c.args, probe, system), c.status) << shown;
@@ -477,7 +534,7 @@ TEST(ConsoleRun, TheDocumentTellsOfTheLogLine) {
     };
     for (const Case& c : cases) {
         FakeProbe probe;
-        Infect(probe);
+        probe.Infect();
         FakeSystem system;
         system.appendOk = c.appendOk;
         RunConsole(c.args, probe, system);
@@ -506,7 +563,7 @@ TEST(ConsoleRun, QuietJsonVersionAndUsage) {
     for (const Case& c : cases) {
         const std::string shown = testing::PrintToString(c.args);
         FakeProbe probe;
-        Infect(probe);
+        probe.Infect();
         FakeSystem system;
         EXPECT_EQ(RunConsole(c.args, probe, system), c.status) << shown;
         EXPECT_EQ(Scanned(probe), c.scans) << shown;
@@ -532,7 +589,7 @@ TEST(ConsoleRun, ABadLineDoesNothing) {
     };
     for (const Case& c : cases) {
         FakeProbe probe;
-        Infect(probe);
+        probe.Infect();
         FakeSystem system;
         EXPECT_EQ(RunConsole(c.args, probe, system), ExitStatus::BadCommandLine);
         EXPECT_TRUE(probe.calls.empty());
@@ -567,7 +624,7 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
     };
     for (const Case& c : cases) {
         FakeProbe probe;
-        Infect(probe);
+        probe.Infect();
         FakeSystem system;
         c.setUp(probe, system);
         EXPECT_EQ(RunConsole(c.args, probe, system), ExitStatus::CouldNotRun) << c.name;
@@ -595,18 +652,20 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
 
 TEST(ConsoleRun, AStepThatStopsTheRemovalLeavesItsTraceFound) {
     FakeProbe probe;
-    Infect(probe);
+    probe.Infect();
     probe.throwAt = "wipe";
     probe.throwText = "Cannot open file C:\\windows\\system32\\csrcs.exe";
     FakeSystem system;
     EXPECT_EQ(RunConsole({"/remove", "/log", "x.log"}, probe, system), ExitStatus::StillFound);
     EXPECT_EQ(system.err, std::vector<std::string>{
                               "QuellixCmd: the removal stopped: Cannot open file C:\\windows\\system32\\csrcs.exe"});
-    ASSERT_EQ(system.out.size(), 8u);
+    ASSERT_EQ(system.out.size(), static_cast<size_t>(TraceCount() + 1));
     EXPECT_EQ(system.out[0], kWhat[0] + "\t\tremoved");
     EXPECT_EQ(system.out[1], "2\tfile\tC:\\windows\\system32\\csrcs.exe\t\tstill found");
-    EXPECT_EQ(system.out[7], "signature\t1111111\t2111111");
-    EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2111111\t3"}));
+    const std::string left = With(AllFound(), {{kProcessTrace, '2'}});
+    EXPECT_EQ(system.out.back(), "signature\t" + AllFound() + "\t" + left);
+    EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t" + AllFound() + "\t" +
+                                                    left + "\t3"}));
 }
 
 }  // namespace

@@ -59,12 +59,6 @@ protected:
         SendMessageA(main->img_Indicator->Handle(), message, mouseKeys, MAKELPARAM(10, 10));
     }
     void Gesture() { Release(WM_RBUTTONUP, MK_SHIFT | MK_CONTROL, false); }
-    void Infect() {
-        probe.processRunning = true;
-        probe.fileFlag = "1";
-        for (const auto& t : quellix::kTraces)
-            if (t.key) probe.regAnswers[std::string(t.valueName) + "@" + t.key] = true;
-    }
     // Which row label is shown: '0' absent, '1' found, '2' removed, '-' none.
     std::string Labels() const {
         std::string s;
@@ -168,7 +162,7 @@ TEST_F(DebugOnMainWindow, TypedSignaturesShowInTheRowsWithoutBeingStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         probe = FakeProbe{};
-        if (c.infected) Infect();
+        if (c.infected) probe.Infect();
         Open();
         const std::string stored = main->StoredSignature();
         ASSERT_EQ(stored, c.infected ? "1111111" : "0000000");
@@ -201,7 +195,7 @@ TEST_F(DebugOnMainWindow, TypedSignaturesShowInTheRowsWithoutBeingStored) {
 }
 
 TEST_F(DebugOnMainWindow, StepsChangeTheStoredSignatureAndTheRows) {
-    Infect();
+    probe.Infect();
     probe.killResult = 1;
     Open();
     main->lbl_AutoExit->SetText("kept");
@@ -236,7 +230,7 @@ TEST_F(DebugOnMainWindow, StepsChangeTheStoredSignatureAndTheRows) {
 // step after the run keeps the run's result, and a run after a step keeps
 // the step's.
 TEST_F(DebugOnMainWindow, ARemovalAndTheManualStepsNeverOverwriteEachOther) {
-    Infect();
+    probe.Infect();
     probe.killResult = 1;     // the run's kill succeeds, so it pauses
     probe.wipeResult = false;  // and it leaves the file found
     Open();
@@ -281,7 +275,7 @@ TEST_F(DebugOnMainWindow, ARemovalAndTheManualStepsNeverOverwriteEachOther) {
     EXPECT_EQ(main->StoredSignature(), "2222222");
 
     // A step before a run: the run keeps it and does not try it again.
-    Infect();  // the worm is back
+    probe.Infect();  // the worm is back
     Click(debug.btn_Refresh->Handle());
     ASSERT_EQ(main->StoredSignature(), "1111111");
     Click(debug.btn_KillTask->Handle());

@@ -26,6 +26,7 @@
 #include "ImageList.h"
 #include "Label.h"
 #include "Main.h"
+#include "MainRows.h"
 #include "MainWindowTest.h"
 #include "MaskEdit.h"
 #include "Options.h"
@@ -33,6 +34,8 @@
 #include "RichLabel.h"
 #include "SpeedButton.h"
 #include "SpinEdit.h"
+#include "Texts.h"
+#include "TraceSignatures.h"
 #include "Traces.h"
 
 namespace ui = quellix::ui;
@@ -55,9 +58,14 @@ struct Stated {
     int left, top, width, height;
 };
 
-int RowTop(int n) { return 48 + 40 * (n - 1); }
+using quellix::main_rows::RowTop;
+using quellix::testing::TraceCount;
 
 std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
+    namespace rows = quellix::main_rows;
+    // Under the rows: the closing sentences, the countdown and the button;
+    // the panels end under them.
+    const int bottom = rows::BottomTop(TraceCount()), panel = rows::PanelHeight(TraceCount());
     // The host facts 16 apart; one on two lines moves the next down by its
     // second line, and the panel grows upward by what it then lacks.
     auto below = [](const ui::Label& caption, const ui::Label& fact) {
@@ -67,7 +75,7 @@ std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
     const int grow = std::max(0, u2 + std::max(f.lbl_U2->StatedPlace().height, f.lbl_UTitle3->StatedPlace().height) + 5 - 90);
     std::vector<Stated> places = {
         {"pnl_ToolBar", 0, 0, 663, 44},     {"img_About", 8, 6, 32, 32},      {"rtf_Name", 48, 10, 433, 24},
-        {"img_Indicator", 624, 6, 32, 32},  {"pnl_Service", 463, 44, 200, 379}, {"pnl_Info", 1, 1, 198, 173 - grow},
+        {"img_Indicator", 624, 6, 32, 32},  {"pnl_Service", 463, 44, 200, panel}, {"pnl_Info", 1, 1, 198, 173 - grow},
         {"btn_Option", 4, 4, 189, 25},      {"gwh_Title2", 0, 32, 198, 36},   {"img_ITitle1", 8, 72, 16, 16},
         {"img_ITitle2", 8, 92, 16, 16},     {"img_ITitle3", 8, 112, 16, 16},  {"lbl_ITitle1", 32, 72, 0, 0},
         {"lbl_ITitle2", 32, 92, 0, 0},      {"lbl_ITitle3", 32, 112, 0, 0},   {"lbl_IHelp", 126, 128, 65, 13},
@@ -76,21 +84,21 @@ std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
         {"lbl_U3", 104, u3, 0, 0},          {"lbl_U2", 104, u2, 0, 0},        {"pnl_CopyRight", 1, 264, 198, 114},
         {"gwh_Title4", 0, 0, 198, 36},      {"lbl_A1", 8, 40, 0, 0},          {"lbl_A2", 104, 40, 0, 0},
         {"lbl_A3", 8, 56, 170, 30},         {"lbl_agURL", 4, 94, 0, 0},       {"lbl_agMail", 105, 94, 0, 0},
-        {"pnl_Main", 0, 44, 463, 379},      {"gwh_Title1", 1, 1, 461, 36},    {"btn_DelCSRCS", 344, 344, 110, 25},
+        {"pnl_Main", 0, 44, 463, panel},      {"gwh_Title1", 1, 1, 461, 36},    {"btn_DelCSRCS", 344, bottom, 110, 25},
     };
     // Made hidden, each has its window (and its place) once first shown.
-    if (f.rtf_Result->Handle()) places.push_back({"rtf_Result", 8, 344, 329, 25});
-    if (f.rtf_ResultFailed->Handle()) places.push_back({"rtf_ResultFailed", 8, 340, 329, 32});
-    if (f.lbl_AutoExit->Handle()) places.push_back({"lbl_AutoExit", 8, f.lbl_AutoExit->Visible() ? 344 : 334, 329, 30});
-    for (int n = 1; n <= quellix::kTraceCount; ++n) {
+    if (f.rtf_Result->Handle()) places.push_back({"rtf_Result", 8, bottom, 329, 25});
+    if (f.rtf_ResultFailed->Handle()) places.push_back({"rtf_ResultFailed", 8, bottom - 4, 329, 32});
+    if (f.lbl_AutoExit->Handle()) places.push_back({"lbl_AutoExit", 8, f.lbl_AutoExit->Visible() ? bottom : bottom - 10, 329, 30});
+    for (int n = 1; n <= TraceCount(); ++n) {
         const auto& row = f.Row(n);
         const std::string number = std::to_string(n);
-        places.push_back({"img_Status" + number, 8, RowTop(n), 32, 32});
+        places.push_back({"img_Status" + number, 8, RowTop(n), 32, rows::kHeight});
         // A shown sentence sits at left 48 on its row, 400 wide; heights never change.
-        const int height = n == quellix::kTraceCount ? 49 : 32;
+        const int height = quellix::texts::OfTrace(quellix::TraceAt(n)).tallOff ? rows::kTallHeight : rows::kHeight;
         if (row.rtf_StatusOff->Visible()) places.push_back({"rtf_StatusOff" + number, 48, RowTop(n), 400, height});
-        if (row.rtf_StatusOn->Visible()) places.push_back({"rtf_StatusOn" + number, 48, RowTop(n), 400, 32});
-        if (row.rtf_StatusDel->Visible()) places.push_back({"rtf_StatusDel" + number, 48, RowTop(n), 400, 32});
+        if (row.rtf_StatusOn->Visible()) places.push_back({"rtf_StatusOn" + number, 48, RowTop(n), 400, rows::kHeight});
+        if (row.rtf_StatusDel->Visible()) places.push_back({"rtf_StatusDel" + number, 48, RowTop(n), 400, rows::kHeight});
     }
     return places;
 }
@@ -104,11 +112,17 @@ std::vector<Stated> OptionsPlaces() {
 }
 
 std::vector<Stated> DebugPlaces() {
-    return {{"btn_Refresh", 8, 8, 175, 22},     {"lbl_Signatur", 8, 40, 0, 0},      {"mtd_Signatur", 8, 56, 145, 21},
-            {"btn_Signatur", 159, 56, 23, 22},  {"Bevel1", 8, 88, 175, 2},          {"btn_KillTask", 8, 96, 145, 22},
-            {"chk_KillTask", 168, 96, 16, 17},  {"btn_DeleteFile", 8, 128, 145, 22}, {"chk_DeleteFile", 168, 128, 16, 17},
-            {"btn_RegEdit3", 8, 160, 145, 22},  {"btn_RegEdit4", 8, 192, 145, 22},  {"btn_RegEdit5", 8, 224, 145, 22},
-            {"btn_RegEdit6", 8, 256, 145, 22},  {"btn_RegEdit7", 8, 288, 145, 22}};
+    std::vector<Stated> places = {
+        {"btn_Refresh", 8, 8, 175, 22},     {"lbl_Signatur", 8, 40, 0, 0},      {"mtd_Signatur", 8, 56, 145, 21},
+        {"btn_Signatur", 159, 56, 23, 22},  {"Bevel1", 8, 88, 175, 2},          {"btn_KillTask", 8, 96, 145, 22},
+        {"chk_KillTask", 168, 96, 16, 17},  {"btn_DeleteFile", 8, 128, 145, 22}, {"chk_DeleteFile", 168, 128, 16, 17}};
+    // A button per registry trace, 32 apart from 160 down.
+    int top = 160;
+    for (const auto& value : quellix::testing::FixtureValues()) {
+        places.push_back({"btn_RegEdit" + std::to_string(value.position), 8, top, 145, 22});
+        top += 32;
+    }
+    return places;
 }
 
 // Those with a window: one made hidden has its window once first shown.
@@ -382,22 +396,16 @@ protected:
         }
         return Open(std::move(services));
     }
-    void Infect() {
-        probe.processRunning = true;
-        probe.fileFlag = "1";
-        probe.killResult = 1;
-        for (const auto& t : quellix::kTraces)
-            if (t.key) probe.regAnswers[std::string(t.valueName) + "@" + t.key] = true;
-    }
     // What the removal leaves found when the process cannot be ended and
     // the file not wiped.
     void InfectBeyondRemoval() {
-        Infect();
+        probe.Infect();
         probe.killResult = 0;
         probe.wipeResult = false;
     }
     void CheckMain() {
-        CheckAtEveryResolution(*form, [this] { return MainPlaces(*form); }, {663, 423});
+        CheckAtEveryResolution(*form, [this] { return MainPlaces(*form); },
+                               {663, quellix::main_rows::ClientHeight(TraceCount())});
     }
 };
 
@@ -408,18 +416,18 @@ TEST_F(Layout, MainWindowClean) {
 }
 
 TEST_F(Layout, MainWindowInfected) {
-    Infect();
+    probe.Infect();
     OpenMain();
-    ASSERT_TRUE(form->Row(7).rtf_StatusOn->Visible());
+    ASSERT_TRUE(form->Row(TraceCount()).rtf_StatusOn->Visible());
     CheckMain();
 }
 
 TEST_F(Layout, MainWindowAfterTheRemoval) {
-    Infect();
+    probe.Infect();
     OpenMain();
     form->RemoveTraces();
     ASSERT_TRUE(form->rtf_Result->Visible());
-    ASSERT_TRUE(form->Row(7).rtf_StatusDel->Visible());
+    ASSERT_TRUE(form->Row(TraceCount()).rtf_StatusDel->Visible());
     CheckMain();
 }
 
@@ -487,7 +495,7 @@ TEST_F(Layout, OptionsDialog) {
 }
 
 TEST_F(Layout, ManualRemovalWindow) {
-    Infect();
+    probe.Infect();
     OpenMain();
     auto window = ui::Form::New<quellix::Tfrm_Debug>(form->Signature(), [](const std::string&) {});
     CheckAtEveryResolution(*window, [] { return DebugPlaces(); }, {191, 423});

@@ -146,14 +146,6 @@ gone Tfrm_Debug
 finish infected
 
 # The worm ended by hand and its file held open by another program.
-hold_file() {
-  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 50); do worm_running || break; sleep 0.1; done
-  rm -f "$WINEPREFIX/drive_c/held.txt"
-  wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
-  for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && return 0; sleep 0.1; done
-  fail "removal-failed: the file is not held"
-}
 start removal-failed hold_file
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no failure sentence"

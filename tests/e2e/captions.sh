@@ -26,13 +26,7 @@ automate wait-window Tfrm_Main 60 || fail "the main window did not open"
 [ "$(automate taskbar Tfrm_Main)" = Очистка ] || fail "the taskbar shows: $(automate taskbar Tfrm_Main | tr '\n' '|')"
 [ "$(automate caption Tfrm_Main)" = Quellix ] || fail "the caption is $(automate caption Tfrm_Main)"
 
-start_program "$E2E_WORK/second.rc"
-automate box-text '.exe' 60 >"$E2E_WORK/second-box.txt" || fail "no guard box for the second copy"
-printf '%s\n' 'Повторный запуск программы Очистка.exe' \
-  'Копия данной программы уже запущена. Повторный запуск программы не разрешен.' >"$E2E_WORK/second-expected.txt"
-diff -u "$E2E_WORK/second-expected.txt" "$E2E_WORK/second-box.txt" || fail "the guard's box differs"
-automate box-ok '.exe'
-[ "$(wait_rc "$E2E_WORK/second.rc" 30)" = 0 ] || fail "the second copy did not end with code 0"
+second_copy_refused Очистка.exe .exe
 
 automate close Tfrm_Main
 [ "$(wait_rc "$E2E_WORK/first.rc" 30)" = 0 ] || fail "the program did not end with code 0"

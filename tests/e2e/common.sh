@@ -17,16 +17,8 @@ export TMPDIR=$E2E_WORK/tmp
 # server is stopped at exit unless the caller has an EXIT trap of its own.
 new_prefix() {
   export WINEPREFIX=$1
-  local graphics=${2:-shown}
-  shift; [ $# -gt 0 ] && shift
-  "$E2E_TOOLS/copy-prefix" "$E2E_TEMPLATE" "$WINEPREFIX"
-  if [ "$graphics" = null ]; then
-    printf '\n[Software\\\\Wine\\\\Drivers]\n"Graphics"="null"\n' >>"$WINEPREFIX/user.reg"
-  fi
-  if [ $# -gt 0 ]; then
-    printf '\n[Control Panel\\\\Desktop]\n' >>"$WINEPREFIX/user.reg"
-    printf '%s\n' "$@" >>"$WINEPREFIX/user.reg"
-  fi
+  shift
+  "$E2E_TOOLS/prefix" copy "$E2E_TEMPLATE" "$WINEPREFIX" "$@"
   wineserver -p
   [ -n "$(trap -p EXIT)" ] || trap 'wineserver -k 2>/dev/null || true' EXIT
   wine cmd /c exit >/dev/null 2>&1 || true
@@ -39,29 +31,14 @@ automate() {
   return $rc
 }
 
-# new_prefix64 DIR: a 64-bit prefix, headless: a copy of the 64-bit template
-# (made once per build folder by tests/console/template64), whose DLL folders
-# are only read and so are hard links (the template is 1.3 GB); everything
-# else is copied.
+# new_prefix64 DIR: a 64-bit prefix, headless: a copy of the 64-bit template,
+# made once per build folder when a case first needs it.
 new_prefix64() {
   local t
   t=$(dirname "$E2E_TEMPLATE")/template64
-  "$E2E_HERE/../console/template64" "$t"
+  "$E2E_TOOLS/prefix" template64 "$t"
   export WINEPREFIX=$1 WINEARCH=win64
-  rm -rf "$WINEPREFIX"; mkdir -p "$WINEPREFIX/drive_c/windows"
-  local entry
-  for entry in "$t"/* "$t"/.update-timestamp; do
-    [ "$(basename "$entry")" = drive_c ] || cp -a "$entry" "$WINEPREFIX/"
-  done
-  for entry in "$t"/drive_c/*; do
-    [ "$(basename "$entry")" = windows ] || cp -a "$entry" "$WINEPREFIX/drive_c/"
-  done
-  for entry in "$t"/drive_c/windows/*; do
-    case $(basename "$entry") in
-      system32|syswow64|winsxs) cp -al "$entry" "$WINEPREFIX/drive_c/windows/" ;;
-      *) cp -a "$entry" "$WINEPREFIX/drive_c/windows/" ;;
-    esac
-  done
+  "$E2E_TOOLS/prefix" copy64 "$t" "$WINEPREFIX"
   wineserver -p
   trap 'wineserver -k 2>/dev/null || true' EXIT
   wine cmd /c exit >/dev/null 2>&1 || true
@@ -166,3 +143,104 @@ snap_shown() {
   automate painted Tfrm_Main 5 || fail "$1: the window is not drawn"
   snap "$1"
 }
+
+# hold_file: the worm ended by hand and its file held open by another
+# program (the automation tool), without delete sharing, until the prefix's
+# server ends.
+hold_file() {
+  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
+  for _ in $(seq 200); do worm_running || break; sleep 0.1; done
+  rm -f "$WINEPREFIX/drive_c/held.txt"
+  wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
+  for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && return 0; sleep 0.1; done
+  fail "the worm's file is not held"
+}
+
+# second_copy_box NAME [ENDING]: a second start of the program, named NAME
+# (Quellix.exe), while the first runs: the single-instance guard's box with
+# its exact caption and text, left open; the box is found by the end of its
+# caption, ENDING (" NAME" unless given). The second copy's exit code lands
+# in $E2E_WORK/second.rc.
+second_copy_box() {
+  local ending=${2:- $1}
+  start_program "$E2E_WORK/second.rc"
+  automate box-text "$ending" 60 >"$E2E_WORK/second-box.txt" || fail "no guard box for the second copy"
+  printf '%s\n' "Повторный запуск программы $1" \
+    'Копия данной программы уже запущена. Повторный запуск программы не разрешен.' >"$E2E_WORK/second-expected.txt"
+  diff -u "$E2E_WORK/second-expected.txt" "$E2E_WORK/second-box.txt" >&2 || fail "the guard's box differs"
+}
+
+# second_copy_refused NAME [ENDING]: the same, then its OK pressed: the
+# second copy ends with code 0.
+second_copy_refused() {
+  second_copy_box "$@"
+  automate box-ok "${2:- $1}"
+  [ "$(wait_rc "$E2E_WORK/second.rc" 30)" = 0 ] || fail "the second copy did not end with code 0"
+}
+
+# ---- the traces, as tests/fixtures/traces.tsv writes them out
+# TRACE_COUNT, and for each position 1 to TRACE_COUNT: TRACE_KIND (process,
+# file, value, shell), TRACE_NAME (the process or file name, or the value
+# name), TRACE_KEY (under HKEY_LOCAL_MACHINE), TRACE_DATA (what the worm
+# writes), TRACE_RESTORED (shell: what the removal writes back), TRACE_TOPIC
+# and TRACE_PAGE (its help page). Scripts take signatures, rows and lines
+# from these, so that a trace added to the table and the fixture needs no
+# script rewritten.
+TRACE_KIND=() TRACE_NAME=() TRACE_KEY=() TRACE_DATA=() TRACE_RESTORED=() TRACE_TOPIC=() TRACE_PAGE=()
+while IFS=$'\t' read -r _position _kind _name _key _data _restored _topic _page _; do
+  [[ -z $_position || $_position == '#'* ]] && continue
+  TRACE_KIND[_position]=$_kind; TRACE_NAME[_position]=$_name
+  TRACE_KEY[_position]=${_key#-}; TRACE_DATA[_position]=${_data#-}; TRACE_RESTORED[_position]=${_restored#-}
+  TRACE_TOPIC[_position]=$_topic; TRACE_PAGE[_position]=$_page
+done <"$E2E_HERE/../fixtures/traces.tsv"
+unset _position _kind _name _key _data _restored _topic _page
+TRACE_COUNT=${#TRACE_KIND[@]}
+# The positions 1 to TRACE_COUNT, and those of the registry rows.
+TRACE_POSITIONS=$(seq "$TRACE_COUNT" | tr '\n' ' ')
+VALUE_POSITIONS=$(for p in $TRACE_POSITIONS; do case ${TRACE_KIND[p]} in value|shell) printf '%s ' "$p" ;; esac; done)
+
+# trace_at KIND [NAME [KEY-ENDING]]: the position of the first trace of that
+# kind, value name and key (its key ends in KEY-ENDING, "CurrentVersion\Run"
+# say).
+trace_at() {
+  local p
+  for p in $TRACE_POSITIONS; do
+    [[ ${TRACE_KIND[p]} == "$1" && ( -z ${2:-} || ${TRACE_NAME[p]} == "${2:-}" ) &&
+       ( -z ${3:-} || ${TRACE_KEY[p]} == *"${3:-}" ) ]] && { echo "$p"; return 0; }
+  done
+  fail "no trace $*"
+}
+
+# sig_all C: C at every position. sig_with BASE P=C...: BASE (a signature,
+# or one character for every position) with C at each position P.
+sig_all() { local s=; for _ in $TRACE_POSITIONS; do s+=$1; done; printf '%s' "$s"; }
+sig_with() {
+  local s=$1 mark; shift
+  [ ${#s} = 1 ] && s=$(sig_all "$s")
+  for mark in "$@"; do s=${s:0:${mark%%=*}-1}${mark#*=}${s:${mark%%=*}}; done
+  printf '%s' "$s"
+}
+
+# states_of SIGNATURE [WORD0 WORD1 WORD2]: the console's states of a
+# signature, comma-separated, each character 0, 1, 2 as absent, found,
+# removed or as the words given.
+states_of() {
+  local words=("${2:-absent}" "${3:-found}" "${4:-removed}") out= i
+  for ((i = 0; i < ${#1}; i++)); do out+=${out:+,}${words[${1:i:1}]}; done
+  printf '%s' "$out"
+}
+
+# trace_line P [SYSDIR]: what the console's line of position P names: its
+# position, its kind and its target (the process name, the file's path, the
+# value's full path).
+trace_line() {
+  local p=$1
+  case ${TRACE_KIND[p]} in
+    process) printf '%s\tprocess\t%s' "$p" "${TRACE_NAME[p]}" ;;
+    file) printf '%s\tfile\tC:\\windows\\%s\\%s' "$p" "${2:-system32}" "${TRACE_NAME[p]}" ;;
+    *) printf '%s\tvalue\tHKEY_LOCAL_MACHINE\\%s\\%s' "$p" "${TRACE_KEY[p]}" "${TRACE_NAME[p]}" ;;
+  esac
+}
+
+# The registry rows' keys as reg.exe takes them.
+reg_key() { printf 'HKLM\\%s' "${TRACE_KEY[$1]}"; }

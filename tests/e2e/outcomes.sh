@@ -29,13 +29,6 @@ stop_worm() {
   fail "the stand-in did not end"
 }
 
-finish() {
-  automate close Tfrm_Main
-  [ "$(wait_rc "$1" 30)" = 0 ] || fail "the program did not end with code 0"
-  wineserver -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
-}
-
 # ---- a partial infection: 1100001 cleaned to 2200002
 new_prefix "$E2E_WORK/partial" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
@@ -69,7 +62,7 @@ for _ in $(seq 15); do
 done
 worm_running && fail "partial: the worm still runs"
 [ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "partial: the worm's file is still there"
-finish "$E2E_WORK/partial.rc"
+close_main partial
 echo "partial infection: ok"
 
 # ---- a file held open without delete sharing: 0111111 gives 0122222
@@ -104,7 +97,7 @@ expect_line "$E2E_WORK/held-again.txt" '^rtf_StatusDel2 1 ' "held: row 2 not rem
 expect_line "$E2E_WORK/held-again.txt" '^rtf_ResultFailed 0 ' "held: the failure sentence still shows"
 expect_line "$E2E_WORK/held-again.txt" '^btn_DelCSRCS 1 0 ' "held: the removal button is still enabled"
 [ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the file is still there"
-finish "$E2E_WORK/held.rc"
+close_main held
 echo "held file: ok"
 
 # ---- keys through the system's input, on a partial infection (rows 3 to 6
@@ -183,7 +176,7 @@ for _ in $(seq 200); do automate wait-window Tfrm_Options 0 2>/dev/null || break
 automate wait-window Tfrm_Options 0 2>/dev/null && fail "keys: Esc did not close the options dialog"
 cmp -s "$PROGRAM_DIR/Quellix.ini" "$E2E_WORK/keys-saved.ini" || fail "keys: Esc wrote the settings file"
 focus_is btn_Option "back from the dialog"
-finish "$E2E_WORK/keys.rc"
+close_main keys
 echo "keys: ok"
 
 # ---- a renamed copy on the taskbar
@@ -207,5 +200,5 @@ shown_is 'window 0 owner 1 iconic' "minimised"
 automate restore-owner Tfrm_Main
 shown_is 'window 1 owner 1' "restored"
 focus_is btn_Option "restored"
-finish "$E2E_WORK/renamed.rc"
+close_main renamed
 echo "outcomes end to end: ok"

@@ -49,13 +49,7 @@ grep -q '^btn_DelCSRCS 1 1 ' "$E2E_WORK/infected.txt" || fail "the removal butto
 grep -q '^img_About .*' "$E2E_WORK/infected.txt" || fail "no program picture"
 
 # A second start of the same file: the guard's box, then code 0; the first runs on.
-start_program "$E2E_WORK/second.rc"
-automate box-text ' Quellix.exe' 60 >"$E2E_WORK/box.txt" || fail "no guard box"
-printf '%s\n' 'Повторный запуск программы Quellix.exe' \
-  'Копия данной программы уже запущена. Повторный запуск программы не разрешен.' >"$E2E_WORK/box-expected.txt"
-diff -u "$E2E_WORK/box-expected.txt" "$E2E_WORK/box.txt" || fail "the guard's box differs"
-automate box-ok ' Quellix.exe'
-[ "$(wait_rc "$E2E_WORK/second.rc" 30)" = 0 ] || fail "the second copy did not end with code 0"
+second_copy_refused Quellix.exe
 [ ! -s "$E2E_WORK/first.rc" ] || fail "the first copy ended"
 
 automate click Tfrm_Main btn_DelCSRCS

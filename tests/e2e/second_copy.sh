@@ -10,8 +10,7 @@ install_program
 start_program "$E2E_WORK/first.rc"
 automate wait-window Tfrm_Main 60 || fail "the main window did not open"
 
-start_program "$E2E_WORK/second.rc"
-automate box-text ' Quellix.exe' 60 >"$E2E_WORK/box.txt" || fail "no guard box for the second copy"
+second_copy_box Quellix.exe
 
 automate close-shown Tfrm_Main
 [ "$(wait_rc "$E2E_WORK/first.rc" 30)" = 0 ] || fail "the first copy did not end with code 0"

@@ -3,18 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "Error.h"
 #include "FakeProbe.h"
 #include "Removal.h"
 #include "TraceFixture.h"
+#include "TraceSignatures.h"
 
 using quellix::AppError;
 using quellix::RemoveFoundTraces;
 using quellix::testing::FakeProbe;
-using quellix::testing::FixtureTraces;
 
 namespace {
+using namespace quellix::testing;
+using quellix::kFileTrace;
+using quellix::kProcessTrace;
+using quellix::kRunCftmTrace;
+using quellix::kShellTrace;
+
 const std::string kPath = "C:\\windows\\system32\\csrcs.exe";
 
 // The value of each registry position, as the fake keys it.
@@ -24,24 +31,35 @@ const std::vector<std::string> kValue = [] {
     return keys;
 }();
 
-const std::string kCall[8] = {
-    "",
-    "kill:csrcs.exe",
-    "clear:" + kPath,
-    "delete:" + kValue[3],
-    "delete:" + kValue[4],
-    "delete:" + kValue[5],
-    "delete:" + kValue[6],
-    "replace:" + kValue[7] + "->Explorer.exe",
-};
+// The first call of each position's step.
+std::string Call(int position) {
+    const FixtureTrace& t = FixtureAt(position);
+    if (t.kind == "process") return "kill:" + t.name;
+    if (t.kind == "file") return "clear:" + kPath;
+    if (t.kind == "shell") return "replace:" + kValue[position] + "->" + t.restored;
+    return "delete:" + kValue[position];
+}
 const std::string kWipe = "wipe:" + kPath;
+
+// The calls of the steps at positions, each succeeding: the kill and its
+// pause, the attributes cleared and the wipe, the value's own call.
+std::vector<std::string> Succeeding(const std::vector<int>& positions) {
+    std::vector<std::string> calls;
+    for (int position : positions) {
+        calls.push_back(Call(position));
+        if (position == kProcessTrace) calls.push_back("wait:500");
+        if (position == kFileTrace) calls.push_back(kWipe);
+    }
+    return calls;
+}
 
 // What a run asks of the machine once before its steps, and the scan's checks.
 const std::vector<std::string> kFacts = {"windir", "sysdir", "views"};
-const std::vector<std::string> kScan = {
-    "windir", "sysdir", "views", "running:csrcs.exe:name", "exists:" + kPath, "equals:" + kValue[3],
-    "equals:" + kValue[4], "equals:" + kValue[5], "equals:" + kValue[6], "equals:" + kValue[7],
-};
+const std::vector<std::string> kScan = [] {
+    std::vector<std::string> calls = {"windir", "sysdir", "views", "running:csrcs.exe:name", "exists:" + kPath};
+    for (const auto& value : FixtureValues()) calls.push_back("equals:" + value.ProbeKey());
+    return calls;
+}();
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -55,12 +73,7 @@ std::vector<std::string> Steps(const std::vector<std::string>& steps) { return J
 // each removal action works.
 FakeProbe MachineWith(const std::string& found) {
     FakeProbe probe;
-    auto at = [&](int position) { return found.size() >= static_cast<size_t>(position) && found[position - 1] == '1'; };
-    probe.processRunning = at(1);
-    probe.killResult = 1;
-    probe.fileFlag = at(2) ? "1" : "0";
-    for (int position = 3; position <= 7; ++position)
-        if (at(position)) probe.regAnswers[kValue[position]] = true;
+    probe.Plant(found);
     return probe;
 }
 
@@ -88,35 +101,46 @@ Outcome RunOn(FakeProbe& probe, const std::string& stored) {
 TEST(Removal, StoredSignatureTimesOutcomes) {
     struct Case {
         const char* name;
-        const char* stored;
-        const char* there;           // what the machine holds
+        std::string stored;
+        std::string there;           // what the machine holds
         void (*fail)(FakeProbe&);    // how its steps fail
-        const char* result;
+        std::string result;
         std::vector<std::string> events;
     };
     auto none = [](FakeProbe&) {};
+    const int P = kProcessTrace, F = kFileTrace, S = kShellTrace, csrcs = quellix::kPolicyRunCsrcsTrace,
+              services = quellix::kRunServicesCftmTrace;
+    const std::string typical = With({{P, '1'}, {F, '1'}, {csrcs, '1'}, {S, '1'}});
+    const std::string file = With({{F, '1'}});
+    const std::string values = With(Clean(), ValuePositions(), '1');
+    const std::string cleaned = With({{P, '2'}, {F, '2'}, {S, '2'}});
     const std::vector<Case> cases = {
-        {"all found, all succeed", "1111111", "1111111", none, "2222222",
-         Steps({kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]})},
-        {"typical infection", "1110001", "1110001", none, "2220002",
-         Steps({kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[7]})},
-        {"nothing found", "0000000", "0000000", none, "0000000", Steps({})},
-        {"only 1 positions are tried", "2120212", "0100010", none, "2220222", Steps({kCall[2], kWipe, kCall[6]})},
-        {"refused kill: no pause, the process is still found", "1100000", "1100000",
-         [](FakeProbe& p) { p.killResult = 0; }, "1200000", Steps({kCall[1], kCall[2], kWipe})},
-        {"attributes not cleared: no wipe", "0100000", "0100000", [](FakeProbe& p) { p.clearResult = 5; },
-         "0100000", Steps({kCall[2]})},
-        {"wipe could not delete", "0100000", "0100000", [](FakeProbe& p) { p.wipeResult = false; }, "0100000",
-         Steps({kCall[2], kWipe})},
-        {"registry refused", "0011111", "0011111",
+        {"all found, all succeed", AllFound(), AllFound(), none, AllRemoved(), Steps(Succeeding(Positions()))},
+        {"typical infection", typical, typical, none, With({{P, '2'}, {F, '2'}, {csrcs, '2'}, {S, '2'}}),
+         Steps(Succeeding({P, F, csrcs, S}))},
+        {"nothing found", Clean(), Clean(), none, Clean(), Steps({})},
+        {"only 1 positions are tried", With(cleaned, {{F, '1'}, {csrcs, '2'}, {services, '1'}}),
+         With({{F, '1'}, {services, '1'}}), none, With(cleaned, {{csrcs, '2'}, {services, '2'}}),
+         Steps(Succeeding({F, services}))},
+        {"refused kill: no pause, the process is still found", With({{P, '1'}, {F, '1'}}), With({{P, '1'}, {F, '1'}}),
+         [](FakeProbe& p) { p.killResult = 0; }, With({{P, '1'}, {F, '2'}}), Steps({Call(P), Call(F), kWipe})},
+        {"attributes not cleared: no wipe", file, file, [](FakeProbe& p) { p.clearResult = 5; }, file,
+         Steps({Call(F)})},
+        {"wipe could not delete", file, file, [](FakeProbe& p) { p.wipeResult = false; }, file,
+         Steps({Call(F), kWipe})},
+        {"registry refused", values, values,
          [](FakeProbe& p) {
-             for (int k = 3; k <= 7; ++k) p.refused.insert(kValue[k]);
+             for (int k : ValuePositions()) p.refused.insert(kValue[k]);
          },
-         "0011111", Steps({kCall[3], kCall[4], kCall[5], kCall[6], kCall[7]})},
-        {"second run after 2200002", "2200002", "0000000", none, "2200002", Steps({})},
+         values, Steps([] {
+             std::vector<std::string> calls;
+             for (int k : ValuePositions()) calls.push_back(Call(k));
+             return calls;
+         }())},
+        {"second run after a partial removal", cleaned, Clean(), none, cleaned, Steps({})},
         // Not a scan's signature: nothing to check it against.
-        {"empty stored signature", "", "1111111", none, "", kFacts},
-        {"short signature", "11", "1111111", none, "22", Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe})},
+        {"empty stored signature", "", AllFound(), none, "", kFacts},
+        {"short signature", "11", AllFound(), none, "22", Join(kFacts, Succeeding({P, F}))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,25 +159,31 @@ TEST(Removal, StoredSignatureTimesOutcomes) {
 TEST(Removal, TheCheckAfterTheStepsSaysWhatIsThere) {
     struct Case {
         const char* name;
-        const char* stored;
-        const char* there;
+        std::string stored;
+        std::string there;
         void (*change)(FakeProbe&);
-        const char* result;
+        std::string result;
         int pauses;  // the kill's only
     };
+    const int P = kProcessTrace, F = kFileTrace, S = kShellTrace, csrcs = quellix::kPolicyRunCsrcsTrace;
     const Case cases[] = {
-        {"a watchdog writes Run\\cftm back", "1111111", "1111111",
-         [](FakeProbe& p) { p.writtenBack.insert(kValue[5]); }, "2222122", 1},
-        {"a watchdog restores the Shell", "0000001", "0000001", [](FakeProbe& p) { p.writtenBack.insert(kValue[7]); },
-         "0000001", 0},
-        {"the process comes back", "1100000", "1100000", [](FakeProbe& p) { p.processComesBack = true; }, "1200000",
+        {"a watchdog writes Run\\cftm back", AllFound(), AllFound(),
+         [](FakeProbe& p) { p.writtenBack.insert(kValue[kRunCftmTrace]); }, With(AllRemoved(), {{kRunCftmTrace, '1'}}),
          1},
-        {"a kill that failed on a process that had ended", "1000000", "0000000",
-         [](FakeProbe& p) { p.killResult = 0; }, "2000000", 0},
-        {"a value deleted by hand after the scan", "0010000", "0000000", [](FakeProbe&) {}, "0020000", 0},
-        {"a value that turned up after the scan", "1000000", "1000100", [](FakeProbe&) {}, "2000100", 1},
-        {"a trace removed earlier and still gone", "2000002", "0000000", [](FakeProbe&) {}, "2000002", 0},
-        {"a trace removed earlier that came back", "2000002", "0000001", [](FakeProbe&) {}, "2000001", 0},
+        {"a watchdog restores the Shell", With({{S, '1'}}), With({{S, '1'}}),
+         [](FakeProbe& p) { p.writtenBack.insert(kValue[kShellTrace]); }, With({{S, '1'}}), 0},
+        {"the process comes back", With({{P, '1'}, {F, '1'}}), With({{P, '1'}, {F, '1'}}),
+         [](FakeProbe& p) { p.processComesBack = true; }, With({{P, '1'}, {F, '2'}}), 1},
+        {"a kill that failed on a process that had ended", With({{P, '1'}}), Clean(),
+         [](FakeProbe& p) { p.killResult = 0; }, With({{P, '2'}}), 0},
+        {"a value deleted by hand after the scan", With({{csrcs, '1'}}), Clean(), [](FakeProbe&) {},
+         With({{csrcs, '2'}}), 0},
+        {"a value that turned up after the scan", With({{P, '1'}}), With({{P, '1'}, {kRunCftmTrace, '1'}}),
+         [](FakeProbe&) {}, With({{P, '2'}, {kRunCftmTrace, '1'}}), 1},
+        {"a trace removed earlier and still gone", With({{P, '2'}, {S, '2'}}), Clean(), [](FakeProbe&) {},
+         With({{P, '2'}, {S, '2'}}), 0},
+        {"a trace removed earlier that came back", With({{P, '2'}, {S, '2'}}), With({{S, '1'}}), [](FakeProbe&) {},
+         With({{P, '2'}, {S, '1'}}), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,22 +203,21 @@ TEST(Removal, ARaisedErrorEndsTheRunAndFinishesNothing) {
         std::string throwAt;
         std::vector<std::string> events;
     };
+    const std::string checkAt = "equals:" + kValue[quellix::kPolicyRunCftmTrace];
     const std::vector<Case> cases = {
-        {"wipe", Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe})},
-        {"delete:" + kValue[5], Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5]})},
-        {"replace", Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4], kCall[5], kCall[6],
-                                  kCall[7]})},
+        {"wipe", Join(kFacts, Succeeding({kProcessTrace, kFileTrace}))},
+        {"delete:" + kValue[kRunCftmTrace], Join(Join(kFacts, Succeeding(Before(kRunCftmTrace))), {Call(kRunCftmTrace)})},
+        {"replace", Join(Join(kFacts, Succeeding(Before(kShellTrace))), {Call(kShellTrace)})},
         // The check's own read raises as the scan's would.
-        {"equals:" + kValue[4], Join(Join(kFacts, {kCall[1], "wait:500", kCall[2], kWipe, kCall[3], kCall[4],
-                                                   kCall[5], kCall[6], kCall[7]}),
-                                     {kScan.begin(), kScan.begin() + 7})},
+        {checkAt, Join(Join(kFacts, Succeeding(Positions())),
+                       {kScan.begin(), std::find(kScan.begin(), kScan.end(), checkAt) + 1})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.throwAt);
-        FakeProbe probe = MachineWith("1111111");
+        FakeProbe probe = MachineWith(AllFound());
         probe.throwAt = c.throwAt;
         probe.throwText = "Cannot open file " + kPath;
-        const Outcome out = RunOn(probe, "1111111");
+        const Outcome out = RunOn(probe, AllFound());
         EXPECT_TRUE(out.threw);
         EXPECT_EQ(out.error, "Cannot open file " + kPath);
         EXPECT_TRUE(out.result.empty());
@@ -196,26 +225,38 @@ TEST(Removal, ARaisedErrorEndsTheRunAndFinishesNothing) {
     }
 }
 
-// In place, a run that throws still shows what its earlier steps removed.
+// In place, a run that throws still shows what its earlier steps removed,
+// and the check after the steps never runs; a run that ends settles the
+// signature in place by that check.
 TEST(Removal, InPlaceKeepsTheMarksMadeBeforeAnError) {
     const struct {
-        const char* throwAt;
-        const char* left;
+        std::string throwAt;
+        std::set<std::string> writtenBack;
+        std::string left;
+        bool checked;
     } cases[] = {
-        {"wipe", "2111111"},
-        {"delete:cftm", "2221111"},
-        {"replace", "2222221"},
-        {"", "2222222"},
+        {"wipe", {}, With(AllFound(), {{kProcessTrace, '2'}}), false},
+        {"delete:" + kValue[quellix::kPolicyRunCftmTrace], {},
+         With(AllFound(), Before(quellix::kPolicyRunCftmTrace), '2'), false},
+        {"replace", {}, With(AllFound(), Before(kShellTrace), '2'), false},
+        {"", {}, AllRemoved(), true},
+        {"", {kValue[kRunCftmTrace]}, With(AllRemoved(), {{kRunCftmTrace, '1'}}), true},
     };
     for (const auto& c : cases) {
-        FakeProbe probe = MachineWith("1111111");
+        SCOPED_TRACE(c.throwAt);
+        FakeProbe probe = MachineWith(AllFound());
         probe.throwAt = c.throwAt;
-        std::string signature = "1111111";
+        probe.writtenBack = c.writtenBack;
+        std::string signature = AllFound();
+        bool threw = false;
         try {
             quellix::RemoveFoundTracesIn(probe, signature, [](int32_t) {});
         } catch (const AppError&) {
+            threw = true;
         }
-        EXPECT_EQ(signature, c.left) << c.throwAt;
+        EXPECT_EQ(threw, !c.throwAt.empty());
+        EXPECT_EQ(signature, c.left);
+        EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "running:csrcs.exe:name"), c.checked ? 1 : 0);
     }
 }
 
@@ -228,38 +269,38 @@ TEST(Removal, EachViewThatHoldsTheValueIsCleaned) {
         std::vector<std::string> step;
     };
     const Case cases[] = {
-        {"the program's view", true, false, {kCall[5], kCall[5] + "@native"}},
-        {"the native view", false, true, {kCall[5], kCall[5] + "@native"}},
-        {"both", true, true, {kCall[5], kCall[5] + "@native"}},
+        {"the program's view", true, false, {Call(kRunCftmTrace), Call(kRunCftmTrace) + "@native"}},
+        {"the native view", false, true, {Call(kRunCftmTrace), Call(kRunCftmTrace) + "@native"}},
+        {"both", true, true, {Call(kRunCftmTrace), Call(kRunCftmTrace) + "@native"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeProbe probe;
         probe.nativeView = true;
-        if (c.program) probe.regAnswers[kValue[5]] = true;
-        if (c.native) probe.regAnswers[kValue[5] + "@native"] = true;
+        if (c.program) probe.regAnswers[kValue[kRunCftmTrace]] = true;
+        if (c.native) probe.regAnswers[kValue[kRunCftmTrace] + "@native"] = true;
         quellix::RemovalNotes notes;
-        const std::string result = RemoveFoundTraces(probe, "0000100", [](int32_t) {}, &notes);
+        const std::string result = RemoveFoundTraces(probe, With({{kRunCftmTrace, '1'}}), [](int32_t) {}, &notes);
         const quellix::Findings& check = notes.check;
-        EXPECT_EQ(result, "0000200");
+        EXPECT_EQ(result, With({{kRunCftmTrace, '2'}}));
         EXPECT_TRUE(probe.regAnswers.empty()) << "a view kept its value";
         const std::vector<std::string> steps(probe.calls.begin() + 3, probe.calls.begin() + 5);
         EXPECT_EQ(steps, c.step);
-        EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "equals:" + kValue[5] + "@native"), 1)
+        EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "equals:" + kValue[kRunCftmTrace] + "@native"), 1)
             << "the check looks in the native view too";
-        EXPECT_EQ(check.signature, "0000000");
+        EXPECT_EQ(check.signature, Clean());
     }
     // A value written back in the native view only is still found there.
     FakeProbe probe;
     probe.nativeView = true;
-    probe.regAnswers[kValue[5]] = true;
-    probe.regAnswers[kValue[5] + "@native"] = true;
-    probe.writtenBack.insert(kValue[5] + "@native");
+    probe.regAnswers[kValue[kRunCftmTrace]] = true;
+    probe.regAnswers[kValue[kRunCftmTrace] + "@native"] = true;
+    probe.writtenBack.insert(kValue[kRunCftmTrace] + "@native");
     quellix::RemovalNotes notes;
-    EXPECT_EQ(RemoveFoundTraces(probe, "0000100", [](int32_t) {}, &notes), "0000100");
+    EXPECT_EQ(RemoveFoundTraces(probe, With({{kRunCftmTrace, '1'}}), [](int32_t) {}, &notes), With({{kRunCftmTrace, '1'}}));
     const quellix::Findings& check = notes.check;
-    EXPECT_TRUE(check.FoundInNativeView(5));
-    EXPECT_FALSE(check.FoundInNativeView(4));
+    EXPECT_TRUE(check.FoundInNativeView(kRunCftmTrace));
+    EXPECT_FALSE(check.FoundInNativeView(quellix::kPolicyRunCftmTrace));
 }
 
 // The single step the removal run and the manual window's buttons share.
@@ -275,19 +316,22 @@ TEST(RemoveTrace, OneStepPerPosition) {
         StepResult result;
         std::vector<std::string> events;
     } cases[] = {
-        {"kill, pause", 1, [](FakeProbe& p) { p.killResult = 1; }, true, StepResult::Removed,
-         {kCall[1], "wait:500"}},
-        {"kill without a pause", 1, [](FakeProbe& p) { p.killResult = 1; }, false, StepResult::Removed, {kCall[1]}},
-        {"failed kill: no pause", 1, [](FakeProbe&) {}, true, StepResult::Failed, {kCall[1]}},
-        {"file", 2, [](FakeProbe&) {}, true, StepResult::Removed, {kCall[2], kWipe}},
-        {"file not deleted", 2, [](FakeProbe& p) { p.wipeResult = false; }, true, StepResult::Failed,
-         {kCall[2], kWipe}},
-        {"attributes not cleared: file left unopened", 2, [](FakeProbe& p) { p.clearResult = 5; }, true,
-         StepResult::NotTried, {kCall[2]}},
-        {"value", 5, [](FakeProbe& p) { p.regAnswers[kValue[5]] = true; }, true, StepResult::Removed, {kCall[5]}},
-        {"value not there", 6, [](FakeProbe&) {}, true, StepResult::Failed, {kCall[6]}},
-        {"Shell", 7, [](FakeProbe& p) { p.regAnswers[kValue[7]] = true; }, true, StepResult::Removed, {kCall[7]}},
-        {"no such position", 8, [](FakeProbe&) {}, true, StepResult::NotTried, {}},
+        {"kill, pause", kProcessTrace, [](FakeProbe& p) { p.killResult = 1; }, true, StepResult::Removed,
+         {Call(kProcessTrace), "wait:500"}},
+        {"kill without a pause", kProcessTrace, [](FakeProbe& p) { p.killResult = 1; }, false, StepResult::Removed, {Call(kProcessTrace)}},
+        {"failed kill: no pause", kProcessTrace, [](FakeProbe&) {}, true, StepResult::Failed, {Call(kProcessTrace)}},
+        {"file", kFileTrace, [](FakeProbe&) {}, true, StepResult::Removed, {Call(kFileTrace), kWipe}},
+        {"file not deleted", kFileTrace, [](FakeProbe& p) { p.wipeResult = false; }, true, StepResult::Failed,
+         {Call(kFileTrace), kWipe}},
+        {"attributes not cleared: file left unopened", kFileTrace, [](FakeProbe& p) { p.clearResult = 5; }, true,
+         StepResult::NotTried, {Call(kFileTrace)}},
+        {"value", kRunCftmTrace, [](FakeProbe& p) { p.regAnswers[kValue[kRunCftmTrace]] = true; }, true,
+         StepResult::Removed, {Call(kRunCftmTrace)}},
+        {"value not there", quellix::kRunServicesCftmTrace, [](FakeProbe&) {}, true, StepResult::Failed,
+         {Call(quellix::kRunServicesCftmTrace)}},
+        {"Shell", kShellTrace, [](FakeProbe& p) { p.regAnswers[kValue[kShellTrace]] = true; }, true,
+         StepResult::Removed, {Call(kShellTrace)}},
+        {"no such position", TraceCount() + 1, [](FakeProbe&) {}, true, StepResult::NotTried, {}},
         {"no such position", 0, [](FakeProbe&) {}, true, StepResult::NotTried, {}},
     };
     const HostFacts facts{"C:\\windows", "C:\\windows\\system32", false};

@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "FakeProbe.h"
 #include "TraceFixture.h"
+#include "TraceSignatures.h"
 #include "Scan.h"
 
 using quellix::AppError;
@@ -12,11 +13,13 @@ using quellix::ScanTraces;
 using quellix::testing::FakeProbe;
 using quellix::testing::FixtureAt;
 using quellix::testing::FixtureValues;
+using namespace quellix::testing;
+using quellix::kRunCftmTrace;
 
 namespace {
 
 // Run\cftm, the value the cases on both views look at.
-const std::string kRunCftm = FixtureAt(5).ProbeKey();
+const std::string kRunCftm = FixtureAt(kRunCftmTrace).ProbeKey();
 
 // The exact calls of a full scan, in order, with the texts the table fixes.
 std::vector<std::string> FullScanCalls(const std::string& process, const std::string& windir) {
@@ -27,28 +30,19 @@ std::vector<std::string> FullScanCalls(const std::string& process, const std::st
 }
 }  // namespace
 
-// Each machine holds what its signature marks found.
-struct Machine {
-    const char* name;
-    const char* signature;
-};
-
+// Each machine holds what its signature marks found: none, all, each trace
+// alone, and a mix.
 TEST(Scan, MachinesGiveTheirSignatures) {
-    const Machine machines[] = {
-        {"clean", "0000000"},        {"full", "1111111"},         {"process only", "1000000"},
-        {"file only", "0100000"},    {"policy csrcs", "0010000"}, {"policy cftm", "0001000"},
-        {"run cftm", "0000100"},     {"services cftm", "0000010"}, {"shell", "0000001"},
-        {"mixed", "1010001"},
-    };
-    for (const auto& m : machines) {
-        const std::string s = m.signature;
+    std::vector<std::string> machines = {Clean(), AllFound(),
+                                         With({{quellix::kProcessTrace, '1'},
+                                               {quellix::kPolicyRunCsrcsTrace, '1'},
+                                               {quellix::kShellTrace, '1'}})};
+    for (int position : Positions()) machines.push_back(With({{position, '1'}}));
+    for (const std::string& m : machines) {
         FakeProbe probe;
-        probe.processRunning = s[0] == '1';
-        probe.fileFlag = s.substr(1, 1);
-        for (const auto& value : FixtureValues())
-            probe.regAnswers[value.ProbeKey()] = s[static_cast<size_t>(value.position - 1)] == '1';
-        EXPECT_EQ(ScanTraces(probe, "csrcs.exe"), m.signature) << m.name;
-        EXPECT_EQ(probe.calls, FullScanCalls("csrcs.exe", "C:\\windows")) << m.name;
+        probe.Plant(m);
+        EXPECT_EQ(ScanTraces(probe, "csrcs.exe"), m);
+        EXPECT_EQ(probe.calls, FullScanCalls("csrcs.exe", "C:\\windows")) << m;
     }
 }
 
@@ -69,48 +63,42 @@ TEST(Scan, UnreadableWindowsDirectoryLooksFromTheRoot) {
 TEST(Scan, FileAnswerIsTakenAsTheCharacter) {
     FakeProbe probe;
     probe.fileFlag = "1";
-    EXPECT_EQ(ScanTraces(probe, "csrcs.exe"), "0100000");
+    EXPECT_EQ(ScanTraces(probe, "csrcs.exe"), With({{quellix::kFileTrace, '1'}}));
 }
 
 TEST(Scan, ARaisingCheckEndsTheScanThere) {
-    struct Case {
-        const char* throwAt;
-        size_t callsMade;
-    };
-    const Case cases[] = {
-        {"equals:csrcs@", 6},
-        {"equals:cftm@" "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", 8},
-        {"equals:Shell@", 10},
-    };
-    for (const auto& c : cases) {
+    const std::vector<std::string> full = FullScanCalls("csrcs.exe", "C:\\windows");
+    for (int position : {quellix::kPolicyRunCsrcsTrace, kRunCftmTrace, quellix::kShellTrace}) {
+        const std::string throwAt = "equals:" + FixtureAt(position).ProbeKey();
         FakeProbe probe;
-        probe.throwAt = c.throwAt;
+        probe.throwAt = throwAt;
         probe.throwText = "Invalid data type for 'x'";
         try {
             ScanTraces(probe, "csrcs.exe");
-            ADD_FAILURE() << "no error for " << c.throwAt;
+            ADD_FAILURE() << "no error for " << throwAt;
         } catch (const AppError& e) {
             EXPECT_STREQ(e.what(), "Invalid data type for 'x'");
         }
-        EXPECT_EQ(probe.calls.size(), c.callsMade) << c.throwAt;
+        const std::vector<std::string> upTo(full.begin(), std::find(full.begin(), full.end(), throwAt) + 1);
+        EXPECT_EQ(probe.calls, upTo) << throwAt;
     }
 }
 
 // On 64-bit Windows each value is looked for in the program's view and then
 // in the native one; a trace is found in either, and the findings say where.
-// The signature keeps its seven characters.
+// The signature keeps its length.
 TEST(Scan, BothRegistryViewsOn64BitWindows) {
     struct Case {
         const char* name;
         bool program, native;
-        const char* signature;
+        std::string signature;
         unsigned views;
     };
     const Case cases[] = {
-        {"neither", false, false, "0000000", 0},
-        {"the program's view", true, false, "0000100", quellix::kProgramViewBit},
-        {"the native view", false, true, "0000100", quellix::kNativeViewBit},
-        {"both", true, true, "0000100", quellix::kProgramViewBit | quellix::kNativeViewBit},
+        {"neither", false, false, Clean(), 0},
+        {"the program's view", true, false, With({{kRunCftmTrace, '1'}}), quellix::kProgramViewBit},
+        {"the native view", false, true, With({{kRunCftmTrace, '1'}}), quellix::kNativeViewBit},
+        {"both", true, true, With({{kRunCftmTrace, '1'}}), quellix::kProgramViewBit | quellix::kNativeViewBit},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,9 +108,10 @@ TEST(Scan, BothRegistryViewsOn64BitWindows) {
         probe.regAnswers[kRunCftm + "@native"] = c.native;
         const quellix::Findings findings = quellix::FindTraces(probe, "csrcs.exe");
         EXPECT_EQ(findings.signature, c.signature);
-        EXPECT_EQ(findings.views[4], c.views);
-        EXPECT_EQ(findings.FoundInNativeView(5), c.native);
-        for (int position : {1, 2, 3, 4, 6, 7}) EXPECT_EQ(findings.views[position - 1], 0u) << position;
+        EXPECT_EQ(findings.views[kRunCftmTrace - 1], c.views);
+        EXPECT_EQ(findings.FoundInNativeView(kRunCftmTrace), c.native);
+        for (int position : Positions())
+            if (position != kRunCftmTrace) EXPECT_EQ(findings.views[position - 1], 0u) << position;
         const auto at = std::find(probe.calls.begin(), probe.calls.end(), "equals:" + kRunCftm);
         ASSERT_NE(at, probe.calls.end());
         EXPECT_EQ(*(at + 1), "equals:" + kRunCftm + "@native");
@@ -130,6 +119,6 @@ TEST(Scan, BothRegistryViewsOn64BitWindows) {
     // 32-bit Windows and the 9x family: only the program's view is asked.
     FakeProbe probe;
     probe.regAnswers[kRunCftm + "@native"] = true;
-    EXPECT_EQ(ScanTraces(probe, "csrcs.exe"), "0000000");
+    EXPECT_EQ(ScanTraces(probe, "csrcs.exe"), Clean());
     for (const auto& call : probe.calls) EXPECT_EQ(call.find("@native"), std::string::npos) << call;
 }

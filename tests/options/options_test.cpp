@@ -10,6 +10,7 @@
 
 #include "../settings/ScratchFiles.h"
 #include "Application.h"
+#include "HelpRequest.h"
 #include "Options.h"
 #include "WindowTest.h"
 #include "conHTMLHelp.h"
@@ -93,7 +94,7 @@ protected:
     }
 
     Tfrm_Options& Open() {
-        dialog = ui::Form::New<Tfrm_Options>(place);
+        dialog = ui::Form::New<Tfrm_Options>(place, quellix::RequestHelpTopic);
         return *dialog;
     }
     // Opened and shown (not modally), active, focus in the dialog.

@@ -13,7 +13,7 @@ prefix=$work/prefix
 export WINEPREFIX=$prefix TMPDIR=$work WINEARCH=win32 WINEDEBUG=-all
 cleanup() { wineserver -k 2>/dev/null || true; rm -rf "$work"; }
 trap cleanup EXIT
-"$source/tools/copy-prefix" "$wineroot/template" "$prefix"
+"$source/tools/prefix" copy "$wineroot/template" "$prefix"
 wineserver -p
 wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 

@@ -12,6 +12,7 @@
 
 #include "Error.h"
 #include "HostProbe.h"
+#include "TraceFixture.h"
 
 namespace quellix::testing {
 
@@ -36,6 +37,26 @@ public:
     std::set<std::string> writtenBack;
     // Values whose deletion or write is refused: they stay as they are.
     std::set<std::string> refused;
+
+    // The machine holds the traces whose position in signature is '1' (as
+    // tests/fixtures/traces.tsv writes them), and each removal action works.
+    void Plant(const std::string& signature) {
+        killResult = 1;
+        for (const FixtureTrace& t : FixtureTraces()) {
+            const size_t at = static_cast<size_t>(t.position - 1);
+            const bool there = at < signature.size() && signature[at] == '1';
+            if (t.kind == "process")
+                processRunning = there;
+            else if (t.kind == "file")
+                fileFlag = there ? "1" : "0";
+            else if (there)
+                regAnswers[t.ProbeKey()] = true;
+            else
+                regAnswers.erase(t.ProbeKey());
+        }
+    }
+    // Every trace there, every removal action succeeding.
+    void Infect() { Plant(std::string(FixtureTraces().size(), '1')); }
 
     std::vector<std::string> calls;
     // Called with each call's log entry as it is made (to look at the windows mid-run).

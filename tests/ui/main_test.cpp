@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,15 +12,23 @@
 
 #include "Application.h"
 #include "FakeProbe.h"
+#include "HelpRequest.h"
 #include "Debug.h"
 #include "Main.h"
 #include "MainWindowTest.h"
-#include "Traces.h"
+#include "MainRows.h"
+#include "SevenTraces.h"
+#include "TraceSignatures.h"
 #include "Traces.h"
 
 namespace ui = quellix::ui;
 using quellix::Tfrm_Main;
 using quellix::testing::FakeProbe;
+using namespace quellix::testing;
+using quellix::kFileTrace;
+using quellix::kPolicyRunCsrcsTrace;
+using quellix::kProcessTrace;
+using quellix::kShellTrace;
 
 namespace {
 
@@ -29,18 +38,10 @@ int PictureProperty(const ui::Picture& p) {
 
 class MainWindow : public quellix::testing::MainWindowTest {
 protected:
-    // Every trace present, every removal action succeeding.
-    void Infect() {
-        probe.processRunning = true;
-        probe.fileFlag = "1";
-        probe.killResult = 1;
-        for (const auto& t : quellix::kTraces)
-            if (t.key) probe.regAnswers[std::string(t.valueName) + "@" + t.key] = true;
-    }
     // Which of a row's labels is shown: '0' absent, '1' found, '2' removed, '-' none, '*' several.
     std::string Labels() const {
         std::string s;
-        for (int n = 1; n <= 7; ++n) {
+        for (int n = 1; n <= TraceCount(); ++n) {
             const bool off = form->Row(n).rtf_StatusOff->Visible(), on = form->Row(n).rtf_StatusOn->Visible(),
                        del = form->Row(n).rtf_StatusDel->Visible();
             s += off + on + del > 1 ? '*' : off ? '0' : on ? '1' : del ? '2' : '-';
@@ -50,12 +51,18 @@ protected:
     // Row pictures: the image index, 'e' empty, 'b' blank.
     std::string Pictures() const {
         std::string s;
-        for (int n = 1; n <= 7; ++n) {
+        for (int n = 1; n <= TraceCount(); ++n) {
             const int tag = form->Row(n).img_Status->ImageTag();
             EXPECT_EQ(PictureProperty(*form->Row(n).img_Status), tag);
             s += tag == -2 ? 'e' : tag == -1 ? 'b' : static_cast<char>('0' + tag);
         }
         return s;
+    }
+    // Opens the window with the help links the entry hands it.
+    void OpenWithHelp() {
+        quellix::MainServices services = Services();
+        services.openHelp = quellix::RequestHelpTopic;
+        Open(std::move(services));
     }
     // Opens the window as a process without the administrator's rights,
     // whose start of a new copy is only counted and always fails.
@@ -72,8 +79,8 @@ protected:
 
 TEST_F(MainWindow, AsCreatedBeforeTheCreationHandler) {
     form = std::make_unique<Tfrm_Main>(probe, Services());
-    EXPECT_EQ(Labels(), "-------");
-    EXPECT_EQ(Pictures(), "eeeeeee");
+    EXPECT_EQ(Labels(), All('-'));
+    EXPECT_EQ(Pictures(), All('e'));
     EXPECT_EQ(form->img_Indicator->ImageTag(), 5);
     EXPECT_FALSE(form->Timer1->Enabled());
     EXPECT_EQ(form->Timer1->Interval(), 500u);
@@ -83,43 +90,64 @@ TEST_F(MainWindow, AsCreatedBeforeTheCreationHandler) {
     EXPECT_EQ(form->iml_Status->Count(), 6);
     RECT client;
     GetClientRect(form->Handle(), &client);
-    EXPECT_EQ(client.right, 663);
-    EXPECT_EQ(client.bottom, 423);
+    EXPECT_EQ(client.right, seven::kMainClientWidth);
+    EXPECT_EQ(client.bottom, quellix::main_rows::ClientHeight(TraceCount()));
+}
+
+TEST_F(MainWindow, SevenTracesGiveTheStatedClientArea) {
+    form = std::make_unique<Tfrm_Main>(probe, Services());
+    RECT client;
+    GetClientRect(form->Handle(), &client);
+    EXPECT_EQ(client.right, seven::kMainClientWidth);
+    EXPECT_EQ(client.bottom, seven::kMainClientHeight);
 }
 
 TEST_F(MainWindow, SignaturesShowRowsVerdictBlinkingAndButton) {
     struct Case {
-        const char* before;  // shown first, or null
-        const char* signature;
-        const char* labels;
-        const char* pictures;
+        std::string before;  // shown first, or empty
+        std::string signature;
+        std::string labels;
+        std::string pictures;
         int verdict;
         bool blinking;
         const char* error;  // the report's text, or null
-    } cases[] = {
-        {nullptr, "0000000", "0000000", "0000000", 5, false, nullptr},
-        {nullptr, "1111111", "1111111", "1111111", 3, true, nullptr},
-        {nullptr, "0010000", "0010000", "0010000", 4, true, nullptr},
-        {nullptr, "0100000", "0100000", "0100000", 3, true, nullptr},
-        {nullptr, "0110000", "0110000", "0110000", 3, true, nullptr},
-        {nullptr, "2220002", "2220002", "2220002", 5, false, nullptr},
-        {nullptr, "2222222", "2222222", "2222222", 5, false, nullptr},
+    };
+    const int P = kProcessTrace, F = kFileTrace, csrcs = kPolicyRunCsrcsTrace, S = kShellTrace, last = TraceCount();
+    const std::string typical = With({{P, '1'}, {F, '1'}, {csrcs, '1'}, {S, '1'}});
+    const std::string typicalRemoved = With({{P, '2'}, {F, '2'}, {csrcs, '2'}, {S, '2'}});
+    const std::string partial = With({{P, '1'}, {F, '1'}, {S, '1'}});
+    const std::string partialRemoved = With({{P, '2'}, {F, '2'}, {S, '2'}});
+    const std::string csrcsOnly = With({{csrcs, '1'}});
+    // Digits 3 to 9 in the first positions: balls for 3 to 5, blank after.
+    const std::string digits = With(All('9'), {{1, '3'}, {2, '4'}, {3, '5'}, {4, '6'}, {5, '7'}, {6, '8'}});
+    const std::string digitPictures = With(All('b'), {{1, '3'}, {2, '4'}, {3, '5'}});
+    const Case cases[] = {
+        {"", Clean(), Clean(), Clean(), 5, false, nullptr},
+        {"", AllFound(), AllFound(), AllFound(), 3, true, nullptr},
+        {"", csrcsOnly, csrcsOnly, csrcsOnly, 4, true, nullptr},
+        {"", With({{F, '1'}}), With({{F, '1'}}), With({{F, '1'}}), 3, true, nullptr},
+        {"", With({{F, '1'}, {csrcs, '1'}}), With({{F, '1'}, {csrcs, '1'}}), With({{F, '1'}, {csrcs, '1'}}), 3, true,
+         nullptr},
+        {"", typicalRemoved, typicalRemoved, typicalRemoved, 5, false, nullptr},
+        {"", AllRemoved(), AllRemoved(), AllRemoved(), 5, false, nullptr},
         // A partial infection cleaned: nothing found is left, so clean.
-        {"1100001", "2200002", "2200002", "2200002", 5, false, nullptr},
-        {"0000001", "0000002", "0000002", "0000002", 5, false, nullptr},
-        {"1110001", "2220002", "2220002", "2220002", 5, false, nullptr},
-        {"0010000", "0010000", "0010000", "0010000", 4, true, nullptr},
+        {partial, partialRemoved, partialRemoved, partialRemoved, 5, false, nullptr},
+        {With({{S, '1'}}), With({{S, '2'}}), With({{S, '2'}}), With({{S, '2'}}), 5, false, nullptr},
+        {typical, typicalRemoved, typicalRemoved, typicalRemoved, 5, false, nullptr},
+        {csrcsOnly, csrcsOnly, csrcsOnly, csrcsOnly, 4, true, nullptr},
         // The manual window's preview: digits 3 to 9 keep the earlier verdict.
-        {"1111111", "3456789", "1111111", "345bbbb", 3, true, nullptr},
-        {"0010000", "0000009", "0000000", "000000b", 4, true, nullptr},
-        {"1111111", "       ", "1111111", "e111111", 3, true, "' ' is not a valid integer value."},
-        {"1111111", "000", "0001111", "000e111", 3, true, "'' is not a valid integer value."},
-        {"0000000", "3456789", "0000000", "345bbbb", 5, false, nullptr},
+        {AllFound(), digits, AllFound(), digitPictures, 3, true, nullptr},
+        {csrcsOnly, With({{last, '9'}}), Clean(), With({{last, 'b'}}), 4, true, nullptr},
+        {AllFound(), All(' '), AllFound(), With(AllFound(), {{1, 'e'}}), 3, true, "' ' is not a valid integer value."},
+        {AllFound(), "000", With(AllFound(), {{1, '0'}, {2, '0'}, {3, '0'}}),
+         With(AllFound(), {{1, '0'}, {2, '0'}, {3, '0'}, {4, 'e'}}), 3, true, "'' is not a valid integer value."},
+        {Clean(), digits, Clean(), digitPictures, 5, false, nullptr},
     };
     Open();
+    std::map<const ui::RichLabel*, int> heights;  // as each label was first shown
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("signature '") + c.signature + "'");
-        if (c.before) form->ShowSignature(c.before);
+        SCOPED_TRACE("signature '" + c.signature + "'");
+        if (!c.before.empty()) form->ShowSignature(c.before);
         boxes.clear();
         const std::string stored = form->StoredSignature();
         ui::App().Guarded([&] { form->ShowSignature(c.signature); });
@@ -136,20 +164,20 @@ TEST_F(MainWindow, SignaturesShowRowsVerdictBlinkingAndButton) {
             EXPECT_TRUE(boxes.empty());
         }
         // A shown label sits at left 48 on its row, 400 wide, its height unchanged.
-        for (int n = 1; n <= 7; ++n) {
+        for (int n = 1; n <= TraceCount(); ++n) {
             for (ui::RichLabel* label : {form->Row(n).rtf_StatusOff, form->Row(n).rtf_StatusOn, form->Row(n).rtf_StatusDel}) {
                 if (!label->Visible()) continue;
                 EXPECT_EQ(label->Left(), 48) << label->Name();
-                EXPECT_EQ(label->Top(), 48 + 40 * (n - 1)) << label->Name();
+                EXPECT_EQ(label->Top(), quellix::main_rows::RowTop(n)) << label->Name();
                 EXPECT_EQ(label->Width(), 400) << label->Name();
-                EXPECT_EQ(label->Height(), label == form->Row(7).rtf_StatusOff ? 49 : 32) << label->Name();
+                EXPECT_EQ(label->Height(), heights.emplace(label, label->Height()).first->second) << label->Name();
             }
         }
     }
 }
 
 TEST_F(MainWindow, VerdictBlinksWhileATraceIsFoundAndEndsSteady) {
-    Infect();
+    probe.Infect();
     Open();
     EXPECT_TRUE(form->Timer1->Running());
     // It blinks in its drawing: shown and named all the while, the blank
@@ -163,7 +191,7 @@ TEST_F(MainWindow, VerdictBlinksWhileATraceIsFoundAndEndsSteady) {
     EXPECT_EQ(GetPropA(form->img_Indicator->Handle(), "Blank"), reinterpret_cast<HANDLE>(1));
     EXPECT_TRUE(form->img_Indicator->Visible());
     EXPECT_EQ(form->img_Indicator->AccessibleName().bytes, "Компьютер заражен");
-    form->ShowSignature("0000000");
+    form->ShowSignature(Clean());
     EXPECT_FALSE(form->img_Indicator->Blank());
     EXPECT_EQ(GetPropA(form->img_Indicator->Handle(), "Blank"), nullptr);
     EXPECT_TRUE(form->img_Indicator->Visible());
@@ -173,7 +201,7 @@ TEST_F(MainWindow, VerdictBlinksWhileATraceIsFoundAndEndsSteady) {
 // The picture stays under the mouse in both phases of its blink: the
 // gesture opens the manual window in the blank one as in the drawn one.
 TEST_F(MainWindow, TheGestureWorksInBothPhasesOfTheBlink) {
-    Infect();
+    probe.Infect();
     Open();
     form->ShowForm();
     ui::App().ProcessMessages();
@@ -194,13 +222,14 @@ TEST_F(MainWindow, TheGestureWorksInBothPhasesOfTheBlink) {
 }
 
 TEST_F(MainWindow, StartUpFillsTheLabelsScansAndStoresTheSignature) {
-    Infect();
-    probe.regAnswers.erase("cftm@SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices");
+    probe.Infect();
+    probe.regAnswers.erase(FixtureAt(quellix::kRunServicesCftmTrace).ProbeKey());
     Open();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(form->StoredSignature(), "1111101");
-    EXPECT_EQ(form->img_About->Hint(), "1111101");
-    EXPECT_EQ(Labels(), "1111101");
+    const std::string found = With(AllFound(), {{quellix::kRunServicesCftmTrace, '0'}});
+    EXPECT_EQ(form->StoredSignature(), found);
+    EXPECT_EQ(form->img_About->Hint(), found);
+    EXPECT_EQ(Labels(), found);
     EXPECT_EQ(form->lbl_ITitle1->Caption().bytes, "Компьютер заражен");
     EXPECT_EQ(form->lbl_ITitle2->Caption().bytes, "Не до конца удаленный вирус");
     EXPECT_EQ(form->lbl_ITitle3->Caption().bytes, "Вирус не найден");
@@ -264,12 +293,13 @@ std::wstring TooltipText(ui::Form& form, ui::Control& control) {
 }
 
 TEST_F(MainWindow, OnlyTheProgramPictureShowsItsHintTheStoredSignature) {
+    auto Wide = [](const std::string& s) { return std::wstring(s.begin(), s.end()); };
     Open();
     EXPECT_EQ(SendMessageW(form->Tooltips(), TTM_GETTOOLCOUNT, 0, 0), 1);
-    EXPECT_EQ(TooltipText(*form, *form->img_About), L"0000000");
-    Infect();
+    EXPECT_EQ(TooltipText(*form, *form->img_About), Wide(Clean()));
+    probe.Infect();
     form->ScanSignature("csrcs.exe");
-    EXPECT_EQ(TooltipText(*form, *form->img_About), L"1111111");
+    EXPECT_EQ(TooltipText(*form, *form->img_About), Wide(AllFound()));
     EXPECT_EQ(TooltipText(*form, *form->img_Indicator), L"");
 }
 
@@ -285,7 +315,7 @@ TEST_F(MainWindow, AutomaticExitStartsOnlyAfterACleanScan) {
         SCOPED_TRACE(::testing::Message() << "infected " << c.infected << " enabled " << c.enabled << " time "
                                           << c.time);
         probe = FakeProbe{};
-        if (c.infected) Infect();
+        if (c.infected) probe.Infect();
         autoExit = c.enabled;
         exitTime = c.time;
         Open();
@@ -326,14 +356,14 @@ void Click(HWND button) {
 }
 
 TEST_F(MainWindow, RemovalButtonRemovesStoresAndShows) {
-    Infect();
+    probe.Infect();
     autoExit = true;
     Open();
     form->lbl_AutoExit->Show();  // a removal hides the countdown label
     Click(form->btn_DelCSRCS->Handle());
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(form->StoredSignature(), "2222222");
-    EXPECT_EQ(Labels(), "2222222");
+    EXPECT_EQ(form->StoredSignature(), AllRemoved());
+    EXPECT_EQ(Labels(), AllRemoved());
     EXPECT_EQ(form->img_Indicator->ImageTag(), 5);
     EXPECT_FALSE(form->Timer1->Enabled());
     EXPECT_FALSE(form->btn_DelCSRCS->Enabled());
@@ -346,14 +376,14 @@ TEST_F(MainWindow, RemovalButtonRemovesStoresAndShows) {
 // then starts no second run, whose steps would repeat the first one's and
 // whose signature the first would overwrite.
 TEST_F(MainWindow, AClickDuringTheRemovalsPauseStartsNoSecondRun) {
-    Infect();
+    probe.Infect();
     Open();
     HWND button = form->btn_DelCSRCS->Handle();
     PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
     PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
     Click(button);
     EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "kill:csrcs.exe"), 1);
-    EXPECT_EQ(form->StoredSignature(), "2222222");
+    EXPECT_EQ(form->StoredSignature(), AllRemoved());
     // The queued click was handled inside the pause, not after the run.
     MSG left;
     EXPECT_FALSE(PeekMessageA(&left, button, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE));
@@ -371,27 +401,31 @@ TEST_F(MainWindow, TheClosingMessageSaysWhetherEverythingFoundWasRemoved) {
         bool process, file;
         int kill;
         bool wipe;
-        const char* signature;
+        std::string signature;
         bool failed;
         int verdict;
     } cases[] = {
-        {"all removed", true, true, 1, true, "2222222", false, 5},
-        {"partial infection removed", true, true, 1, true, "2200002", false, 5},
-        {"the kill refused", true, true, 0, true, "1222222", true, 3},
-        {"the file not deleted", true, true, 1, false, "2122222", true, 3},
-        {"the file only, not deleted", false, true, 0, false, "0122222", true, 3},
+        {"all removed", true, true, 1, true, AllRemoved(), false, 5},
+        {"partial infection removed", true, true, 1, true,
+         With(AllRemoved(), {{quellix::kPolicyRunCftmTrace, '0'}, {quellix::kRunCftmTrace, '0'},
+                             {quellix::kRunServicesCftmTrace, '0'}, {kPolicyRunCsrcsTrace, '0'}}),
+         false, 5},
+        {"the kill refused", true, true, 0, true, With(AllRemoved(), {{kProcessTrace, '1'}}), true, 3},
+        {"the file not deleted", true, true, 1, false, With(AllRemoved(), {{kFileTrace, '1'}}), true, 3},
+        {"the file only, not deleted", false, true, 0, false,
+         With(AllRemoved(), {{kProcessTrace, '0'}, {kFileTrace, '1'}}), true, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         probe = FakeProbe{};
-        Infect();
+        probe.Infect();
         probe.processRunning = c.process;
         probe.fileFlag = c.file ? "1" : "0";
         probe.killResult = c.kill;
         probe.wipeResult = c.wipe;
         if (std::string(c.what) == "partial infection removed")
-            for (const auto& t : quellix::kTraces)
-                if (t.kind == quellix::TraceKind::RunValue) probe.regAnswers.erase(std::string(t.valueName) + "@" + t.key);
+            for (const auto& t : FixtureTraces())
+                if (t.kind == "value") probe.regAnswers.erase(t.ProbeKey());
         Open();
         Click(form->btn_DelCSRCS->Handle());
         EXPECT_TRUE(boxes.empty());
@@ -434,15 +468,15 @@ TEST_F(MainWindow, TheFailureSentenceLooksLikeTheClosingMessage) {
 }
 
 TEST_F(MainWindow, AnErrorInTheRemovalLeavesTheWindowAsItWas) {
-    Infect();
+    probe.Infect();
     probe.throwAt = "wipe";
     probe.throwText = "Cannot open file C:\\windows\\system32\\csrcs.exe";
     Open();
     Click(form->btn_DelCSRCS->Handle());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Cannot open file C:\\windows\\system32\\csrcs.exe.");
-    EXPECT_EQ(form->StoredSignature(), "1111111");
-    EXPECT_EQ(Labels(), "1111111");
+    EXPECT_EQ(form->StoredSignature(), AllFound());
+    EXPECT_EQ(Labels(), AllFound());
     EXPECT_EQ(form->img_Indicator->ImageTag(), 3);
     EXPECT_TRUE(form->btn_DelCSRCS->Enabled());
     EXPECT_FALSE(form->rtf_Result->Visible());
@@ -457,8 +491,8 @@ TEST_F(MainWindow, LinksOpenOnThePressAndHelpLinksAskForTheirTopics) {
         help.emplace_back(data, ui::App().HelpFile());
         return true;
     });
-    Infect();
-    Open();
+    probe.Infect();
+    OpenWithHelp();
     SendMessageA(form->lbl_agURL->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
     SendMessageA(form->lbl_agMail->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
     ASSERT_EQ(opened.size(), 2u);
@@ -549,7 +583,7 @@ TEST_F(MainWindow, TheLinkHandsTheGuardToTheCopyStartedAsAdministrator) {
     for (const bool started : {true, false}) {
         SCOPED_TRACE(started ? "started" : "declined");
         probe = FakeProbe{};
-        Infect();
+        probe.Infect();
         probe.wipeResult = false;  // the file stays: the failure sentence shows
         std::vector<std::string> starts;
         HWND owner = nullptr;
@@ -576,7 +610,7 @@ TEST_F(MainWindow, TheLinkHandsTheGuardToTheCopyStartedAsAdministrator) {
         EXPECT_EQ(form->glSingleInstance->HoldsEvent(), !started);
         if (!started) {
             EXPECT_TRUE(form->rtf_ResultFailed->Visible());
-            EXPECT_EQ(form->StoredSignature(), "2122222");
+            EXPECT_EQ(form->StoredSignature(), With(AllRemoved(), {{kFileTrace, '1'}}));
             EXPECT_FALSE(NewCopyWouldRun()) << "the guard was not taken back";
         }
         form.reset();
@@ -586,7 +620,7 @@ TEST_F(MainWindow, TheLinkHandsTheGuardToTheCopyStartedAsAdministrator) {
 // During a removal's pause the link does nothing: ending the program then
 // would cut the run off halfway.
 TEST_F(MainWindow, TheLinkWaitsOutARemovalRun) {
-    Infect();
+    probe.Infect();
     probe.killResult = 0;
     probe.wipeResult = false;
     int starts = 0;
@@ -598,7 +632,7 @@ TEST_F(MainWindow, TheLinkWaitsOutARemovalRun) {
     ClickAdministratorWords(*form->rtf_ResultFailed, true);
     Click(form->btn_DelCSRCS->Handle());
     EXPECT_EQ(starts, 0);
-    EXPECT_EQ(form->StoredSignature(), "2122222");
+    EXPECT_EQ(form->StoredSignature(), With(AllRemoved(), {{kFileTrace, '1'}}));
     ClickAdministratorWords(*form->rtf_ResultFailed);
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(form->glSingleInstance->HoldsEvent());
@@ -630,15 +664,17 @@ void HoldKey(UINT vk, bool held) {
 }
 
 TEST_F(MainWindow, TabGoesInReadingOrderThroughTheButtonsAndTheShownLinks) {
-    Infect();
+    probe.Infect();
     Open();
-    form->ShowSignature("1100001");  // rows 3 to 6 absent: their links are hidden
+    // The registry rows but the Shell absent: their links are hidden.
+    form->ShowSignature(With({{kProcessTrace, '1'}, {kFileTrace, '1'}, {kShellTrace, '1'}}));
     form->ShowForm();
     ui::App().ProcessMessages();
     // Active: the focus is on the first in tab order.
     EXPECT_EQ(NameProperty(GetFocus()), "rtf_StatusOn1");
-    const std::vector<std::string> order = {"rtf_StatusOn2", "rtf_StatusOn7", "btn_DelCSRCS", "btn_Option",
-                                            "lbl_IHelp",     "lbl_agURL",     "lbl_agMail",   "rtf_StatusOn1"};
+    const std::string shell = "rtf_StatusOn" + std::to_string(kShellTrace);
+    const std::vector<std::string> order = {"rtf_StatusOn2", shell,       "btn_DelCSRCS", "btn_Option",
+                                            "lbl_IHelp",     "lbl_agURL", "lbl_agMail",   "rtf_StatusOn1"};
     std::vector<std::string> seen;
     for (size_t i = 0; i < order.size(); ++i) {
         PostKey(VK_TAB);
@@ -654,19 +690,19 @@ TEST_F(MainWindow, TabGoesInReadingOrderThroughTheButtonsAndTheShownLinks) {
     }
     HoldKey(VK_SHIFT, false);
     EXPECT_EQ(seen, (std::vector<std::string>{"lbl_agMail", "lbl_agURL", "lbl_IHelp", "btn_Option", "btn_DelCSRCS",
-                                              "rtf_StatusOn7", "rtf_StatusOn2", "rtf_StatusOn1"}));
+                                              shell, "rtf_StatusOn2", "rtf_StatusOn1"}));
 }
 
 TEST_F(MainWindow, SpaceOrEnterPressesTheFocusedButtonAndTheFocusGoesToTheResult) {
     for (UINT key : {VK_SPACE, VK_RETURN}) {
         SCOPED_TRACE(key == VK_SPACE ? "Space" : "Enter");
-        Infect();
+        probe.Infect();
         Open();
         form->ShowForm();
         ui::App().ProcessMessages();
         SetFocus(form->btn_DelCSRCS->Handle());
         PostKey(key);
-        EXPECT_EQ(form->StoredSignature(), "2222222");
+        EXPECT_EQ(form->StoredSignature(), AllRemoved());
         EXPECT_TRUE(form->rtf_Result->Visible());
         // The pressed button is disabled now and the found sentences are
         // hidden: the focus is on the closing message, which a reader then
@@ -682,15 +718,15 @@ TEST_F(MainWindow, SpaceOrEnterPressesTheFocusedButtonAndTheFocusGoesToTheResult
                   (std::vector<std::string>{"btn_Option", "lbl_IHelp", "lbl_agURL", "lbl_agMail", "rtf_Result"}));
         form.reset();
     }
-    Infect();
+    probe.Infect();
     Open();
     form->ShowForm();
     ui::App().ProcessMessages();
 
     // A focused link hidden by a new display hands the focus on as well.
-    form->ShowSignature("1111111");
-    SetFocus(form->Row(7).rtf_StatusOn->Handle());
-    form->ShowSignature("1111110");
+    form->ShowSignature(AllFound());
+    SetFocus(form->Row(TraceCount()).rtf_StatusOn->Handle());
+    form->ShowSignature(With(AllFound(), {{TraceCount(), '0'}}));
     EXPECT_EQ(NameProperty(GetFocus()), "btn_DelCSRCS");
 }
 
@@ -734,8 +770,8 @@ TEST_F(MainWindow, EnterOrSpaceOpensTheFocusedLinkOncePerPress) {
         topics.push_back(data);
         return true;
     });
-    Infect();
-    Open();
+    probe.Infect();
+    OpenWithHelp();
     form->ShowForm();
     ui::App().ProcessMessages();
     struct Case {
@@ -756,13 +792,13 @@ TEST_F(MainWindow, EnterOrSpaceOpensTheFocusedLinkOncePerPress) {
     // The window has no default button: Enter with the focus on none does nothing.
     SetFocus(form->Handle());
     PostKey(VK_RETURN);
-    EXPECT_EQ(form->StoredSignature(), "1111111");
+    EXPECT_EQ(form->StoredSignature(), AllFound());
 }
 
 // The failure sentence's link is a link to a reader and to the keyboard:
 // Tab reaches it after the found rows, Enter starts the program again.
 TEST_F(MainWindow, TheFailureSentencesLinkIsReachedByTabAndOpensWithEnter) {
-    Infect();
+    probe.Infect();
     probe.wipeResult = false;  // the file stays: its row stays found, the failure sentence shows
     int starts = 0;
     OpenWithoutRightsCountingStarts(starts);
@@ -783,7 +819,7 @@ TEST_F(MainWindow, TheFailureSentencesLinkIsReachedByTabAndOpensWithEnter) {
 }
 
 TEST_F(MainWindow, ActivatedAgainTheFocusReturnsToTheControlThatHadIt) {
-    Infect();
+    probe.Infect();
     Open();
     form->ShowForm();
     ui::App().ProcessMessages();
@@ -806,7 +842,7 @@ TEST_F(MainWindow, ActivatedAgainTheFocusReturnsToTheControlThatHadIt) {
     SetFocus(form->Row(4).rtf_StatusOn->Handle());
     SetActiveWindow(other);
     ui::App().ProcessMessages();
-    form->ShowSignature("1110111");
+    form->ShowSignature(With(AllFound(), {{4, '0'}}));
     SetActiveWindow(form->Handle());
     ui::App().ProcessMessages();
     EXPECT_EQ(NameProperty(GetFocus()), "rtf_StatusOn1");
@@ -814,7 +850,7 @@ TEST_F(MainWindow, ActivatedAgainTheFocusReturnsToTheControlThatHadIt) {
 }
 
 TEST_F(MainWindow, BothButtonsTakeTheFocusAndDrawIt) {
-    Infect();
+    probe.Infect();
     Open();
     form->ShowForm();
     ui::App().ProcessMessages();
@@ -866,7 +902,7 @@ std::vector<COLORREF> LeftColumn(ui::Control& control) {
 }
 
 TEST_F(MainWindow, LinksDrawTheFocus) {
-    Infect();
+    probe.Infect();
     Open();
     form->ShowForm();
     ui::App().ProcessMessages();
@@ -886,21 +922,31 @@ TEST_F(MainWindow, PicturesAreNamedByWhatTheyShow) {
     Open();
     auto names = [&] {
         std::vector<std::string> s;
-        for (int n = 1; n <= 7; ++n) s.push_back(form->Row(n).img_Status->AccessibleName().bytes);
+        for (int n = 1; n <= TraceCount(); ++n) s.push_back(form->Row(n).img_Status->AccessibleName().bytes);
         s.push_back(form->img_Indicator->AccessibleName().bytes);
         return s;
     };
     using Names = std::vector<std::string>;
     const std::string off = "Не найден", on = "Найден", del = "Удален";
-    form->ShowSignature("1100001");
-    EXPECT_EQ(names(), (Names{on, on, off, off, off, off, on, "Компьютер заражен"}));
-    form->ShowSignature("0010000");
-    EXPECT_EQ(names(), (Names{off, off, on, off, off, off, off, "Не до конца удаленный вирус"}));
-    form->ShowSignature("2220002");
-    EXPECT_EQ(names(), (Names{del, del, del, off, off, off, del, "Вирус не найден"}));
-    form->ShowSignature("1111111");
-    EXPECT_ANY_THROW(form->ShowSignature("0 00000"));  // fails at row 2: its picture is empty, the rest as before
-    EXPECT_EQ(names(), (Names{off, "", on, on, on, on, on, "Компьютер заражен"}));
+    // What each row says for the states given ('e': the emptied picture).
+    auto spoken = [&](const std::string& states, const std::string& verdict) {
+        Names n;
+        for (char c : states) n.push_back(c == '0' ? off : c == '1' ? on : c == '2' ? del : "");
+        n.push_back(verdict);
+        return n;
+    };
+    const std::string partial = With({{quellix::kProcessTrace, '1'}, {quellix::kFileTrace, '1'}, {kShellTrace, '1'}});
+    form->ShowSignature(partial);
+    EXPECT_EQ(names(), spoken(partial, "Компьютер заражен"));
+    form->ShowSignature(With({{kPolicyRunCsrcsTrace, '1'}}));
+    EXPECT_EQ(names(), spoken(With({{kPolicyRunCsrcsTrace, '1'}}), "Не до конца удаленный вирус"));
+    const std::string removed = With({{kProcessTrace, '2'}, {kFileTrace, '2'}, {kPolicyRunCsrcsTrace, '2'}, {kShellTrace, '2'}});
+    form->ShowSignature(removed);
+    EXPECT_EQ(names(), spoken(removed, "Вирус не найден"));
+    form->ShowSignature(AllFound());
+    // Fails at row 2: its picture is empty, the rest as before.
+    EXPECT_ANY_THROW(form->ShowSignature(With({{2, ' '}})));
+    EXPECT_EQ(names(), spoken(With(AllFound(), {{1, '0'}, {2, 'e'}}), "Компьютер заражен"));
     EXPECT_EQ(form->img_About->AccessibleName().bytes, "Quellix");
     EXPECT_EQ(form->img_ITitle2->AccessibleName().bytes, form->lbl_ITitle2->Caption().bytes);
 }

@@ -4,7 +4,6 @@
 
 #include <map>
 
-#include "Form.h"
 #include "RunTimeImports.h"
 
 namespace quellix::ui {
@@ -89,8 +88,7 @@ bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CH
 
 // "Alt+" and the letter in upper case.
 std::string ShortcutOf(const Control& control) {
-    const auto* form = dynamic_cast<const Form*>(&control.Owner());
-    const char letter = form ? form->AccessKeyOf(control) : 0;
+    const char letter = control.Host().AccessKeyOf(control);
     if (!letter) return {};
     return std::string("Alt+") + UpperLetter(letter);
 }

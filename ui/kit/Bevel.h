@@ -5,6 +5,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 class Bevel : public Control {
 public:
     Bevel(Form& owner, const CreateArgs& args);

@@ -6,6 +6,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct CheckBoxOptions {
     bool checked = false;
 };

@@ -6,7 +6,6 @@
 #include "Accessible.h"
 #include "Contrast.h"
 #include "ErrorReport.h"
-#include "Form.h"
 
 namespace quellix::ui {
 
@@ -65,6 +64,7 @@ Control::Control(Control& owner, const CreateArgs& args)
       cursor_(args.cursor),
       hint_(args.hint),
       showHint_(args.showHint) {
+    host_ = owner.host_;
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | args.style;
     if (args.visible) style |= WS_VISIBLE;
     if (!args.enabled) style |= WS_DISABLED;
@@ -206,9 +206,7 @@ RECT Control::Bounds() const {
     return r;
 }
 
-Form& Control::OwnerForm() const { return static_cast<Form&>(Owner()); }
-
-int Control::Dpi() const { return OwnerForm().dpi_; }
+int Control::Dpi() const { return host_ ? host_->LayoutDpi() : kBaseDpi; }
 
 void Control::SetBounds(int left, int top, int width, int height) {
     place_ = {left, top, width, height};
@@ -309,8 +307,8 @@ void Control::SetEnabled(bool enabled) {
 void Control::PassFocusOn() {
     if (&Owner() == this) return;
     auto usable = [this](HWND w) { return w && w != hwnd_ && IsWindowEnabled(w) && IsWindowVisible(w); };
-    HWND next = OwnerForm().NextTabStop(hwnd_, false);
-    if (!usable(next)) next = OwnerForm().FirstTabStop();
+    HWND next = Host().NextTabStop(hwnd_, false);
+    if (!usable(next)) next = Host().FirstTabStop();
     SetFocus(usable(next) ? next : Owner().Handle());
 }
 
@@ -393,18 +391,13 @@ void Control::FillBackground(HDC dc, const RECT& rect) const { FillSolid(dc, rec
 // Before its form is first shown nothing has been painted, and the showing
 // paints every window: asking for a repaint earlier is a round trip to the
 // window server under Wine for nothing.
-bool Control::FormDrawn() const {
-    const Form& form = OwnerForm();
-    return form.shown_ || IsWindowVisible(form.Handle());
-}
-
 void Control::Invalidate() {
     if (hwnd_ && FormDrawn()) InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void Control::SetHint(const std::string& hint) {
     hint_ = hint;
-    if (showHint_ && hwnd_) OwnerForm().SetTip(hwnd_, hint_);
+    if (showHint_ && hwnd_) Host().SetTip(hwnd_, hint_);
 }
 
 }  // namespace quellix::ui

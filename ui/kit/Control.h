@@ -3,7 +3,7 @@
 //
 // Adding a control: derive from Control; the constructor takes (Form& owner,
 // const CreateArgs& args[, const YourOptions& options]) and passes owner and
-// args to Control. Leave args.systemClass empty for a window the layer paints
+// args to Control. A control asks its form only what ControlHost offers. Leave args.systemClass empty for a window the layer paints
 // itself (override OnPaint, the mouse hooks and WndProc as needed), or set it
 // to a system class ("BUTTON", "EDIT") with args.style: the window is then
 // subclassed, every message you do not handle goes to the system procedure,
@@ -57,9 +57,31 @@ struct MouseEvent {
     bool doubleClick = false;
 };
 
-class Form;
 class Control;
 class Accessible;
+
+// What a control asks of the form it lies on; the form implements it.
+class ControlHost {
+public:
+    // The resolution the form is laid out at.
+    virtual int LayoutDpi() const = 0;
+    // Whether the form has been on screen: until then nothing needs repainting.
+    virtual bool HasBeenDrawn() const = 0;
+    // The form's tab stops: the first, and the one after (or before) from.
+    virtual HWND FirstTabStop() const = 0;
+    virtual HWND NextTabStop(HWND from, bool previous) const = 0;
+    // A control got the focus: the form gives it back on its next activation.
+    virtual void FocusArrived(HWND control) = 0;
+    // The control's tooltip, replacing the one it had.
+    virtual void SetTip(HWND control, const std::string& programText) = 0;
+    // One memory DC for measuring texts before their windows exist.
+    virtual HDC MeasuringDC() = 0;
+    // The access key of a control (its own, or its label's for a field); 0 for none.
+    virtual char AccessKeyOf(const Control& control) const = 0;
+
+protected:
+    ~ControlHost() = default;
+};
 
 // The first visible, enabled control that Tab would reach inside parent,
 // depth first through containers (WS_EX_CONTROLPARENT); null when none.
@@ -150,8 +172,8 @@ public:
     // A place in pixels at the current resolution, for the parts a control
     // lays out inside itself; a change of resolution does not move it.
     void SetPixelBounds(int left, int top, int width, int height);
-    // The form that owns the control (a form owns itself).
-    Form& OwnerForm() const;
+    // The form the control lies on (a form is its own).
+    ControlHost& Host() const { return *host_; }
     // The form's resolution, and a value stated at 96 dpi at it.
     int Dpi() const;
     int Scaled(int value) const { return Scale(value, Dpi()); }
@@ -221,9 +243,11 @@ public:
     void NotifyAccessible(DWORD event) const;
 
 protected:
-    // For Form: a top-level window, its own owner.
+    // For Form: a top-level window, its own owner; it sets itself as the
+    // host once it is whole (SetControlHost).
     struct TopLevel {};
     Control(const CreateArgs& args, TopLevel, const char* className, DWORD style, DWORD exStyle, HWND ownerWindow);
+    void SetControlHost(ControlHost& host) { host_ = &host; }
 
     virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT DefaultProc(UINT msg, WPARAM wp, LPARAM lp);
@@ -289,9 +313,9 @@ private:
     struct Messages;
 
     void CreateItsWindow(const char* className, DWORD style, DWORD exStyle);
-    // Whether the form has been on screen: until then nothing needs repainting.
-    bool FormDrawn() const;
+    bool FormDrawn() const { return host_ && host_->HasBeenDrawn(); }
 
+    ControlHost* host_ = nullptr;  // the form's; null while a form is being made
     HWND hwnd_ = nullptr;
     // The styles a control made hidden is to be made with, until it is.
     struct Unmade {

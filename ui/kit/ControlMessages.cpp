@@ -7,7 +7,6 @@
 
 #include "Accessible.h"
 #include "ErrorReport.h"
-#include "Form.h"
 
 namespace quellix::ui {
 
@@ -94,7 +93,7 @@ struct Control::Messages {
     // The system itself tells readers of the focus (EVENT_OBJECT_FOCUS for
     // the client area); a second event of ours would be heard twice.
     static bool OnSetFocus(Control& c) {
-        if (&c.Owner() != &c) c.OwnerForm().FocusArrived(c.hwnd_);
+        if (&c.Owner() != &c) c.Host().FocusArrived(c.hwnd_);
         return false;
     }
 

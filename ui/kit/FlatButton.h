@@ -8,6 +8,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct FlatButtonOptions {
     bool takesFocus = false;
     COLORREF face = RGB(236, 233, 216);

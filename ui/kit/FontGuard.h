@@ -9,6 +9,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 class FontGuard : public Component {
 public:
     FontGuard(Form& owner, const std::string& name);

@@ -103,24 +103,6 @@ CreateArgs FormCreateArgs(const FormArgs& args) {
 }
 }  // namespace
 
-std::string WithoutAccessMarks(const std::string& caption) {
-    std::string plain;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
-        plain += caption[i];
-    }
-    return plain;
-}
-
-char AccessLetter(const std::string& caption) {
-    for (size_t i = 0; i + 1 < caption.size(); ++i) {
-        if (caption[i] != '&') continue;
-        if (caption[i + 1] != '&') return LowerLetter(caption[i + 1]);
-        ++i;
-    }
-    return 0;
-}
-
 namespace {
 bool KeysShown(const Control& control) {
     const auto* form = dynamic_cast<const Form*>(&control.Owner());
@@ -167,10 +149,13 @@ Form::Form(const FormArgs& args)
       clientHeight_(args.clientHeight),
       drawnInContrast_(HighContrast()),
       accessKeysShown_(KeyboardCues()) {
+    SetControlHost(*this);
     dpi_ = WindowDpi(Handle());
     // A form's frame does not report its client size before it is shown: fix it now.
     FitClient();
 }
+
+bool Form::HasBeenDrawn() const { return shown_ || IsWindowVisible(Handle()); }
 
 void Form::FitClient() {
     RECT want{0, 0, Scale(clientWidth_, dpi_), Scale(clientHeight_, dpi_)};

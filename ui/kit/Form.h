@@ -57,10 +57,6 @@ protected:
 // keys, the caption without its marks drawn plain (DT_NOPREFIX).
 Text AccessKeyCaption(const Control& control);
 UINT AccessKeyFormat(const Control& control);
-// The caption without its "&" marks ("&&" stays one "&"), and the letter
-// that follows the first single "&" (0 when none).
-std::string WithoutAccessMarks(const std::string& caption);
-char AccessLetter(const std::string& caption);
 // The key that gives a letter (program code page) as an access key: its
 // Latin letter's, or the one it sits on in the program's keyboard; 0 for none.
 WPARAM KeyOfLetter(char letter);
@@ -68,7 +64,7 @@ WPARAM KeyOfLetter(char letter);
 // (never past its right or bottom edge, never before its left or top one).
 RECT CenteredIn(const RECT& area, const RECT& over, SIZE size);
 
-class Form : public Control {
+class Form : public Control, public ControlHost {
 public:
     // The host of every form; without one a form has no owner window, never
     // is the main form, and a modal showing returns at once.
@@ -109,6 +105,9 @@ public:
     void SetModalResult(int result) { modalResult_ = result; }
     bool IsModal() const { return modal_; }
 
+    int LayoutDpi() const override { return dpi_; }
+    bool HasBeenDrawn() const override;
+
     // Lays the form out again at dpi: places, fonts and pictures of every
     // component, and the client area at its stated size. WM_DPICHANGED
     // does this with the resolution the message brings.
@@ -119,8 +118,8 @@ public:
     // through these controls in this order, skipping those hidden or disabled,
     // and each of them takes the focus.
     void SetTabOrder(std::vector<Control*> order);
-    HWND FirstTabStop() const;
-    HWND NextTabStop(HWND from, bool previous) const;
+    HWND FirstTabStop() const override;
+    HWND NextTabStop(HWND from, bool previous) const override;
     // The order a screen reader walks the controls in (the window order,
     // which the system's objects list children in): these controls, each
     // after the one before it that has the same parent. The order changes
@@ -130,15 +129,15 @@ public:
     bool HandleTabKey(const MSG& msg);
     // A control of the form got the focus: it gets it back when the form is
     // activated again.
-    void FocusArrived(HWND control) { lastFocus_ = control; }
+    void FocusArrived(HWND control) override { lastFocus_ = control; }
 
     // The form's tooltip window (made on first use), and a control's tip in
     // it, replacing the one it had.
     HWND Tooltips();
-    void SetTip(HWND control, const std::string& programText);
+    void SetTip(HWND control, const std::string& programText) override;
     // One memory DC for measuring the controls' texts (made on first use),
     // before their windows exist and without a window's DC for each.
-    HDC MeasuringDC();
+    HDC MeasuringDC() override;
 
     // The control that takes the focus when the form is first shown
     // (default: the first in tab order).
@@ -157,7 +156,7 @@ public:
     Control* LabelOf(const Control& field) const;
     // The access key of a control (its own, or its label's for a field), a
     // letter in the program's code page; 0 when it has none.
-    char AccessKeyOf(const Control& control) const;
+    char AccessKeyOf(const Control& control) const override;
     // Whether the access keys are drawn now: hidden until Alt is pressed
     // where the system hides them (keyboard cues off), shown otherwise.
     bool AccessKeysShown() const;
@@ -179,7 +178,6 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    friend class Control;
     void PlaceFirstTime();
     // The client area at its stated size at the form's resolution, the
     // window's top left corner kept.

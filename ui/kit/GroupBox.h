@@ -6,6 +6,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 class GroupBox : public Control {
 public:
     GroupBox(Form& owner, const CreateArgs& args);

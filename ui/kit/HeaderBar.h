@@ -6,6 +6,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct HeaderBarOptions {
     std::string comment = " ";
     Font captionFont = {"MS Sans Serif", -13, true, false, false, RGB(51, 102, 153)};

@@ -15,6 +15,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct ImageListOptions {
     int width = 16, height = 16;  // at 100 %
 };

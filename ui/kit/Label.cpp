@@ -53,7 +53,7 @@ void Label::WindowMade() { FitText(); }
 // Kept while the window is not made, which is then made at this size.
 void Label::AdjustSize() {
     if (!options_.autoSize) return;
-    HDC dc = OwnerForm().MeasuringDC();
+    HDC dc = Host().MeasuringDC();
     const SIZE size = StatedTextSize(dc, GetFont(), DrawnText(), PrefixFormat());
     boxed_ = options_.room > 0 && size.cx > options_.room;
     broken_ = false;
@@ -85,7 +85,7 @@ Text Label::DrawnText() const { return options_.accessKey ? AccessKeyCaption(*th
 
 bool Label::OwnSize(SIZE& size) const {
     if (!options_.autoSize || Dpi() == kBaseDpi) return false;
-    HDC dc = OwnerForm().MeasuringDC();
+    HDC dc = Host().MeasuringDC();
     HGDIOBJ old = SelectObject(dc, FontHandle());
     TEXTMETRICA tm;
     GetTextMetricsA(dc, &tm);

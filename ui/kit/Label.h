@@ -6,6 +6,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct LabelOptions {
     bool autoSize = true;   // width and height follow the text
     bool wordWrap = false;  // only with a fixed size

@@ -12,6 +12,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct MaskEditOptions {
     std::string editMask;  // empty: no positions
 };

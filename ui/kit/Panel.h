@@ -4,6 +4,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct PanelOptions {
     bool bevel = true;  // standard raised outer bevel, one pixel
 };

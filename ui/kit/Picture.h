@@ -17,6 +17,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct PictureOptions {
     bool autoSize = true;
 };

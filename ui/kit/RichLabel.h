@@ -16,6 +16,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct Run {
     std::string text;  // program text
     bool bold = false;

@@ -14,6 +14,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct SingleInstanceOptions {
     // Called with the event's name when another copy holds the event.
     std::function<void(const std::string& eventName)> onRefused;

@@ -12,6 +12,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct SpeedButtonOptions {
     int glyph = 0;  // a 32-bit bitmap resource with alpha, 0 for none
     bool link = false;

@@ -16,6 +16,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct SpinEditOptions {
     int32_t minValue = 0;
     int32_t maxValue = 100;

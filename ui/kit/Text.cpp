@@ -41,6 +41,24 @@ char UpperLetter(char c) {
         if (k.lower == c) return k.upper;
     return c;
 }
+
+std::string WithoutAccessMarks(const std::string& caption) {
+    std::string plain;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+        plain += caption[i];
+    }
+    return plain;
+}
+
+char AccessLetter(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] != '&') return LowerLetter(caption[i + 1]);
+        ++i;
+    }
+    return 0;
+}
 UINT ProgramCodePage() { return Program().codePage; }
 BYTE ProgramCharset() { return Program().charset; }
 

@@ -44,6 +44,10 @@ const std::vector<LayoutKey>& ProgramKeyboard();
 // A letter of the program's texts in lower or upper case, by that rule.
 char LowerLetter(char c);
 char UpperLetter(char c);
+// A caption without its access key's "&" marks ("&&" stays one "&"), and
+// the letter that follows the first single "&" (0 when none).
+std::string WithoutAccessMarks(const std::string& caption);
+char AccessLetter(const std::string& caption);
 
 // A text with the code page its bytes are in.
 struct Text {

@@ -8,6 +8,8 @@
 
 namespace quellix::ui {
 
+class Form;
+
 struct TimerOptions {
     uint32_t interval = 1000;
     bool enabled = true;

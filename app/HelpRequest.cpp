@@ -1,11 +1,11 @@
-#include "HelpTopics.h"
+#include "HelpRequest.h"
 
 #include "Application.h"
 #include "conHTMLHelp.h"
 
 namespace quellix {
 
-void OpenHelpTopic(int32_t topic) {
+void RequestHelpTopic(int32_t topic) {
     ui::App().SetHelpFile(HelpFilePath());
     ui::App().HelpContext(topic);
 }
