@@ -689,10 +689,16 @@ case_deploy() {
     [ "$(grep -c $'3\r$' "$log")" = 1 ] || fail "the findstr pattern does not pick the status 3 runs"
 
   # The program cannot be started: the script writes a line of its own in
-  # the log's six fields and ends with the system's code (9009; a process's
-  # status reaches Linux as its low byte). Without the share's log folder the
-  # line goes to the machine's temp folder.
-  local startup_line
+  # the log's six fields, the time in UTC as the program writes it, and ends
+  # with the system's code (9009; a process's status reaches Linux as its
+  # low byte). Without the share's log folder the line goes to the machine's
+  # own folder, which only SYSTEM and the Administrators may write.
+  local startup_line fallback=$WINEPREFIX/drive_c/ProgramData/Quellix/QuellixCmd-startup.log
+  iso_now() {  # iso_now LINE WHAT: the line's time is ISO UTC and this run's
+    local time; time=$(cut -f1 <<<"$1")
+    [[ $time =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$ ]] || fail "$2: time '$time'"
+    (( $(date -u -d "${time%Z}" +%s) > $(date -u +%s) - 600 )) || fail "$2: time $time is not this run's"
+  }
   mv "$share/QuellixCmd.exe" "$share/QuellixCmd.exe.away"
   script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >"$R/nostart.out" 2>&1 </dev/null || script_rc=$?
   [ "$script_rc" = $((9009 & 255)) ] || fail "a start that failed ended with $script_rc: $(cat "$R/nostart.out")"
@@ -700,12 +706,45 @@ case_deploy() {
   [ "$(awk -F'\t' '{print NF}' <<<"$startup_line")" = 6 ] || fail "the could-not-start line: $(cat -A <<<"$startup_line")"
   [ "$(cut -f2- <<<"$startup_line")" = "$COMPUTER"$'\t'"$USER_NAME"$'\tcould not start\t\t9009' ] ||
     fail "the could-not-start line: $(cat -A <<<"$startup_line")"
-  [ -n "$(cut -f1 <<<"$startup_line")" ] || fail "the could-not-start line has no time"
+  iso_now "$startup_line" "the could-not-start line"
   mv "$share/logs" "$share/logs.away"
   script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
   [ "$script_rc" = $((9009 & 255)) ] || fail "a start that failed without the log folder ended with $script_rc"
-  grep -q $'\tcould not start\t\t9009\r$' "$WINEPREFIX/drive_c/windows/temp/QuellixCmd-startup.log" ||
-    fail "no could-not-start line in the temp folder"
+  startup_line=$(tail -1 "$fallback" | tr -d '\r')
+  [ "$(cut -f2- <<<"$startup_line")" = "$COMPUTER"$'\t'"$USER_NAME"$'\tcould not start\t\t9009' ] ||
+    fail "no could-not-start line in the machine's folder: $(cat -A "$fallback")"
+  iso_now "$startup_line" "the could-not-start line in the machine's folder"
+  # The program runs, but the share has no log folder: its own line is not
+  # written, so the script's line says what the run did, in the machine's
+  # folder.
+  mv "$share/QuellixCmd.exe.away" "$share/QuellixCmd.exe"
+  plant
+  script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
+  [ "$script_rc" = 2 ] || fail "a removal without the log folder ended with $script_rc"
+  worm_ended || fail "a removal without the log folder left the worm's process"
+  startup_line=$(tail -1 "$fallback" | tr -d '\r')
+  [ "$(cut -f2- <<<"$startup_line")" = "$COMPUTER"$'\t'"$USER_NAME"$'\t1111111\t2222222\t2' ] ||
+    fail "the unlogged run's line: $(cat -A "$fallback")"
+  iso_now "$startup_line" "the unlogged run's line"
+  [ "$(grep -c '' "$fallback")" = 2 ] || fail "the machine's file: $(cat -A "$fallback")"
+
+  # Without PowerShell the time is WMI's local time less its offset: a
+  # stand-in wmic ahead on the PATH gives the local times of a table, across
+  # a day, a month, a year and a leap day, each way.
+  mkdir -p "$WINEPREFIX/drive_c/fakewmic"
+  printf '@echo LocalDateTime\r\n@echo %%QUELLIX_TEST_STAMP%%\r\n@echo.\r\n' >"$WINEPREFIX/drive_c/fakewmic/wmic.cmd"
+  printf '@set "PATH=C:\\fakewmic;%%PATH%%"\r\n@call S:\\quellix-startup.cmd S:\r\n' >"$WINEPREFIX/drive_c/fakewmic/run.cmd"
+  mv "$share/QuellixCmd.exe" "$share/QuellixCmd.exe.away"
+  local stamp want
+  for stamp in 20261224101500.000000+000=2026-12-24T10:15:00Z 20270101003000.123000+060=2026-12-31T23:30:00Z \
+      20261231233009.000000-090=2027-01-01T01:00:09Z 20240301004500.000000+120=2024-02-29T22:45:00Z \
+      20230228230000.000000-120=2023-03-01T01:00:00Z 20240229230000.000000-120=2024-03-01T01:00:00Z \
+      20260901080800.000000+540=2026-08-31T23:08:00Z 21000301003000.000000+060=2100-02-28T23:30:00Z; do
+    want=${stamp#*=}
+    QUELLIX_TEST_STAMP=${stamp%=*} wine cmd /c 'C:\fakewmic\run.cmd' >/dev/null 2>&1 </dev/null || true
+    [ "$(tail -1 "$fallback" | cut -f1)" = "$want" ] ||
+      fail "the local time ${stamp%=*} gave $(tail -1 "$fallback" | cut -f1), expected $want"
+  done
   mv "$share/logs.away" "$share/logs"; mv "$share/QuellixCmd.exe.away" "$share/QuellixCmd.exe"
 
   # The PsExec wrapper, with a stand-in PsExec beside it: each machine's
