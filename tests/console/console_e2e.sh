@@ -784,14 +784,14 @@ case_deploy() {
 
   # The Ansible task: its command line as written, and its conditions on
   # runs that end with each status.
-  local temp=$WINEPREFIX/drive_c/windows/temp
-  cp "$E2E_DIST/QuellixCmd.exe" "$temp/"
+  local temp=$WINEPREFIX/drive_c/ProgramData/Quellix
+  mkdir -p "$temp"; cp "$E2E_DIST/QuellixCmd.exe" "$temp/"
   local command
   command=$(python3 "$HERE/check-ansible" "$CONSOLE_SOURCE/deploy/quellix-ansible.yml" "$R") ||
     fail "the playbook: $command"
   read -r -a words <<<"$command"
   PROGRAM=${words[0]}
-  [ "$PROGRAM" = 'C:\Windows\Temp\QuellixCmd.exe' ] || fail "the playbook runs $PROGRAM"
+  [ "$PROGRAM" = 'C:\ProgramData\Quellix\QuellixCmd.exe' ] || fail "the playbook runs $PROGRAM"
   qcmd a_clean "${words[@]:1}"
   plant
   qcmd a_removed "${words[@]:1}"
