@@ -10,6 +10,7 @@
 #include "Application.h"
 #include "conHTMLHelp.h"
 #include "Elevation.h"
+#include "EventLog.h"
 #include "HelpRequest.h"
 #include "Main.h"
 #include "Service.h"
@@ -76,6 +77,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                                    HWND owner) { return StartAsAdministrator(path, owner); },
         .onShown = BenchReadySignal(),
         .openHelp = RequestHelpTopic,
+        .removalDone = [](const std::string& before,
+                          const std::string& after) { ReportWindowRemovalEvent(before, after); },
     };
     ui::App().CreateForm<Tfrm_Main>(probe, services);
     ui::App().Run();

@@ -53,6 +53,10 @@
     X(Loaded, "advapi32.dll", GetSecurityInfo, DWORD, (HANDLE, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID*, PSID*, PACL*, PACL*, PSECURITY_DESCRIPTOR*)) \
     X(Loaded, "advapi32.dll", ConvertStringSecurityDescriptorToSecurityDescriptorA, BOOL, (LPCSTR, DWORD, PSECURITY_DESCRIPTOR*, PULONG)) \
     X(Loaded, "advapi32.dll", LookupAccountSidA, BOOL, (LPCSTR, PSID, LPSTR, LPDWORD, LPSTR, LPDWORD, PSID_NAME_USE)) \
+    /* the Event Log: stubs on the 9x family */                                                     \
+    X(Loaded, "advapi32.dll", RegisterEventSourceA, HANDLE, (LPCSTR, LPCSTR))                          \
+    X(Loaded, "advapi32.dll", ReportEventA, BOOL, (HANDLE, WORD, WORD, DWORD, PSID, WORD, DWORD, LPCSTR*, void*)) \
+    X(Loaded, "advapi32.dll", DeregisterEventSource, BOOL, (HANDLE))                                   \
     /* the host's address and a file's version */                                                      \
     X(ByPath, "wsock32.dll", WSAStartup, int, (WORD, WSADATA*))                                        \
     X(ByPath, "wsock32.dll", WSACleanup, int, ())                                                      \

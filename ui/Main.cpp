@@ -25,6 +25,17 @@ namespace {
 
 using ui::CreateArgs;
 
+// Tells whoever records removals of one, however it ends: one that stopped
+// with an error left the stored signature as it was.
+struct RemovalRecord {
+    const std::function<void(const std::string&, const std::string&)>& done;
+    std::string before;
+    const Tfrm_Main* form;
+    ~RemovalRecord() {
+        if (done) done(before, form->StoredSignature());
+    }
+};
+
 using look::kBoldFont;
 using look::kFormFont;
 using look::kWhite;
@@ -456,6 +467,7 @@ void Tfrm_Main::RemoveTraces() {
     // Held from the stored signature read to the result stored: a click
     // that arrives during the pause after a kill starts no second run.
     signature_->RunHeld([this] {
+        const RemovalRecord record{services_.removalDone, StoredSignature(), this};
         const std::string signature =
             RemoveFoundTraces(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); });
         StoreSignature(signature);

@@ -51,6 +51,9 @@ struct MainServices {
     // Opens the help file at a topic: the help links of this window and of
     // the options dialog.
     OpenHelp openHelp;
+    // Told after each removal, however it ended, with the signatures before
+    // and after it (after one that stopped with an error, the stored one).
+    std::function<void(const std::string& before, const std::string& after)> removalDone;
 };
 
 class Tfrm_Main : public ui::Form {
