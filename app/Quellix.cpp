@@ -13,6 +13,7 @@
 #include "EventLog.h"
 #include "HelpRequest.h"
 #include "Main.h"
+#include "Restart.h"
 #include "Service.h"
 #include "Settings.h"
 #include "Texts.h"
@@ -79,6 +80,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         .openHelp = RequestHelpTopic,
         .removalDone = [](const std::string& before,
                           const std::string& after) { ReportWindowRemovalEvent(before, after); },
+        .startOnceAtNextLogon = [] { WriteRunOnceValue(ui::App().ExeName()); },
+        .restartWindows = RestartWindows,
     };
     ui::App().CreateForm<Tfrm_Main>(probe, services);
     ui::App().Run();

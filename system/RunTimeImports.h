@@ -42,6 +42,8 @@
     X(Loaded, "advapi32.dll", OpenProcessToken, BOOL, (HANDLE, DWORD, HANDLE*))                        \
     X(Loaded, "advapi32.dll", GetTokenInformation, BOOL, (HANDLE, TOKEN_INFORMATION_CLASS, void*, DWORD, DWORD*)) \
     X(Loaded, "advapi32.dll", CheckTokenMembership, BOOL, (HANDLE, PSID, BOOL*))                       \
+    X(Loaded, "advapi32.dll", LookupPrivilegeValueA, BOOL, (LPCSTR, LPCSTR, LUID*))                   \
+    X(Loaded, "advapi32.dll", AdjustTokenPrivileges, BOOL, (HANDLE, BOOL, TOKEN_PRIVILEGES*, DWORD, TOKEN_PRIVILEGES*, DWORD*)) \
     /* private namespaces: Vista and later (the removal lock) */                                     \
     X(Loaded, "kernel32.dll", CreateBoundaryDescriptorW, HANDLE, (LPCWSTR, ULONG))                     \
     X(Loaded, "kernel32.dll", AddSIDToBoundaryDescriptor, BOOL, (HANDLE*, PSID))                       \

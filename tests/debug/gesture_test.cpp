@@ -66,6 +66,7 @@ protected:
             s += main->Row(n).rtf_StatusOff->Visible()  ? '0'
                  : main->Row(n).rtf_StatusOn->Visible() ? '1'
                  : main->Row(n).rtf_StatusDel->Visible() ? '2'
+                 : main->Row(n).rtf_StatusPending && main->Row(n).rtf_StatusPending->Visible() ? '3'
                                                      : '-';
         return s;
     }
@@ -156,8 +157,9 @@ TEST_F(DebugOnMainWindow, TypedSignaturesShowInTheRowsWithoutBeingStored) {
         {"all absent on an infected machine", true, "0000000", "0000000", "0000000", 5, false, nullptr},
         {"a blank after two found", false, "11 0000", "1100000", "11e0000", 5, false,
          "' ' is not a valid integer value."},
-        {"digits 3 to 9", false, "3456789", "0000000", "345bbbb", 5, false, nullptr},
-        {"digits 3 to 9 on an infected machine", true, "3456789", "1111111", "345bbbb", 3, true, nullptr},
+        // 3 is the process left for the restart (the blue ball); 4 to 9 are no state.
+        {"digits 3 to 9", false, "3456789", "3000000", "445bbbb", 5, false, nullptr},
+        {"digits 3 to 9 on an infected machine", true, "3456789", "3111111", "445bbbb", 3, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,7 +14,8 @@
 source "$(dirname "$0")/common.sh"
 
 REMOVED='Вирус удален. Для проверки перезапустите программу!'
-FAILED='Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.'
+# Wine runs every process elevated: no advice to start as administrator.
+FAILED='Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.'
 RUN_VALUES=('HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run|csrcs'
             'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run|cftm'
             'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run|cftm'
