@@ -420,17 +420,21 @@ case_events() {
   expect_rc remove 2
   expect_event remove 4 2 $'1111111\t2222222\t2' \
     'the log line was not written to C:\no such folder\pc.log: the folder was not found (system error 3)'
+  # A program that writes Run\cftm back the moment it is gone: a trace left.
   plant
-  hold file 'C:\windows\system32\csrcs.exe' read
-  qevent held /remove
-  expect_rc held 3; expect_event held 1 3 $'1111111\t2111111\t3'
-  release
+  rm -f "$R/armed" "$R/rewrites" "$R/stop"
+  wine "$CONSOLE_WATCHDOG" "$(winpath "$R/armed")" "$(winpath "$R/rewrites")" "$(winpath "$R/stop")" &
+  local watchdog=$!
+  wait_file "$R/armed" 30
+  qevent left /remove
+  expect_rc left 3; expect_event left 1 3 $'1111111\t2222122\t3'
+  touch "$R/stop"; wait "$watchdog" || true
   # Without the administrator's rights the event is written, and the
   # registry is not asked to take the source.
   wine reg delete "$key" /f >/dev/null 2>&1 || fail "reg delete"
   PROGRAM=$(winpath "$CONSOLE_LIMITED")
   qevent limited /remove
-  expect_rc limited 2; expect_event limited 4 2 $'0111111\t0222222\t2'
+  expect_rc limited 2; expect_event limited 4 2 $'0000100\t0000200\t2'
   wine reg query "$key" >/dev/null 2>&1 && fail "a program without the rights registered the source"
   done_case
 }
