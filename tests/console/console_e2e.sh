@@ -41,7 +41,8 @@
 #                 status, the log line and the JSON document, the reason a
 #                 log took no line; the source's key where the program may
 #                 register it, none from a program without the rights, no
-#                 event at all on the 9x family
+#                 event at all on the 9x family (where /summary reads the
+#                 logs by their ANSI names)
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
 #                 standing in for the share, including a start that fails;
 #                 the PsExec wrapper with a stand-in PsExec, its worst status
@@ -403,6 +404,11 @@ case_events() {
     expect_rc scan 1
     [ ! -s "$R/scan.event" ] && [ ! -s "$R/scan.source" ] || fail "98: an event was written: $(cat "$R/scan.event")"
     wine reg query "$key" >/dev/null 2>&1 && fail "98: the source was registered"
+    # The logs read through the 9x family's ANSI names.
+    qcmd summary /summary 'C:\logs'
+    expect_rc summary 1
+    [ "$(cut -f2- "$R/summary.txt")" = "$COMPUTER"$'\t'"$USER_NAME"$'\t1111111\t1111111\t1' ] ||
+      fail "98: the summary: $(cat "$R/summary.txt")"
     done_case
     return
   fi
