@@ -405,6 +405,7 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         const char* storedAfter;
         std::vector<std::string> shown;
         const char* box;  // the error report, or null
+        bool scheduled = false;  // the deletion at the restart can be scheduled
     } cases[] = {
         {"kill succeeds", true, "C:\\windows", 1, 0, true, false, false, "1111111", {"kill:csrcs.exe"}, true,
          "2111111", {"2111111"}, nullptr},
@@ -413,21 +414,25 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         {"kill fails", true, "C:\\windows", 0, 0, true, false, true, "1111111", {"kill:csrcs.exe"}, false,
          "1111111", {"1111111"}, nullptr},
         {"attributes not cleared: nothing changes", false, "C:\\windows", 0, 2, true, false, true, "1111111",
-         {"windir", "clear:" + path}, true, "1111111", {}, nullptr},
+         {"windir", "sysdir", "views", "clear:" + path}, true, "1111111", {}, nullptr},
         {"attributes not cleared, box unchecked", false, "C:\\windows", 0, 5, true, false, false, "0100000",
-         {"windir", "clear:" + path}, false, "0100000", {}, nullptr},
+         {"windir", "sysdir", "views", "clear:" + path}, false, "0100000", {}, nullptr},
         {"wiped and deleted", false, "C:\\windows", 0, 0, true, false, false, "1111111",
-         {"windir", "clear:" + path, "wipe:" + path}, true, "1211111", {"1211111"}, nullptr},
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path}, true, "1211111", {"1211111"}, nullptr},
         {"wiped and deleted whatever position 2 holds", false, "C:\\windows", 0, 0, true, false, false, "0000000",
-         {"windir", "clear:" + path, "wipe:" + path}, true, "0200000", {"0200000"}, nullptr},
-        {"wiped, not deleted", false, "C:\\windows", 0, 0, false, false, true, "1111111",
-         {"windir", "clear:" + path, "wipe:" + path}, false, "1111111", {"1111111"}, nullptr},
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path}, true, "0200000", {"0200000"}, nullptr},
+        {"wiped, not deleted, nor scheduled", false, "C:\\windows", 0, 0, false, false, true, "1111111",
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path, "restart:" + path}, false, "1111111",
+         {"1111111"}, nullptr},
+        {"wiped, not deleted, deleted at the restart", false, "C:\\windows", 0, 0, false, false, false, "1111111",
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path, "restart:" + path}, true, "1311111",
+         {"1311111"}, nullptr, true},
         {"wipe cannot open the file", false, "C:\\windows", 0, 0, true, true, true, "1111111",
-         {"windir", "clear:" + path, "wipe:" + path}, true, "1111111", {}, cannotOpen},
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path}, true, "1111111", {}, cannotOpen},
         {"wipe cannot open the file, box unchecked", false, "C:\\windows", 0, 0, true, true, false, "1111111",
-         {"windir", "clear:" + path, "wipe:" + path}, false, "1111111", {}, cannotOpen},
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path}, false, "1111111", {}, cannotOpen},
         {"the directory joined as it is", false, "D:\\OS\\", 0, 0, true, false, false, "0000000",
-         {"windir", "clear:D:\\OS\\\\system32\\csrcs.exe", "wipe:D:\\OS\\\\system32\\csrcs.exe"}, true, "0200000",
+         {"windir", "sysdir", "views", "clear:D:\\OS\\\\system32\\csrcs.exe", "wipe:D:\\OS\\\\system32\\csrcs.exe"}, true, "0200000",
          {"0200000"}, nullptr},
     };
     Tfrm_Debug& form = Open();
@@ -438,6 +443,7 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         host.probe.killResult = c.killResult;
         host.probe.clearResult = c.clearResult;
         host.probe.wipeResult = c.wipeResult;
+        host.probe.restartResult = c.scheduled;
         if (c.wipeRaises) {
             host.probe.throwAt = "wipe";
             host.probe.throwText = "Cannot open file " + quellix::WormFilePath(c.windowsDir);
