@@ -21,9 +21,6 @@ RUN_VALUES=('HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Ru
             'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run|cftm'
             'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices|cftm')
 
-# expect_line FILE REGEX WHAT
-expect_line() { grep -q -- "$2" "$1" || fail "$3: $(grep "^${2%% *}" "$1" | head -1 | tr -d '^')"; }
-
 stop_worm() {
   wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
   for _ in $(seq 200); do worm_running || return 0; sleep 0.1; done
