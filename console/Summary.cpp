@@ -103,11 +103,12 @@ FleetSummary SummarizeLogs(const std::vector<LogFileText>& files) {
             kept = entry;
         }
         if (unread > 0)
-            summary.problems.push_back(file.name + ": " +
-                                       (unread == 1 ? std::string("line ") + std::to_string(firstUnread) + " is"
-                                                    : std::to_string(unread) + " lines, the first line " +
-                                                          std::to_string(firstUnread) + ", are") +
-                                       " no whole log line; left out");
+            summary.problems.push_back(
+                file.name + ": " +
+                (unread == 1 ? "line " + std::to_string(firstUnread) + " is no whole log line"
+                             : std::to_string(unread) + " lines (the first: line " + std::to_string(firstUnread) +
+                                   ") are no whole log lines") +
+                "; left out");
     }
     for (const auto& [name, entry] : last) {
         summary.machines.push_back(entry.line);

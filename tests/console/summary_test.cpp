@@ -96,7 +96,7 @@ TEST(ConsoleSummary, AFolderOfMachinesLogs) {
          {{"PC01.log", "hello\r\n" + kPc1Removed + "a\tb\tc\td\te\tf\r\n\r\n"}},
          ExitStatus::Removed,
          {Line(kPc1Removed)},
-         {"DIR\\PC01.log: 2 lines, the first line 1, are no whole log line; left out"}},
+         {"DIR\\PC01.log: 2 lines (the first: line 1) are no whole log lines; left out"}},
         {"one shared log and a machine's own: the later run wins",
          {{"fleet.log", kPc2Left + "2026-12-24T09:00:00Z\tPC01\tSYSTEM\t1111111\t2111111\t3\r\n"},
           {"PC01.log", kPc1Found + kPc1Removed}},
