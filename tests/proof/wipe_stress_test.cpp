@@ -17,6 +17,7 @@
 #include "Removal.h"
 #include "Scan.h"
 #include "ServiceTestSupport.h"
+#include "TraceSignatures.h"
 #include "Traces.h"
 #include "WindowsHostProbe.h"
 
@@ -154,15 +155,16 @@ TEST(WipeStress, AFileHeldWithoutSharingStopsTheRemovalUntouched) {
     ASSERT_EQ(signalled, WAIT_OBJECT_0) << "the holder did not open the file";
 
     FolderProbe probe(windows.path());
+    const std::string found = quellix::testing::With({{quellix::kFileTrace, '1'}});
     std::string outcome;
     try {
-        outcome = "signature " + RemoveFoundTraces(probe, "0100000", [](int32_t) {});
+        outcome = "signature " + RemoveFoundTraces(probe, found, [](int32_t) {});
     } catch (const AppError& e) {
         outcome = e.what();
     }
     // Either the attributes cannot be cleared (the step fails quietly and
     // position 2 stays found) or they can, and the wipe cannot open it.
-    EXPECT_TRUE(outcome == "Cannot open file " + path || outcome == "signature 0100000") << outcome;
+    EXPECT_TRUE(outcome == "Cannot open file " + path || outcome == "signature " + found) << outcome;
     TerminateProcess(holder.process(), 0);
     holder.Wait();
     EXPECT_EQ(ReadBytes(path), bytes) << "the held file was touched";
@@ -174,12 +176,12 @@ TEST(WipeStress, AFileThatVanishesAfterTheScanCountsAsRemoved) {
     const std::string path = PlantWormFile(windows, Filler(3000));
     FolderProbe probe(windows.path());
     const std::string scanned = ScanTraces(probe, kWormProcess);
-    ASSERT_EQ(scanned, "0100000");
+    ASSERT_EQ(scanned, quellix::testing::With({{quellix::kFileTrace, '1'}}));
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_TRUE(DeleteFileA(path.c_str()));
     std::string after;
     EXPECT_NO_THROW(after = RemoveFoundTraces(probe, scanned, [](int32_t) {}));
-    EXPECT_EQ(after, "0200000");
+    EXPECT_EQ(after, quellix::testing::With({{quellix::kFileTrace, '2'}}));
     EXPECT_FALSE(PathExists(path));
 }
 
