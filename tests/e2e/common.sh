@@ -230,6 +230,16 @@ states_of() {
   printf '%s' "$out"
 }
 
+# fields_with FILL P=WORD...: one comma-separated field per trace, FILL
+# but WORD at each position P (the console's views: fields_with '' 5=64).
+fields_with() {
+  local fill=$1 p mark fields=(); shift
+  for p in $TRACE_POSITIONS; do fields[p]=$fill; done
+  for mark in "$@"; do fields[${mark%%=*}]=${mark#*=}; done
+  local IFS=,
+  printf '%s' "${fields[*]}"
+}
+
 # trace_line P [SYSDIR]: what the console's line of position P names: its
 # position, its kind and its target (the process name, the file's path, the
 # value's full path).
