@@ -252,5 +252,11 @@ trace_line() {
   esac
 }
 
-# The registry rows' keys as reg.exe takes them.
+# A registry row's key as reg.exe takes it.
 reg_key() { printf 'HKLM\\%s' "${TRACE_KEY[$1]}"; }
+# Every key that holds a registry row, once each, in trace order.
+TRACE_REG_KEYS=()
+for _p in $VALUE_POSITIONS; do
+  [[ " ${TRACE_REG_KEYS[*]/%/|} " == *" $(reg_key "$_p")| "* ]] || TRACE_REG_KEYS+=("$(reg_key "$_p")")
+done
+unset _p
