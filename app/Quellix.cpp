@@ -10,8 +10,10 @@
 #include "Application.h"
 #include "conHTMLHelp.h"
 #include "Elevation.h"
+#include "EventLog.h"
 #include "HelpRequest.h"
 #include "Main.h"
+#include "Restart.h"
 #include "Service.h"
 #include "Settings.h"
 #include "Texts.h"
@@ -76,6 +78,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                                    HWND owner) { return StartAsAdministrator(path, owner); },
         .onShown = BenchReadySignal(),
         .openHelp = RequestHelpTopic,
+        .removalDone = [](const std::string& before,
+                          const std::string& after) { ReportWindowRemovalEvent(before, after); },
+        .startOnceAtNextLogon = [] { WriteRunOnceValue(ui::App().ExeName()); },
+        .restartWindows = RestartWindows,
     };
     ui::App().CreateForm<Tfrm_Main>(probe, services);
     ui::App().Run();

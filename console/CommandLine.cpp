@@ -18,7 +18,7 @@ bool IsKnownOption(const std::string& arg) {
     if (!IsOptionText(arg)) return false;
     const std::string name = OptionName(arg);
     return name == "remove" || name == "quiet" || name == "log" || name == "json" || name == "version" ||
-           name == "?";
+           name == "summary" || name == "?";
 }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
@@ -61,6 +61,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             out.usage = true;
         } else if (name == "version") {
             out.version = true;
+        } else if (name == "summary") {
+            if (out.summary) {
+                error = arg + " given twice";
+                return false;
+            }
+            if (i + 1 >= args.size() || IsBlank(args[i + 1]) || IsKnownOption(args[i + 1])) {
+                error = arg + " needs a log file or folder";
+                return false;
+            }
+            const std::string& path = args[++i];
+            if (IsDeviceName(path)) {
+                error = arg + " " + path + " names a device, not a file or folder";
+                return false;
+            }
+            out.summary = true;
+            out.summaryPath = path;
         } else if (name == "log") {
             if (out.log) {
                 error = arg + " given twice";
@@ -83,6 +99,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             error = "unknown option " + arg;
             return false;
         }
+    }
+    // A summary only reads: nothing to remove, log or give as a run's document.
+    if (out.summary && (out.remove || out.log || out.json)) {
+        error = "/summary goes with no /remove, /log or /json";
+        return false;
     }
     return true;
 }

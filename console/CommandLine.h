@@ -15,6 +15,8 @@ struct CommandLine {
     bool version = false;  // /version: the version line, nothing else
     bool log = false;      // /log FILE
     std::string logFile;
+    bool summary = false;  // /summary PATH: the fleet's logs, nothing scanned
+    std::string summaryPath;
 };
 
 // The arguments after the program's name. False on a bad command line, with

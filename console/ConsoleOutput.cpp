@@ -44,20 +44,7 @@ std::string What(const Trace& trace, const std::string& windowsDirectory) {
 
 const char* ViewWord(const RunResult& run, int position) { return run.nativeView[position - 1] ? "64" : ""; }
 
-std::string Field(std::string text) {
-    for (char& c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') c = '?';
-    return text;
-}
-
 }  // namespace
-
-ExitStatus StatusOf(const std::string& before, const std::string& after, bool removeAsked) {
-    if (!AnyFound(before)) return ExitStatus::NoTrace;
-    if (!removeAsked) return ExitStatus::Found;
-    if (AnyFound(after)) return ExitStatus::StillFound;
-    return AnyPending(after) ? ExitStatus::RestartNeeded : ExitStatus::Removed;
-}
 
 std::vector<std::string> TraceLines(const RunResult& run) {
     std::vector<std::string> lines;
@@ -77,8 +64,9 @@ std::string SignatureLine(const RunResult& run) {
 std::string JsonDocument(const RunResult& run, const std::function<std::string(const std::string&)>& utf8Of) {
     const auto text = [&](const std::string& ansi) { return JsonString(utf8Of(ansi)); };
     const bool scanned = !run.before.empty();
-    std::string json = "{\"version\":" + JsonString(QUELLIX_VERSION_TEXT) + ",\"computer\":" + text(run.computer) +
-                       ",\"user\":" + text(run.user) + ",\"time\":" + JsonString(run.utcTime) +
+    std::string json = "{\"version\":" + JsonString(QUELLIX_VERSION_TEXT) +
+                       ",\"computer\":" + JsonString(run.computerUtf8) + ",\"user\":" + JsonString(run.userUtf8) +
+                       ",\"time\":" + JsonString(run.utcTime) +
                        ",\"remove\":" + (run.removeAsked ? "true" : "false") + ",\"traces\":[";
     if (scanned) {
         for (const Trace& trace : kTraces) {
@@ -100,8 +88,7 @@ std::string JsonDocument(const RunResult& run, const std::function<std::string(c
 }
 
 std::string LogLine(const RunResult& run) {
-    return Field(run.utcTime) + kTab + Field(run.computer) + kTab + Field(run.user) + kTab + Field(run.before) +
-           kTab + Field(run.after) + kTab + std::to_string(static_cast<int>(run.status));
+    return RunRecordLine(run.utcTime, run.computer, run.user, run.before, run.after, run.status);
 }
 
 std::string VersionLine() { return "QuellixCmd " QUELLIX_VERSION_TEXT; }
@@ -111,6 +98,7 @@ std::vector<std::string> UsageLines() {
         "QuellixCmd " QUELLIX_VERSION_TEXT ": finds the traces of the worm csrcs.exe and removes them.",
         "",
         "Usage: QuellixCmd [/remove] [/log FILE] [/quiet | /json]",
+        "       QuellixCmd /summary PATH [/quiet]",
         "       QuellixCmd /? | /version",
         "",
         "  (no option)  scan and report; nothing is changed",
@@ -122,9 +110,16 @@ std::vector<std::string> UsageLines() {
         "               error says so. FILE may not be a device (NUL, CON, COM1...)",
         "  /quiet       print nothing on standard output",
         "  /json        print one JSON document instead of the lines",
+        "  /summary PATH  read the log file PATH, or the *.log files of the folder",
+        "               PATH, and print each machine's last line; the status is the",
+        "               worst of the machines' (3, then 5, 6, 2, 1, 0). Nothing is",
+        "               scanned, changed or logged",
         "  /version     print the version and end with status 0",
         "  /?           print this text (even with /quiet) and end with status 0",
         "Options begin with / or -, in any letter case.",
+        "",
+        "Each run that scans, or cannot, writes one event to the Application log",
+        "(source Quellix, the event id the exit status), on Windows NT and later.",
         "",
         "Output: one line per trace, five fields separated by tabs: position, kind",
         "(process, file, value), what it is (a value as KEY\\name), view (64 for",

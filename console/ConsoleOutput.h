@@ -12,9 +12,9 @@
 
 namespace quellix::console {
 
-// The status of a run that scanned: before is the scan's signature, after
-// the removal's (the same as before without /remove).
-ExitStatus StatusOf(const std::string& before, const std::string& after, bool removeAsked);
+// The status of a run that scanned is the engine's rule, shared with the
+// window program.
+using quellix::StatusOf;
 
 // One run as the output and the log tell it. Names and paths are in the
 // system's ANSI code page.
@@ -22,6 +22,10 @@ struct RunResult {
     std::string utcTime;  // "2026-12-24T10:15:00Z", when the scan started
     std::string computer;
     std::string user;
+    // The same names in UTF-8 for the JSON document: read as the system
+    // holds them where it can, so that no character is lost to the code page.
+    std::string computerUtf8;
+    std::string userUtf8;
     bool removeAsked = false;
     std::string before;  // the signatures; both empty when the run could not scan
     std::string after;

@@ -6,6 +6,7 @@
 #include "Error.h"
 #include "Removal.h"
 #include "Scan.h"
+#include "Summary.h"
 #include "Traces.h"
 
 namespace quellix::console {
@@ -70,30 +71,37 @@ private:
         return ExitStatus::CouldNotRun;
     }
 
-    // The output, written before the log is tried, then the log line. A log
-    // that cannot take its line costs the run nothing but a line on
-    // standard error.
+    // The output, written before the log is tried, then the log line and
+    // the event. A log that cannot take its line costs the run nothing but
+    // a line on standard error, and the event says so.
     ExitStatus Finish(ExitStatus status) {
         run_.status = status;
         if (run_.utcTime.empty()) run_.utcTime = system_.UtcTime();
-        // Only the JSON document and the log name the machine.
-        if ((line_.json && !line_.quiet) || line_.log) {
-            run_.computer = system_.ComputerName();
-            run_.user = system_.UserName();
-        }
+        // The JSON document, the log and the event name the machine.
+        run_.computer = system_.ComputerName();
+        run_.user = system_.UserName();
+        run_.computerUtf8 = system_.ComputerNameUtf8();
+        run_.userUtf8 = system_.UserNameUtf8();
+        const auto json = [this] {
+            return JsonDocument(run_, [this](const std::string& ansi) { return system_.Utf8OfAnsi(ansi); });
+        };
         if (!line_.quiet) {
             if (line_.json) {
-                system_.Out(JsonDocument(run_, [this](const std::string& ansi) { return system_.Utf8OfAnsi(ansi); }));
+                system_.Out(json());
             } else if (status != ExitStatus::CouldNotRun) {
                 for (const auto& text : TraceLines(run_)) system_.Out(text);
                 system_.Out(SignatureLine(run_));
             }
         }
         system_.Flush();
-        if (line_.log) {
-            std::string error;
-            if (!system_.AppendLog(line_.logFile, LogLine(run_), error)) system_.Err(kProgram + error);
-        }
+        std::string logError;
+        if (line_.log && !system_.AppendLog(line_.logFile, LogLine(run_), logError))
+            system_.Err(kProgram + logError);
+        // The line as it would be logged, with or without /log, why the log
+        // did not take it, and the document as /json gives it.
+        std::string description = LogLine(run_) + "\r\n";
+        if (!logError.empty()) description += logError + "\r\n";
+        system_.WriteEvent(status, description + json());
         return status;
     }
 
@@ -102,6 +110,23 @@ private:
     ConsoleSystem& system_;
     RunResult run_;
 };
+
+// /summary: reads the logs, and scans, changes, logs and reports nothing.
+ExitStatus Summarize(const CommandLine& line, ConsoleSystem& system) {
+    const std::string shown = system.AnsiOfUtf8(line.summaryPath);
+    std::vector<LogFileText> files;
+    if (system.ReadLogs(line.summaryPath, files) == LogPath::Missing) {
+        system.Err(kProgram + std::string("/summary ") + shown + ": there is no such file or folder");
+        for (const auto& text : UsageLines()) system.Err(text);
+        return ExitStatus::BadCommandLine;
+    }
+    const FleetSummary summary = SummarizeLogs(files);
+    if (!line.quiet)
+        for (const auto& text : summary.machines) system.Out(text);
+    for (const auto& text : summary.problems) system.Err(kProgram + text);
+    if (summary.machines.empty()) system.Err(kProgram + std::string("no machine's line in ") + shown);
+    return summary.status;
+}
 
 }  // namespace
 
@@ -117,6 +142,8 @@ ExitStatus RunConsole(const std::vector<std::string>& args, HostProbe& probe, Co
         for (const auto& text : UsageLines()) system.Out(text);
     } else if (line.version) {
         system.Out(VersionLine());
+    } else if (line.summary) {
+        status = Summarize(line, system);
     } else {
         try {
             status = Run(line, probe, system).Go();

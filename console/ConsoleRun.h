@@ -1,6 +1,7 @@
 #pragma once
 // One run of the console program over the engine: the command line, the
-// removal lock, the scan, the removal, the report and the log line. The
+// removal lock, the scan, the removal, the report, the log line and the
+// event. The
 // system around it comes through ConsoleSystem, so the run itself knows
 // nothing of Windows.
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "ConsoleOutput.h"
 #include "HostProbe.h"
+#include "LogFolder.h"
 
 namespace quellix::console {
 
@@ -24,6 +26,10 @@ public:
     virtual std::string UtcTime() = 0;
     virtual std::string ComputerName() = 0;
     virtual std::string UserName() = 0;
+    // The same names in UTF-8, whole whatever the ANSI code page where the
+    // system holds them so (the NT family): for the JSON document.
+    virtual std::string ComputerNameUtf8() = 0;
+    virtual std::string UserNameUtf8() = 0;
     // Waits until no other removal runs on the machine; false with a one-line
     // error when it cannot (it waited too long, or there is no lock).
     virtual bool LockRemovals(std::string& error) = 0;
@@ -32,6 +38,12 @@ public:
     // UTF-8, creating it when missing, or nothing; error then says in words
     // why (ANSI code page).
     virtual bool AppendLog(const std::string& path, const std::string& line, std::string& error) = 0;
+    // The run's event in the Windows Event Log: its id the status, its text
+    // description (ANSI code page). Nothing where there is no Event Log.
+    virtual void WriteEvent(ExitStatus status, const std::string& description) = 0;
+    // /summary's logs: the file named in UTF-8, or the *.log files of the
+    // folder, into files.
+    virtual LogPath ReadLogs(const std::string& path, std::vector<LogFileText>& files) = 0;
     // The pause after a kill.
     virtual void Pause(int32_t milliseconds) = 0;
     // Between the ANSI code page and UTF-8 (the command line's arguments).

@@ -1,17 +1,13 @@
 #pragma once
 // The console program's exit statuses, and the one ranking of them that a
 // fleet's worst status follows (the PsExec recipe and /summary use it).
+#include "RunStatus.h"
+
 namespace quellix::console {
 
-enum class ExitStatus : int {
-    NoTrace = 0,         // no trace was found
-    Found = 1,           // traces were found, nothing was changed (no /remove)
-    Removed = 2,         // every trace found was removed
-    StillFound = 3,      // after /remove a trace is still there
-    BadCommandLine = 4,  // nothing was scanned or changed
-    CouldNotRun = 5,     // the lock was held too long or the scan stopped; nothing was changed
-    RestartNeeded = 6,   // every trace found was removed or is removed at the next restart, and some is
-};
+// The statuses themselves are the engine's: the window program's event for
+// a removal takes the same numbers.
+using quellix::ExitStatus;
 
 // How bad a status is for a fleet, higher worse: 3 > 5 > 6 > 2 > 1 > 0. A
 // run that left a trace is worst; one that could not run says nothing of

@@ -6,6 +6,7 @@
 
 #include "AnsiText.h"
 #include "CommandLine.h"
+#include "EventLog.h"
 #include "LogFile.h"
 #include "Platform.h"
 #include "Service.h"
@@ -41,18 +42,22 @@ void WindowsConsole::Flush() {
     WriteAll(STD_ERROR_HANDLE, err_);
 }
 
-std::string WindowsConsole::UtcTime() {
-    SYSTEMTIME t;
-    GetSystemTime(&t);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02uT%02u:%02u:%02uZ", t.wYear, t.wMonth, t.wDay, t.wHour,
-                  t.wMinute, t.wSecond);
-    return text;
-}
+std::string WindowsConsole::UtcTime() { return UtcTimeText(); }
 
 std::string WindowsConsole::ComputerName() { return GetComputerNameText(); }
 
 std::string WindowsConsole::UserName() { return GetUserNameText(); }
+
+// The 9x family has the ANSI names only.
+std::string WindowsConsole::ComputerNameUtf8() {
+    const std::wstring wide = GetComputerNameWide();
+    return wide.empty() ? Utf8OfAnsi(GetComputerNameText()) : Utf8Of(wide);
+}
+
+std::string WindowsConsole::UserNameUtf8() {
+    const std::wstring wide = GetUserNameWide();
+    return wide.empty() ? Utf8OfAnsi(GetUserNameText()) : Utf8Of(wide);
+}
 
 bool WindowsConsole::LockRemovals(std::string& error) {
     switch (lock_.Acquire()) {
@@ -75,6 +80,14 @@ bool WindowsConsole::AppendLog(const std::string& path, const std::string& line,
     const LogResult result = AppendToLogFile(path, line + "\r\n");
     if (!result.ok) error = LogErrorText(AnsiOfUtf8(path), result);
     return result.ok;
+}
+
+void WindowsConsole::WriteEvent(ExitStatus status, const std::string& description) {
+    ReportRunEvent(status, description);
+}
+
+LogPath WindowsConsole::ReadLogs(const std::string& path, std::vector<LogFileText>& files) {
+    return ReadLogFiles(path, files);
 }
 
 // A console run has no window to keep alive: the pause only waits.

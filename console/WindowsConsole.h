@@ -1,6 +1,7 @@
 #pragma once
 // The console program's system on Windows: standard output and error, the
-// clock, the host's names, the removal lock, the log file and the code page.
+// clock, the host's names, the removal lock, the log file, the Event Log
+// and the code page.
 #include "ConsoleRun.h"
 #include "RemovalLock.h"
 
@@ -14,9 +15,13 @@ public:
     std::string UtcTime() override;
     std::string ComputerName() override;
     std::string UserName() override;
+    std::string ComputerNameUtf8() override;
+    std::string UserNameUtf8() override;
     bool LockRemovals(std::string& error) override;
     void UnlockRemovals() override;
     bool AppendLog(const std::string& path, const std::string& line, std::string& error) override;
+    void WriteEvent(ExitStatus status, const std::string& description) override;
+    LogPath ReadLogs(const std::string& path, std::vector<LogFileText>& files) override;
     void Pause(int32_t milliseconds) override;
     std::string Utf8OfAnsi(const std::string& ansi) override;
     std::string AnsiOfUtf8(const std::string& utf8) override;

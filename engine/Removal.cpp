@@ -24,7 +24,8 @@ std::string SettleRemoval(const std::string& stepped, const std::string& checked
     return settled;
 }
 
-void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait, RemovalNotes* notes) {
+void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait, RemovalNotes* notes,
+                         const std::function<void()>& watching) {
     const HostFacts facts = HostFacts::Of(probe);
     for (const Trace& trace : kTraces) {
         if (!IsFoundAt(signature, trace.position)) continue;
@@ -35,6 +36,7 @@ void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter&
     // last step, with no pause of its own. A stored signature that is not a
     // scan's (empty after a scan that stopped) has nothing to settle.
     if (signature.size() != static_cast<size_t>(kTraceCount)) return;
+    if (watching) watching();
     const Findings now = FindTraces(probe, kWormProcess);
     const std::string stepped = signature;
     signature = SettleRemoval(stepped, now.signature);
@@ -47,9 +49,10 @@ void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter&
             notes->cameBack = true;
 }
 
-std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait, RemovalNotes* notes) {
+std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait, RemovalNotes* notes,
+                              const std::function<void()>& watching) {
     std::string s = stored;
-    RemoveFoundTracesIn(probe, s, wait, notes);
+    RemoveFoundTracesIn(probe, s, wait, notes, watching);
     return s;
 }
 

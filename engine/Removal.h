@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "HostFacts.h"
@@ -34,14 +35,15 @@ struct RemovalNotes {
 // tried; then the scan's checks run once more, and SettleRemoval gives the
 // signature. An action that throws ends the run at once: what earlier steps
 // did stays done. The caller keeps a second run out while one pauses (the
-// main window's signature hold).
+// main window's signature hold). watching, when given, is told once after
+// the steps, before the check: a window shows then that it is checking.
 std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait,
-                              RemovalNotes* notes = nullptr);
+                              RemovalNotes* notes = nullptr, const std::function<void()>& watching = {});
 
 // The same on signature in place, each removed position marked as soon as
 // its step succeeded: when an action throws, signature still tells what the
 // steps before it removed (and no check ran).
 void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter& wait,
-                         RemovalNotes* notes = nullptr);
+                         RemovalNotes* notes = nullptr, const std::function<void()>& watching = {});
 
 }  // namespace quellix

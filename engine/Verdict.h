@@ -12,7 +12,8 @@ enum class Verdict {
 };
 
 // Clean when every position is absent or removed; else
-// Infected or Remnants by what is still found. None (keep the earlier
+// Infected or Remnants by what is still found; Remnants too when nothing is
+// found but some position waits for the restart. None (keep the earlier
 // verdict) only for a text that is neither: other characters, another length.
 std::optional<Verdict> VerdictOf(const std::string& signature);
 

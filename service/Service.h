@@ -54,6 +54,13 @@ std::string GetWindowsDirectoryPath();
 std::string GetSystemDirectoryPath();
 std::string GetComputerNameText();
 std::string GetUserNameText();
+// The same names as Windows holds them, in UTF-16, whatever the ANSI code
+// page: on the NT family; empty on the 9x family, which has only the ANSI
+// names, and when they cannot be read.
+std::wstring GetComputerNameWide();
+std::wstring GetUserNameWide();
+// The system's clock in UTC, as "2026-12-24T10:15:00Z".
+std::string UtcTimeText();
 // The first IPv4 address of the host's own name, dotted.
 std::string GetLocalIPAddress();
 // The "FileVersion" string under the first translation of the file's version resource.

@@ -127,6 +127,16 @@ void IniFile::WriteBool(const char* section, const char* key, bool value) const 
     WriteString(section, key, value ? "1" : "0");
 }
 
+namespace {
+// Windows runs the data as a command line: unquoted, a path with blanks
+// ("C:\Program Files\...") would start C:\Program.exe if one existed.
+bool SetQuotedPath(HKEY key, const std::string& exePath) {
+    const std::string data = "\"" + exePath + "\"";
+    return RegSetValueExA(key, kAutostartValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                          static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
+}
+}  // namespace
+
 void WriteAutostartValue(bool on, const std::string& exePath, const char* runKey) {
     HKEY opened = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, runKey, 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS) return;
@@ -135,12 +145,17 @@ void WriteAutostartValue(bool on, const std::string& exePath, const char* runKey
         RegDeleteValueA(key.get(), kAutostartValueName);
         return;
     }
-    // Windows runs this as a command line: unquoted, a path with blanks
-    // ("C:\Program Files\...") would start C:\Program.exe if one existed.
-    const std::string data = "\"" + exePath + "\"";
-    if (RegSetValueExA(key.get(), kAutostartValueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                       static_cast<DWORD>(data.size() + 1)) != ERROR_SUCCESS)
-        Raise(errors::kFailedToSetData, kAutostartValueName);
+    if (!SetQuotedPath(key.get(), exePath)) Raise(errors::kFailedToSetData, kAutostartValueName);
+}
+
+// A profile that never had a RunOnce value may lack the key.
+bool WriteRunOnceValue(const std::string& exePath, const char* runOnceKey) {
+    HKEY opened = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, runOnceKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                        &opened, nullptr) != ERROR_SUCCESS)
+        return false;
+    const KeyHandle key(opened);
+    return SetQuotedPath(key.get(), exePath);
 }
 
 SettingsPlace CurrentSettingsPlace() {

@@ -61,6 +61,18 @@ inline constexpr const char* kAutostartValueName = "Quellix";
 // delete (no such value) is ignored.
 void WriteAutostartValue(bool on, const std::string& exePath, const char* runKey = kRunKey);
 
+// ---- The start once at the next logon -------------------------------------
+
+// Under HKEY_CURRENT_USER; Windows deletes the value before it starts it.
+inline constexpr const char* kRunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+
+// Sets the value kAutostartValueName under HKEY_CURRENT_USER\runOnceKey to
+// exePath in double quotes (REG_SZ), so that the program starts once more at
+// the next logon and shows what a restart left. The key is created when it
+// is missing. False when it cannot be written; nothing is raised, since the
+// removal it follows has already been done.
+bool WriteRunOnceValue(const std::string& exePath, const char* runOnceKey = kRunOnceKey);
+
 // ---- What the forms call --------------------------------------------------
 
 // The exit time, in seconds, where the settings file holds none.

@@ -41,6 +41,12 @@
     X(Loaded, "advapi32.dll", OpenProcessToken, BOOL, (HANDLE, DWORD, HANDLE*))                        \
     X(Loaded, "advapi32.dll", GetTokenInformation, BOOL, (HANDLE, TOKEN_INFORMATION_CLASS, void*, DWORD, DWORD*)) \
     X(Loaded, "advapi32.dll", CheckTokenMembership, BOOL, (HANDLE, PSID, BOOL*))                       \
+    X(Loaded, "advapi32.dll", LookupPrivilegeValueA, BOOL, (LPCSTR, LPCSTR, LUID*))                   \
+    X(Loaded, "advapi32.dll", AdjustTokenPrivileges, BOOL, (HANDLE, BOOL, TOKEN_PRIVILEGES*, DWORD, TOKEN_PRIVILEGES*, DWORD*)) \
+    /* the Event Log: stubs on the 9x family */                                                     \
+    X(Loaded, "advapi32.dll", RegisterEventSourceA, HANDLE, (LPCSTR, LPCSTR))                          \
+    X(Loaded, "advapi32.dll", ReportEventA, BOOL, (HANDLE, WORD, WORD, DWORD, PSID, WORD, DWORD, LPCSTR*, void*)) \
+    X(Loaded, "advapi32.dll", DeregisterEventSource, BOOL, (HANDLE))                                   \
     /* the host's address and a file's version */                                                      \
     X(ByPath, "wsock32.dll", WSAStartup, int, (WORD, WSADATA*))                                        \
     X(ByPath, "wsock32.dll", WSACleanup, int, ())                                                      \

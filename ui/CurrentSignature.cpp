@@ -7,8 +7,8 @@
 
 namespace quellix {
 
-CurrentSignature::CurrentSignature(ui::Control& holder, HostProbe& probe, Presentation show)
-    : holder_(holder), probe_(probe), show_(std::move(show)) {}
+CurrentSignature::CurrentSignature(ui::Control& holder, HostProbe& probe, Presentation show, ScanListener scanned)
+    : holder_(holder), probe_(probe), show_(std::move(show)), scanned_(std::move(scanned)) {}
 
 std::string CurrentSignature::Stored() const { return holder_.Hint(); }
 
@@ -19,6 +19,7 @@ void CurrentSignature::MarkRemoved(int position) { Store(quellix::MarkRemoved(St
 std::string CurrentSignature::Scan(const std::string& processName) {
     const std::string signature = ScanTraces(probe_, processName);
     Store(signature);
+    if (scanned_) scanned_(signature);
     return signature;
 }
 

@@ -17,8 +17,11 @@ class CurrentSignature {
 public:
     using Presentation = std::function<void(const std::string& signature)>;
 
-    // holder: the control whose hint holds the signature (img_About).
-    CurrentSignature(ui::Control& holder, HostProbe& probe, Presentation show);
+    using ScanListener = std::function<void(const std::string& signature)>;
+
+    // holder: the control whose hint holds the signature (img_About);
+    // scanned, when given, is told each signature a scan stored.
+    CurrentSignature(ui::Control& holder, HostProbe& probe, Presentation show, ScanListener scanned = {});
 
     std::string Stored() const;
     void Store(const std::string& signature);
@@ -52,6 +55,7 @@ private:
     ui::Control& holder_;
     HostProbe& probe_;
     Presentation show_;
+    ScanListener scanned_;
     bool held_ = false;
     std::function<void(bool held)> onHeldChanged_;
 };

@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 
@@ -24,6 +25,17 @@ namespace quellix {
 namespace {
 
 using ui::CreateArgs;
+
+// Tells whoever records removals of one, however it ends: one that stopped
+// with an error left the stored signature as it was.
+struct RemovalRecord {
+    const std::function<void(const std::string&, const std::string&)>& done;
+    std::string before;
+    const Tfrm_Main* form;
+    ~RemovalRecord() {
+        if (done) done(before, form->StoredSignature());
+    }
+};
 
 using look::kBoldFont;
 using look::kFormFont;
@@ -104,17 +116,20 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     // that a reader speaks the result.
     std::vector<ui::Control*> tabOrder;
     for (const ResultRow& row : rows_) tabOrder.push_back(row.rtf_StatusOn);
-    tabOrder.insert(tabOrder.end(), {rtf_Result, rtf_ResultFailed, btn_DelCSRCS, btn_Option, lbl_IHelp, lbl_agURL,
-                                     lbl_agMail});
+    tabOrder.insert(tabOrder.end(), {rtf_Result, rtf_ResultFailed, rtf_ResultRestart, rtf_ResultNothing,
+                                     btn_DelCSRCS, btn_Option, lbl_IHelp, lbl_agURL, lbl_agMail});
     SetTabOrder(std::move(tabOrder));
     // A screen reader walks the window as Tab goes, with the texts and
     // pictures in between: the title bar, the results row by row (each
     // picture before its sentence), then the right column.
     std::vector<ui::Control*> reading = {pnl_ToolBar, img_About, rtf_Name, img_Indicator, pnl_Main, gwh_Title1};
-    for (const ResultRow& row : rows_)
+    for (const ResultRow& row : rows_) {
         reading.insert(reading.end(), {row.img_Status, row.rtf_StatusOff, row.rtf_StatusOn, row.rtf_StatusDel});
+        if (row.rtf_StatusPending) reading.push_back(row.rtf_StatusPending);
+    }
     reading.insert(reading.end(),
-                   {rtf_Result, rtf_ResultFailed, lbl_AutoExit, btn_DelCSRCS, pnl_Service, pnl_Info, btn_Option,
+                   {rtf_Result, rtf_ResultFailed, rtf_ResultRestart, rtf_Checking, rtf_ResultNothing, lbl_AutoExit,
+                    btn_DelCSRCS, pnl_Service, pnl_Info, btn_Option,
                     gwh_Title2, img_ITitle1, lbl_ITitle1, img_ITitle2, lbl_ITitle2, img_ITitle3, lbl_ITitle3, lbl_IHelp,
                     pnl_User, gwh_Title3, lbl_UTitle1, lbl_U1, lbl_UTitle2, lbl_U3, lbl_UTitle3, lbl_U2, pnl_CopyRight,
                     gwh_Title4, lbl_A1, lbl_A2, lbl_A3, lbl_agURL, lbl_agMail});
@@ -142,7 +157,14 @@ void Tfrm_Main::CreateToolBar() {
                                             .width = 32, .height = 32, .showHint = true});
     img_About->LoadIconResource("MAINICON", 32);
     img_About->SetAccessibleName(Caption().bytes);
-    signature_.emplace(*img_About, probe_, [this](const std::string& signature) { ShowSignature(signature); });
+    // A scan that finds a trace (the manual window's search) stops the
+    // countdown, which a clean start began: the program must not close
+    // itself with the worm there.
+    signature_.emplace(
+        *img_About, probe_, [this](const std::string& signature) { ShowSignature(signature); },
+        [this](const std::string& signature) {
+            if (AnyFound(signature)) StopCountdown();
+        });
     rtf_Name = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_ToolBar, .name = "rtf_Name", .left = 48, .top = 10, .width = 433, .height = 24},
         ui::RichLabelOptions{.runs = texts::TitleRuns(), .points = 12});
@@ -258,21 +280,44 @@ void Tfrm_Main::CreateMainPanel() {
                        .width = 100, .height = kRowHeight, .visible = false},
             ui::RichLabelOptions{.runs = texts::OfTrace(TraceAt(n)).del});
     }
+    // Only the process and the file can be left for the restart.
+    for (int n = 1; n <= kTraceCount; ++n) {
+        const std::vector<ui::Run>& pending = texts::OfTrace(TraceAt(n)).pending;
+        rows_[n - 1].rtf_StatusPending =
+            pending.empty()
+                ? nullptr
+                : Add<ui::RichLabel>(CreateArgs{.parent = pnl_Main, .name = "rtf_StatusPending" + std::to_string(n),
+                                                .left = 48, .top = RowTop(n), .width = kRowLabelWidth,
+                                                .height = kRowHeight, .visible = false},
+                                     ui::RichLabelOptions{.runs = pending});
+    }
     rtf_Result = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_Main, .name = "rtf_Result", .left = 8, .top = kBottomTop, .width = 329,
                    .height = 25, .visible = false},
         ui::RichLabelOptions{.runs = texts::ResultRuns()});
     // In the same place when a found trace is left after the run; two lines
-    // high. Without the administrator's rights its words "as administrator"
-    // are a link that starts the program again with them.
-    const bool offerRestart = services_.runsWithoutAdministratorRights && services_.startAsAdministrator &&
-                              services_.runsWithoutAdministratorRights();
+    // high. Without the administrator's rights it advises the start as
+    // administrator, and its words "as administrator" are a link that starts
+    // the program again with them.
+    withoutRights_ = services_.runsWithoutAdministratorRights && services_.runsWithoutAdministratorRights();
     rtf_ResultFailed = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_Main, .name = "rtf_ResultFailed", .left = 8, .top = kBottomTop - 4, .width = 329,
                    .height = 32, .visible = false},
-        ui::RichLabelOptions{.runs = texts::ResultFailedRuns(
-                                 offerRestart ? std::function<void()>([this] { rtf_ResultFailedLinkClick(); })
-                                              : std::function<void()>())});
+        ui::RichLabelOptions{.runs = FailureRuns(withoutRights_ ? texts::FailureCause::WithoutRights
+                                                                : texts::FailureCause::Other)});
+    // The same place again: what waits for the restart, with the link that
+    // restarts Windows; the check after the steps; nothing to remove.
+    rtf_ResultRestart = Add<ui::RichLabel>(
+        CreateArgs{.parent = pnl_Main, .name = "rtf_ResultRestart", .left = 8, .top = kBottomTop - 4, .width = 329,
+                   .height = 32, .visible = false},
+        ui::RichLabelOptions{.runs = texts::ResultRestartRuns([this] { rtf_ResultRestartLinkClick(); })});
+    rtf_Checking = Add<ui::RichLabel>(CreateArgs{.parent = pnl_Main, .name = "rtf_Checking", .left = 8,
+                                                 .top = kBottomTop, .width = 329, .height = 25, .visible = false},
+                                      ui::RichLabelOptions{.runs = texts::CheckingRuns()});
+    rtf_ResultNothing = Add<ui::RichLabel>(CreateArgs{.parent = pnl_Main, .name = "rtf_ResultNothing", .left = 8,
+                                                      .top = kBottomTop, .width = 329, .height = 25,
+                                                      .visible = false},
+                                           ui::RichLabelOptions{.runs = texts::NothingToRemoveRuns()});
     // Two lines beside the removal button: the sentence that says how to
     // stop the countdown is too long for one.
     lbl_AutoExit = Add<ui::Label>(CreateArgs{.parent = pnl_Main, .name = "lbl_AutoExit", .left = 8,
@@ -413,33 +458,42 @@ void Tfrm_Main::ShowSignature(const std::string& signature) {
     for (int n = 1; n <= kTraceCount; ++n) {
         const ResultRow& row = Row(n);
         const std::string c = static_cast<size_t>(n) <= signature.size() ? signature.substr(n - 1, 1) : std::string();
-        DrawStatusPicture(*iml_Status, *row.img_Status, c);
+        // A trace left for the restart shows the picture of what is not yet
+        // wholly removed, the verdict's blue ball.
+        if (c == std::string(1, static_cast<char>(TraceState::Pending)))
+            DrawStatusPicture(*iml_Status, *row.img_Status, VerdictPicture(Verdict::Remnants));
+        else
+            DrawStatusPicture(*iml_Status, *row.img_Status, c);
+        ui::RichLabel* shown = nullptr;
         switch (StrToInt(c)) {
         case 0:
-            ShowRowLabel(*row.rtf_StatusOff, n);
-            row.rtf_StatusDel->Hide();
-            row.rtf_StatusOn->Hide();
+            shown = row.rtf_StatusOff;
             break;
         case 1:
-            ShowRowLabel(*row.rtf_StatusOn, n);
-            row.rtf_StatusDel->Hide();
-            row.rtf_StatusOff->Hide();
+            shown = row.rtf_StatusOn;
             break;
         case 2:
-            ShowRowLabel(*row.rtf_StatusDel, n);
-            row.rtf_StatusOn->Hide();
-            row.rtf_StatusOff->Hide();
+            shown = row.rtf_StatusDel;
+            break;
+        case 3:
+            shown = row.rtf_StatusPending;  // none for a trace that never is: its labels stay
             break;
         default:
             break;
         }
+        if (!shown) continue;
+        ShowRowLabel(*shown, n);
+        for (ui::RichLabel* label : {row.rtf_StatusOff, row.rtf_StatusOn, row.rtf_StatusDel, row.rtf_StatusPending})
+            if (label && label != shown) label->Hide();
     }
     img_Indicator->Show();
     img_Indicator->SetBlank(false);
 
-    // No verdict keeps the earlier picture, blinking and button.
+    // No verdict keeps the earlier picture, blinking and button. It blinks,
+    // and the button removes, while a trace is found: one that waits for the
+    // restart leaves nothing to press for.
     if (const std::optional<Verdict> verdict = VerdictOf(signature)) {
-        const bool found = *verdict != Verdict::Clean;
+        const bool found = AnyFound(signature);
         DrawStatusPicture(*iml_Status, *img_Indicator, VerdictPicture(*verdict));
         Timer1->SetEnabled(found);
         btn_DelCSRCS->SetEnabled(found);
@@ -454,23 +508,77 @@ void Tfrm_Main::Timer1Timer() { img_Indicator->SetBlank(!img_Indicator->Blank())
 
 void Tfrm_Main::RemoveTraces() {
     // Held from the stored signature read to the result stored: a click
-    // that arrives during the pause after a kill starts no second run.
+    // that arrives during the pause after a kill, or while the run watches
+    // for what comes back, starts no second run.
     signature_->RunHeld([this] {
-        const std::string signature =
-            RemoveFoundTraces(probe_, StoredSignature(), [](int32_t ms) { WaitWithMessages(ms); });
+        const std::string stored = StoredSignature();
+        const RemovalRecord record{services_.removalDone, stored, this};
+        RemovalNotes notes;
+        // During the watch after the steps the window paints and answers, and
+        // the closing place says that it checks. An error puts back what it
+        // showed before.
+        ui::Control* before = ShownInClosingPlace();
+        std::string signature;
+        try {
+            signature = RemoveFoundTraces(
+                probe_, stored, [](int32_t ms) { WaitWithMessages(ms); }, &notes, [this] {
+                    // Shown, not spoken: a reader hears the result right after.
+                    ShowInClosingPlace(rtf_Checking);
+                    if (IsWindowVisible(Handle())) UpdateWindow(Handle());
+                });
+        } catch (...) {
+            ShowInClosingPlace(before);
+            throw;
+        }
         StoreSignature(signature);
-        // "Removed" only when nothing found is left; else say so and how to
-        // retry. The focus goes to that sentence (or the restart link in
-        // it) before the rows and the button change, so that it moves once.
-        const bool left = AnyFound(signature);
-        lbl_AutoExit->Hide();
-        ui::RichLabel& result = left ? *rtf_ResultFailed : *rtf_Result;
-        (left ? rtf_Result : rtf_ResultFailed)->Hide();
-        result.Show();
+        if (AnyPending(signature) && services_.startOnceAtNextLogon) services_.startOnceAtNextLogon();
+        // The focus goes to the closing message (or the link in it) before
+        // the rows and the button change, so that it moves once.
+        ui::RichLabel& result = ClosingMessage(stored, signature, notes);
+        ShowInClosingPlace(&result);
         if (IsWindowVisible(Handle())) SetFocus(result.Handle());
         ShowSignature(signature);
         ui::RaiseAlert(result);
     });
+}
+
+// "Removed" only when nothing found is left and something was there to
+// remove. A trace left for the restart says so, and how to restart now,
+// before whatever else is left: the start after the restart shows that.
+// A trace found says why, as far as the run can tell.
+ui::RichLabel& Tfrm_Main::ClosingMessage(const std::string& stored, const std::string& signature,
+                                         const RemovalNotes& notes) {
+    if (AnyPending(signature)) return *rtf_ResultRestart;
+    if (AnyFound(signature)) {
+        rtf_ResultFailed->SetRuns(FailureRuns(notes.cameBack       ? texts::FailureCause::CameBack
+                                              : withoutRights_     ? texts::FailureCause::WithoutRights
+                                                                   : texts::FailureCause::Other));
+        return *rtf_ResultFailed;
+    }
+    return AnyFound(stored) ? *rtf_Result : *rtf_ResultNothing;
+}
+
+// The start again as administrator is offered only where it can be made.
+std::vector<ui::Run> Tfrm_Main::FailureRuns(texts::FailureCause cause) {
+    const bool offerStart = cause == texts::FailureCause::WithoutRights && services_.startAsAdministrator;
+    return texts::ResultFailedRuns(cause, offerStart ? std::function<void()>([this] { rtf_ResultFailedLinkClick(); })
+                                                     : std::function<void()>());
+}
+
+std::array<ui::Control*, 6> Tfrm_Main::ClosingPlace() const {
+    return {lbl_AutoExit, rtf_Result, rtf_ResultFailed, rtf_ResultRestart, rtf_ResultNothing, rtf_Checking};
+}
+
+void Tfrm_Main::ShowInClosingPlace(ui::Control* shown) {
+    for (ui::Control* control : ClosingPlace())
+        if (control != shown) control->Hide();
+    if (shown) shown->Show();
+}
+
+ui::Control* Tfrm_Main::ShownInClosingPlace() const {
+    for (ui::Control* control : ClosingPlace())
+        if (control->Visible()) return control;
+    return nullptr;
 }
 
 void Tfrm_Main::btn_DelCSRCSClick() { RemoveTraces(); }
@@ -555,6 +663,19 @@ void Tfrm_Main::rtf_ResultFailedLinkClick() {
         return;
     }
     glSingleInstance->Reacquire();
+}
+
+// ---------------------------------------------------------------- restart of Windows
+
+// Asked first, "No" the default: the restart ends every program with
+// whatever it has not saved. Not during a removal run, which it would cut off.
+void Tfrm_Main::rtf_ResultRestartLinkClick() {
+    if (signature_->Held() || !services_.restartWindows) return;
+    if (ui::App().MessageBox(ui::Text{texts::kRestartQuestion}, ui::App().TitleText(),
+                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    if (!services_.restartWindows())
+        ui::App().MessageBox(ui::Text{texts::kRestartRefused}, ui::App().TitleText(), MB_ICONERROR | MB_OK);
 }
 
 // ---------------------------------------------------------------- manual removal window

@@ -4,6 +4,7 @@
 // the removal button. It owns the current status signature (kept as the hint
 // of img_About) with the HostProbe that the scan, the removal and the manual
 // removal window share.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "RichLabel.h"
 #include "Settings.h"
 #include "SingleInstance.h"
+#include "Texts.h"
 #include "Timer.h"
 
 namespace quellix {
@@ -51,6 +53,14 @@ struct MainServices {
     // Opens the help file at a topic: the help links of this window and of
     // the options dialog.
     OpenHelp openHelp;
+    // Told after each removal, however it ended, with the signatures before
+    // and after it (after one that stopped with an error, the stored one).
+    std::function<void(const std::string& before, const std::string& after)> removalDone;
+    // A removal left a trace for the restart: the program starts once more
+    // at the next logon, to show what the restart left.
+    std::function<void()> startOnceAtNextLogon;
+    // Restarts Windows; true when the system took the request.
+    std::function<bool()> restartWindows;
 };
 
 class Tfrm_Main : public ui::Form {
@@ -114,11 +124,15 @@ public:
         ui::RichLabel* rtf_StatusOff;
         ui::RichLabel* rtf_StatusOn;
         ui::RichLabel* rtf_StatusDel;
+        ui::RichLabel* rtf_StatusPending;  // left for the restart; null for a trace that never is
     };
     // Row n, 1 to kTraceCount.
     const ResultRow& Row(int n) const { return rows_[static_cast<size_t>(n - 1)]; }
     ui::RichLabel* rtf_Result;               // after a removal that left nothing found
     ui::RichLabel* rtf_ResultFailed;         // after a removal that left a trace found
+    ui::RichLabel* rtf_ResultRestart;        // after a removal that left a trace for the restart
+    ui::RichLabel* rtf_ResultNothing;        // after a removal that had nothing to remove
+    ui::RichLabel* rtf_Checking;             // while a removal watches for what comes back
     ui::Label* lbl_AutoExit;                 // the countdown of the automatic exit
     ui::FlatButton* btn_DelCSRCS;            // removes what was found
     ui::SingleInstance* glSingleInstance;    // ends a second copy of the program
@@ -140,6 +154,9 @@ public:
     // The words "от имени администратора" of the failure sentence, a link
     // while the program runs without the administrator's rights.
     void rtf_ResultFailedLinkClick();
+    // The words "Перезагрузить сейчас" of the restart sentence: asks, then
+    // restarts Windows.
+    void rtf_ResultRestartLinkClick();
 
     // The countdown of the automatic exit runs; Esc stops it, as the options button does.
     bool CountdownRunning() const;
@@ -160,11 +177,22 @@ private:
     void CreateMainPanel();
     void CreateNonVisual();
     void ShowRowLabel(ui::RichLabel& label, int row);
+    // What the closing place shows after a removal from stored to signature.
+    ui::RichLabel& ClosingMessage(const std::string& stored, const std::string& signature,
+                                  const RemovalNotes& notes);
+    // The closing place's texts, one shown at a time; shown: the one to show
+    // (or none).
+    void ShowInClosingPlace(ui::Control* shown);
+    ui::Control* ShownInClosingPlace() const;
+    std::array<ui::Control*, 6> ClosingPlace() const;
+    // The failure sentence for cause, with the link where it can start.
+    std::vector<ui::Run> FailureRuns(texts::FailureCause cause);
 
     HostProbe& probe_;
     MainServices services_;
     std::vector<ResultRow> rows_;
     std::optional<CurrentSignature> signature_;  // made with img_About
+    bool withoutRights_ = false;  // the program runs without the administrator's rights
 };
 
 // The period of Timer2 for an exit time in seconds (0: never ticks).

@@ -21,12 +21,14 @@ Run Found() { return BoldRun("найден", kRed); }
 Run More() { return {"Подробнее...", false, true, kBlue}; }
 Run Absent(const char* words) { return BoldRun(words, kGreen); }
 Run Removed(const char* words) { return BoldRun(words, kAzure); }
+Run AtRestart() { return BoldRun("перезагрузке Windows"); }
 
 // One set of sentences per kind of trace.
 const TraceTexts kProcessTexts{
     .off = {{"В памяти "}, Absent("не найден"), {" вирусный процесс "}, BoldRun("CSRCS.exe")},
     .on = {{"В памяти "}, Found(), {" запущенный вирусный процесс "}, BoldRun("CSRCS.exe"), {" "}, More()},
     .del = {{"Вирусный процесс "}, BoldRun("CSRCS.exe"), {" "}, Removed("удален"), {" из памяти"}},
+    .pending = {{"Вирусный процесс "}, BoldRun("CSRCS.exe"), {" "}, Removed("завершится"), {" при "}, AtRestart()},
     .tallOff = false,
 };
 const TraceTexts kFileTexts{
@@ -35,6 +37,7 @@ const TraceTexts kFileTexts{
            BoldRun("CSRCS.exe"), {" "}, More()},
     .del = {{"Вирусный файл "}, BoldRun("CSRCS.exe"), {" "}, Removed("удален"), {" из системного каталога "},
             BoldRun("system32")},
+    .pending = {{"Вирусный файл "}, BoldRun("CSRCS.exe"), {" "}, Removed("будет удален"), {" при "}, AtRestart()},
     .tallOff = false,
 };
 const TraceTexts kRunValueTexts{
@@ -44,6 +47,7 @@ const TraceTexts kRunValueTexts{
            BoldRun("CSRCS.exe"), {" "}, More()},
     .del = {{"Ключ автозапуска "}, BoldRun("CSRCS.exe"), {" "}, Removed("удален"), {" из "},
             BoldRun("реестра Windows")},
+    .pending = {},
     .tallOff = false,
 };
 // Shell under Winlogon; two blanks after "найден" and before "Подробнее...", as written.
@@ -54,6 +58,7 @@ const TraceTexts kShellValueTexts{
            {" модифицирующий запуск "}, BoldRun("Explorer.exe"), {"  "}, More()},
     .del = {{"Запуск "}, BoldRun("Explorer.exe"), {" "}, Removed("восстановлен"), {", параметр "},
             BoldRun("CSRCS.exe"), {" "}, Removed("удален")},
+    .pending = {},
     .tallOff = true,
 };
 
@@ -98,11 +103,30 @@ std::vector<Run> ResultRuns() {
     return {BoldRun("Вирус удален", kGreen), {". Для проверки "}, BoldRun("перезапустите"), {" программу!"}};
 }
 const char* const kAsAdministrator = "от имени администратора";
-std::vector<Run> ResultFailedRuns(std::function<void()> onRestart) {
-    return {BoldRun("Удалены не все следы вируса", kRed), {". Запустите программу "},
-            onRestart ? ui::LinkRun(kAsAdministrator, std::move(onRestart)) : BoldRun(kAsAdministrator, kRed),
-            {" и повторите удаление."}};
+std::vector<Run> ResultFailedRuns(FailureCause cause, std::function<void()> onRestart) {
+    Run lead = BoldRun("Удалены не все следы вируса", kRed);
+    switch (cause) {
+    case FailureCause::WithoutRights:
+        return {lead, {". Запустите программу "},
+                onRestart ? ui::LinkRun(kAsAdministrator, std::move(onRestart)) : BoldRun(kAsAdministrator, kRed),
+                {" и повторите удаление."}};
+    case FailureCause::CameBack:
+        return {lead, {": их "}, BoldRun("восстанавливает другая программа"), {". Завершите ее и повторите удаление."}};
+    case FailureCause::Other:
+        break;
+    }
+    return {lead, {". Перезагрузите компьютер и повторите удаление."}};
 }
+const char* const kRestartNow = "Перезагрузить сейчас";
+std::vector<Run> ResultRestartRuns(std::function<void()> onRestartNow) {
+    return {BoldRun("Удаление завершится", kAzure), {" после "}, BoldRun("перезагрузки"), {" компьютера. "},
+            ui::LinkRun(kRestartNow, std::move(onRestartNow))};
+}
+const char* const kRestartQuestion =
+    "Перезагрузить компьютер сейчас? Сохраните открытые документы: программы будут закрыты.";
+const char* const kRestartRefused = "Windows не удалось перезагрузить. Перезагрузите компьютер сами.";
+std::vector<Run> CheckingRuns() { return {BoldRun("Проверка удаления…", look::kNavy)}; }
+std::vector<Run> NothingToRemoveRuns() { return {BoldRun("Вирус не найден", kGreen), {": удалять нечего."}}; }
 const char* const kRemoveButton = "&Удалить CSRCS";
 const char* const kSignatureDescriptionLead = "Сигнатура ";
 std::string ServiceColumnName() {

@@ -28,6 +28,8 @@ struct TraceTexts {
     std::vector<ui::Run> off;  // absent
     std::vector<ui::Run> on;   // found; ends in the help link's words
     std::vector<ui::Run> del;  // removed
+    // Left for the restart of Windows; empty for a trace that never is.
+    std::vector<ui::Run> pending;
     // The absent sentence takes three lines in its box (the others two).
     bool tallOff;
 };
@@ -52,10 +54,28 @@ extern const char* const kWebSite;
 extern const char* const kMailAddress;
 extern const char* const kResultsHeader;
 std::vector<ui::Run> ResultRuns();
-// The failure sentence; with onRestart its words "от имени администратора"
-// are a link that runs it, else they are bold red like its start.
-std::vector<ui::Run> ResultFailedRuns(std::function<void()> onRestart);
+// Why a removal left a trace found, as far as the program can tell.
+enum class FailureCause {
+    WithoutRights,  // the program runs without the administrator's rights
+    CameBack,       // a value came back while the removal watched
+    Other,          // neither: rights it has, and nothing came back
+};
+// The failure sentence for cause. WithoutRights advises the start as
+// administrator; with onRestart its words "от имени администратора" are a
+// link that runs it, else they are bold red like its start.
+std::vector<ui::Run> ResultFailedRuns(FailureCause cause, std::function<void()> onRestart);
 extern const char* const kAsAdministrator;
+// After a removal that left a trace for the restart; its last words are a
+// link that restarts Windows.
+std::vector<ui::Run> ResultRestartRuns(std::function<void()> onRestartNow);
+extern const char* const kRestartNow;
+// The question the restart link asks first, and what a refused restart says.
+extern const char* const kRestartQuestion;
+extern const char* const kRestartRefused;
+// In the closing place while the removal watches for what comes back.
+std::vector<ui::Run> CheckingRuns();
+// After a removal that had nothing to remove (a preview enabled the button).
+std::vector<ui::Run> NothingToRemoveRuns();
 extern const char* const kRemoveButton;
 // What the program picture's tooltip (the stored signature) is, to a screen reader.
 extern const char* const kSignatureDescriptionLead;

@@ -108,7 +108,8 @@ declare -A DEL=([process]='Вирусный процесс CSRCS.exe удале�
 # ROWS is the signature shown; the states of what depends on it are given.
 # A sentence made hidden is read once it was first shown: MADE lists the
 # kinds of row sentence shown so far (0 not found, 1 found, 2 removed), and
-# RESULT_STATE "unmade" leaves the closing message out. The failure sentence
+# RESULT_STATE "unmade" leaves the closing message (and the check shown
+# before it) out. The failure sentence
 # and the countdown are never shown here.
 main_table() {
   local verdict=$1 verdict_state=$2 rows=$3 made=$7 n state picture kind
@@ -140,7 +141,11 @@ main_table() {
       echo "rtf_StatusDel$n|statictext|${DEL[$kind]}|$state||"
     fi
   done
-  [ "$6" = unmade ] || echo "rtf_Result|statictext|Вирус удален. Для проверки перезапустите программу!|$6||"
+  if [ "$6" != unmade ]; then
+    echo "rtf_Result|statictext|Вирус удален. Для проверки перезапустите программу!|$6||"
+    # Shown while the removal checked what it left.
+    echo "rtf_Checking|statictext|Проверка удаления…|invisible||"
+  fi
   echo "btn_DelCSRCS|pushbutton|Удалить CSRCS|$5|Нажать|"
   service_column "$4"
 }
@@ -335,7 +340,7 @@ spoken() {
   wait_read Tfrm_Main rtf_ResultFailed 4 'focusable focused' 10
   kill "$WATCHER" 2>/dev/null || true
   wait "$WATCHER" 2>/dev/null || true
-  [ "$(alerts failed)" = 'rtf_ResultFailed|Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.|alert' ] ||
+  [ "$(alerts failed)" = 'rtf_ResultFailed|Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.|alert' ] ||
     fail "failed: heard $(alerts failed)"
   kill "$holder" 2>/dev/null || true
   wait "$holder" 2>/dev/null || true

@@ -34,11 +34,19 @@
 #                 nothing else in either view changes
 #   watchdog      a program writes Run\cftm back the moment it is deleted:
 #                 status 3 with that line "still found", the rest removed
+#   names         (NT) a Cyrillic user under code page 1252: whole in the
+#                 JSON document, in the ANSI code page in the log
+#   events        (NT and 98) each run's event, as Wine's own trace of the
+#                 event calls shows it: the source, the id and type for each
+#                 status, the log line and the JSON document, the reason a
+#                 log took no line; the source's key where the program may
+#                 register it, none from a program without the rights, no
+#                 event at all on the 9x family
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
 #                 standing in for the share, including a start that fails;
 #                 the PsExec wrapper with a stand-in PsExec, its worst status
 #                 and its usage; the Ansible tasks' conditions on real runs;
-#                 the findstr recipe's pattern on the real logs
+#                 /summary on the real logs, the script's own line included
 source "$(dirname "$0")/../e2e/common.sh"
 HERE=$(cd "$(dirname "$0")" && pwd)
 W=$E2E_WORK
@@ -354,6 +362,99 @@ case_watchdog() {
   done_case
 }
 
+# qevent NAME ARGS...: qcmd with Wine's trace of the event calls; the event
+# as "type id" in $R/NAME.event (one line per event), its text's lines in
+# $R/NAME.text, the source asked for in $R/NAME.source.
+qevent() {
+  local name=$1; shift
+  WINEDEBUG=-all,fixme+advapi,+eventlog qcmd "$name" "$@"
+  sed -n 's/^[0-9a-f]*:fixme:advapi:ReportEventA (\([^,]*\),0x\([0-9a-f]*\),0x[0-9a-f]*,0x\([0-9a-f]*\),.*/\2 \3/p' \
+    "$R/$name.err" >"$R/$name.event"
+  sed -n 's/^[0-9a-f]*:[a-z]*:eventlog:ReportEventW L"\(.*\)"\(\.\.\.\)\{0,1\}$/\1/p' "$R/$name.err" >"$R/$name.text"
+  sed -n 's/^[0-9a-f]*:fixme:advapi:RegisterEventSourceA ((null),"\(.*\)"): stub$/\1/p' "$R/$name.err" >"$R/$name.source"
+}
+
+# expect_event NAME TYPE ID LOGFIELDS [NOTE]: one event of source Quellix,
+# of that type (4 information, 2 warning, 1 error) and id, whose text is the
+# run's log line (its fields after the time, computer and user given here),
+# the note when given, and the JSON document.
+expect_event() {
+  local name=$1 type=$2 id=$3 fields=$4 note=${5:-}
+  [ "$(cat "$R/$name.source")" = Quellix ] || fail "$name: source '$(cat "$R/$name.source")'"
+  [ "$(cat "$R/$name.event")" = "$(printf '%04x %08x' "$type" "$id")" ] ||
+    fail "$name: event '$(cat "$R/$name.event")', expected type $type id $id"
+  # Wine's trace shows the text on one line, a tab as \t, a line end as
+  # \r\n, a backslash doubled, and cuts it after some 300 characters.
+  local text line time rest
+  text=$(head -1 "$R/$name.text" | sed 's/\\t/\t/g; s/\\r\\n/\n/g; s/\\\\/\\/g')
+  line=$(sed -n 1p <<<"$text")
+  time=$(cut -f1 <<<"$line"); rest=$(cut -f2- <<<"$line")
+  [[ $time =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$ ]] || fail "$name: the event's time '$time'"
+  [ "$rest" = "$COMPUTER"$'\t'"$USER_NAME"$'\t'"$fields" ] || fail "$name: the event's log line: $line"
+  local json=2
+  if [ -n "$note" ]; then
+    [ "$(sed -n 2p <<<"$text")" = "$note" ] || fail "$name: the event's second line: $(sed -n 2p <<<"$text")"
+    json=3
+  fi
+  sed -n ${json}p <<<"$text" | grep -q '^{\\"version\\":\\"' || fail "$name: no JSON document: $text"
+}
+
+# The event's id is the status, its type the status's kind; the text is the
+# run's log line and JSON document (the whole text is checked over a fake
+# system in console_test.cpp: Wine's trace cuts it).
+case_events() {
+  console_prefix
+  local key='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\Quellix'
+  if [ "$MODE" = win98 ]; then
+    plant
+    qevent scan /log 'C:\logs\pc.log'
+    expect_rc scan 1
+    [ ! -s "$R/scan.event" ] && [ ! -s "$R/scan.source" ] || fail "98: an event was written: $(cat "$R/scan.event")"
+    wine reg query "$key" >/dev/null 2>&1 && fail "98: the source was registered"
+    done_case
+    return
+  fi
+  qevent clean
+  expect_rc clean 0; expect_event clean 4 0 "$(tab "$CLEAN" "$CLEAN" 0)"
+  wine reg query "$key" /v EventMessageFile >"$R/registered" 2>&1 || fail "the source was not registered"
+  grep -q 'REG_EXPAND_SZ *%SystemRoot%\\Microsoft.NET\\Framework\\v4.0.30319\\EventLogMessages.dll;' "$R/registered" ||
+    fail "the message file: $(cat "$R/registered")"
+  wine reg query "$key" /v TypesSupported | grep -q 'REG_DWORD *0x7' || fail "the types supported"
+  plant
+  qevent scan /json
+  expect_rc scan 1; expect_event scan 2 1 "$(tab "$FOUND" "$FOUND" 1)"
+  # A log that takes no line: the event says why, on a line of its own.
+  qevent remove /remove /quiet /log 'C:\no such folder\pc.log'
+  expect_rc remove 2
+  expect_event remove 4 2 "$(tab "$FOUND" "$REMOVED" 2)" \
+    'the log line was not written to C:\no such folder\pc.log: the folder was not found (system error 3)'
+  plant
+  hold file 'C:\windows\system32\csrcs.exe' read
+  qevent held /remove
+  expect_rc held 3; expect_event held 1 3 "$(tab "$FOUND" "$HELD_AFTER" 3)"
+  release
+  # Without the administrator's rights the event is written, and the
+  # registry is not asked to take the source.
+  wine reg delete "$key" /f >/dev/null 2>&1 || fail "reg delete"
+  PROGRAM=$(winpath "$CONSOLE_LIMITED")
+  qevent limited /remove
+  expect_rc limited 2; expect_event limited 4 2 "$(tab "$HELD_BEFORE" "$HELD_SECOND" 2)"
+  wine reg query "$key" >/dev/null 2>&1 && fail "a program without the rights registered the source"
+  done_case
+}
+
+case_names() {
+  console_prefix
+  # Wine's user name is the process's USER; C.UTF-8 gives code page 1252,
+  # which has no Cyrillic letter.
+  USER=Иван LC_ALL=C.UTF-8 qcmd names /json /log 'C:\logs\pc.log'
+  expect_rc names 0
+  python3 -c 'import json, sys; user = json.load(open(sys.argv[1], encoding="ascii"))["user"]; sys.exit(user != "Иван" and "user %r" % user)' \
+    "$R/names.out" || fail "names: the JSON document's user: $(cat "$R/names.out")"
+  USER_NAME='????' expect_log "$WINEPREFIX/drive_c/logs/pc.log" "$(tab "$CLEAN" "$CLEAN" 0)"
+  done_case
+}
+
 # Arguments separated by '|'; EMPTY stands for an empty argument.
 BAD_LINES=(
   '/bogus' 'QuellixCmd: unknown option /bogus'
@@ -617,10 +718,11 @@ case_deploy() {
   script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
   [ "$script_rc" = 2 ] || fail "the third start-up ended with $script_rc"
   expect_log "$log" "$(tab "$FOUND" "$REMOVED" 2)" "$(tab "$FOUND" "$HELD_AFTER" 3)" "$(tab "$HELD_BEFORE" "$HELD_SECOND" 2)"
-  # The findstr recipe ("findstr /e 3"): a line ends in 3 exactly when its
-  # status is 3.
-  [ "$(grep -c $'3\r$' "$log")" = "$(awk -F'\t' '$6 == "3\r"' "$log" | grep -c '')" ] &&
-    [ "$(grep -c $'3\r$' "$log")" = 1 ] || fail "the findstr pattern does not pick the status 3 runs"
+  # The summary recipe over the share's logs: this machine's last run.
+  qcmd summary /summary 'S:\logs'
+  expect_rc summary 2
+  [ "$(cut -f2- "$R/summary.txt")" = "$(tab "$COMPUTER" "$USER_NAME" "$HELD_BEFORE" "$HELD_SECOND" 2)" ] ||
+    fail "summary: $(cat "$R/summary.txt")"
 
   # The program cannot be started: the script writes a line of its own in
   # the log's six fields and ends with the system's code (9009; a process's
@@ -635,6 +737,10 @@ case_deploy() {
   [ "$(cut -f2- <<<"$startup_line")" = "$COMPUTER"$'\t'"$USER_NAME"$'\tcould not start\t\t9009' ] ||
     fail "the could-not-start line: $(cat -A <<<"$startup_line")"
   [ -n "$(cut -f1 <<<"$startup_line")" ] || fail "the could-not-start line has no time"
+  # Its state is its own in the summary, and ranks as a run that could not be made.
+  qcmd nostart_summary /summary 'S:\logs'
+  expect_rc nostart_summary 5
+  [ "$(cat "$R/nostart_summary.txt")" = "$startup_line" ] || fail "summary: $(cat "$R/nostart_summary.txt")"
   mv "$share/logs" "$share/logs.away"
   script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
   [ "$script_rc" = $((9009 & 255)) ] || fail "a start that failed without the log folder ended with $script_rc"
@@ -749,6 +855,6 @@ case_native() {
 }
 
 case $CASE in
-  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog) "case_$CASE" ;;
+  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog|events|names) "case_$CASE" ;;
   *) fail "unknown case $CASE" ;;
 esac

@@ -114,6 +114,48 @@ TEST(ConsoleCommandLine, BadLinesSayWhatIsWrong) {
     }
 }
 
+// /summary takes one path, and only /quiet beside it: it reads, so there
+// is nothing to remove, log or report as a run.
+TEST(ConsoleCommandLine, SummaryTakesOnePath) {
+    struct Good {
+        std::vector<std::string> args;
+        std::string path;
+        bool quiet;
+    } good[] = {
+        {{"/summary", "\\\\fileserver\\quellix$\\logs"}, "\\\\fileserver\\quellix$\\logs", false},
+        {{"-SUMMARY", "fleet.log", "/quiet"}, "fleet.log", true},
+        {{"/quiet", "/Summary", "-logs"}, "-logs", true},
+    };
+    for (const Good& c : good) {
+        CommandLine line;
+        std::string error;
+        ASSERT_TRUE(ParseCommandLine(c.args, line, error)) << error;
+        EXPECT_TRUE(line.summary);
+        EXPECT_EQ(line.summaryPath, c.path);
+        EXPECT_EQ(line.quiet, c.quiet);
+    }
+    struct Bad {
+        std::vector<std::string> args;
+        std::string error;
+    } bad[] = {
+        {{"/summary"}, "/summary needs a log file or folder"},
+        {{"/summary", " "}, "/summary needs a log file or folder"},
+        {{"/summary", "/quiet", "logs"}, "/summary needs a log file or folder"},
+        {{"/summary", "a", "-summary", "b"}, "-summary given twice"},
+        {{"/summary", "logs", "/remove"}, "/summary goes with no /remove, /log or /json"},
+        {{"/log", "x.log", "/summary", "logs"}, "/summary goes with no /remove, /log or /json"},
+        {{"/summary", "logs", "/json"}, "/summary goes with no /remove, /log or /json"},
+        {{"/summary", "C:\\logs\\nul"}, "/summary C:\\logs\\nul names a device, not a file or folder"},
+        {{"/log", "/summary"}, "/log needs a file name"},
+    };
+    for (const Bad& c : bad) {
+        CommandLine line;
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(c.args, line, error)) << testing::PrintToString(c.args);
+        EXPECT_EQ(error, c.error) << testing::PrintToString(c.args);
+    }
+}
+
 // A device takes the open and then swallows the line or refuses the write
 // after the removal: a bad command line instead, before anything is done.
 TEST(ConsoleCommandLine, ADeviceIsNoLog) {
@@ -250,8 +292,8 @@ const std::vector<std::string> kWhat = [] {
 RunResult Result(const std::string& before, const std::string& after, bool remove) {
     RunResult run;
     run.utcTime = "2026-12-24T10:15:00Z";
-    run.computer = "PC01";
-    run.user = "SYSTEM";
+    run.computer = run.computerUtf8 = "PC01";
+    run.user = run.userUtf8 = "SYSTEM";
     run.removeAsked = remove;
     run.before = before;
     run.after = after;
@@ -300,11 +342,11 @@ TEST(ConsoleReport, JsonDocument) {
     const std::string after = With({{kProcessTrace, '2'}, {kShellTrace, '1'}});
     RunResult run = Result(before, after, true);
     run.nativeView[kShellTrace - 1] = true;
-    run.computer = "\xcf\xca";  // "ПК" in code page 1251, as the system gives it
-    const auto cp1251 = [](const std::string& ansi) {
-        return ansi == "\xcf\xca" ? std::string("\xd0\x9f\xd0\x9a") : ansi;
-    };
-    const std::string json = JsonDocument(run, cp1251);
+    // "ПК" on a system of code page 1252: the ANSI name lost it, the name
+    // as the system holds it did not; the document takes the latter.
+    run.computer = "??";
+    run.computerUtf8 = "\xd0\x9f\xd0\x9a";
+    const std::string json = JsonDocument(run, Same);
     EXPECT_EQ(json.rfind("{\"version\":\"" QUELLIX_VERSION_TEXT "\",\"computer\":\"\\u041f\\u041a\",\"user\":\"SYSTEM\","
                          "\"time\":\"2026-12-24T10:15:00Z\",\"remove\":true,\"traces\":[",
                          0),
@@ -382,6 +424,8 @@ public:
     std::string UtcTime() override { return "2026-12-24T10:15:00Z"; }
     std::string ComputerName() override { return "PC01"; }
     std::string UserName() override { return "SYSTEM"; }
+    std::string ComputerNameUtf8() override { return "PC01"; }
+    std::string UserNameUtf8() override { return "SYSTEM"; }
     bool LockRemovals(std::string& error) override {
         events.push_back("lock");
         if (!lockOk) error = "another removal is still running";
@@ -396,6 +440,22 @@ public:
         }
         log.push_back(line);
         return true;
+    }
+    struct Event {
+        ExitStatus id;
+        std::string description;
+    };
+    std::vector<Event> written;  // the Event Log's events, in order
+    void WriteEvent(ExitStatus status, const std::string& description) override {
+        written.push_back({status, description});
+    }
+    std::vector<quellix::console::LogFileText> logs;  // what /summary reads
+    quellix::console::LogPath logPath = quellix::console::LogPath::Folder;
+    quellix::console::LogPath ReadLogs(const std::string& path,
+                                       std::vector<quellix::console::LogFileText>& files) override {
+        events.push_back("read " + path);
+        files = logs;
+        return logPath;
     }
     void Pause(int32_t ms) override { events.push_back("pause " + std::to_string(ms)); }
     std::string Utf8OfAnsi(const std::string& ansi) override { return ansi; }
@@ -594,6 +654,106 @@ TEST(ConsoleRun, AStepThatStopsTheRemovalLeavesItsTraceFound) {
     EXPECT_EQ(system.out.back(), "signature\t" + AllFound() + "\t" + left);
     EXPECT_EQ(system.log, (std::vector<std::string>{"2026-12-24T10:15:00Z\tPC01\tSYSTEM\t" + AllFound() + "\t" +
                                                     left + "\t3"}));
+}
+
+// The fake system's log line for a run with these signatures and status.
+std::string Logged(const std::string& before, const std::string& after, int status) {
+    return "2026-12-24T10:15:00Z\tPC01\tSYSTEM\t" + before + "\t" + after + "\t" + std::to_string(status);
+}
+
+// Each run that scanned, or could not, leaves one event: its id the status,
+// its text the log line and the JSON document, whatever the options; and
+// when the log could not take the line, the reason between them.
+TEST(ConsoleRun, OneEventPerRun) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        void (*setUp)(FakeProbe&, FakeSystem&);
+        ExitStatus status;
+        std::string logLine;
+    } cases[] = {
+        {"a clean scan", {"/quiet"}, [](FakeProbe&, FakeSystem&) {}, ExitStatus::NoTrace,
+         Logged(Clean(), Clean(), 0)},
+        {"a scan that finds", {}, [](FakeProbe& p, FakeSystem&) { p.Infect(); }, ExitStatus::Found,
+         Logged(AllFound(), AllFound(), 1)},
+        {"a removal", {"/remove", "/log", "x.log"}, [](FakeProbe& p, FakeSystem&) { p.Infect(); },
+         ExitStatus::Removed, Logged(AllFound(), AllRemoved(), 2)},
+        {"a removal that stops", {"/remove", "/json"},
+         [](FakeProbe& p, FakeSystem&) {
+             p.Infect();
+             p.throwAt = "wipe";
+             p.throwText = "Cannot open file C:\\windows\\system32\\csrcs.exe";
+         },
+         ExitStatus::StillFound, Logged(AllFound(), With(AllFound(), {{kProcessTrace, '2'}}), 3)},
+        {"the lock held", {"/remove"},
+         [](FakeProbe& p, FakeSystem& s) {
+             p.Infect();
+             s.lockOk = false;
+         },
+         ExitStatus::CouldNotRun, Logged("", "", 5)},
+    };
+    for (const Case& c : cases) {
+        FakeProbe probe;
+        FakeSystem system;
+        c.setUp(probe, system);
+        ASSERT_EQ(RunConsole(c.args, probe, system), c.status) << c.name;
+        ASSERT_EQ(system.written.size(), 1u) << c.name;
+        EXPECT_EQ(system.written[0].id, c.status) << c.name;
+        const std::string& text = system.written[0].description;
+        const size_t end = text.find("\r\n");
+        ASSERT_NE(end, std::string::npos) << c.name;
+        EXPECT_EQ(text.substr(0, end), c.logLine) << c.name;
+        if (!system.log.empty()) EXPECT_EQ(system.log[0], c.logLine) << c.name;
+        // The document as /json prints it: the same run, on one line.
+        const std::string json = text.substr(end + 2);
+        EXPECT_EQ(json.find_first_of("\r\n"), std::string::npos) << c.name;
+        EXPECT_EQ(json.front(), '{') << c.name;
+        const std::string status = "\"status\":" + std::to_string(static_cast<int>(c.status));
+        const size_t at = json.find(status);
+        ASSERT_NE(at, std::string::npos) << json;
+        EXPECT_NE(std::string(",}").find(json[at + status.size()]), std::string::npos) << json;
+        if (c.args.size() > 1 && c.args[1] == "/json") EXPECT_EQ(system.out, std::vector<std::string>{json}) << c.name;
+    }
+
+    FakeProbe probe;
+    probe.Infect();
+    FakeSystem unlogged;
+    unlogged.appendOk = false;
+    EXPECT_EQ(RunConsole({"/remove", "/quiet", "/log", "x.log"}, probe, unlogged), ExitStatus::Removed);
+    ASSERT_EQ(unlogged.written.size(), 1u);
+    const std::string& text = unlogged.written[0].description;
+    const std::string line = Logged(AllFound(), AllRemoved(), 2) + "\r\n";
+    const std::string reason = "the log line was not written to x.log: the disk is full (system error 112)\r\n";
+    EXPECT_EQ(text.substr(0, line.size() + reason.size()), line + reason);
+    EXPECT_EQ(text.substr(line.size() + reason.size(), 1), "{");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+}
+
+// A line that is not a run, the usage and the version leave no event.
+TEST(ConsoleRun, NoEventWithoutARun) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"/bogus"}, {"/remove", "/log"}, {"/?"}, {"/version"}}) {
+        FakeProbe probe;
+        FakeSystem system;
+        RunConsole(args, probe, system);
+        EXPECT_TRUE(system.written.empty()) << testing::PrintToString(args);
+    }
+}
+
+// /summary reads the logs and nothing else: no scan, no lock, no log line,
+// no event.
+TEST(ConsoleRun, ASummaryOnlyReads) {
+    FakeProbe probe;
+    probe.Infect();
+    FakeSystem system;
+    const std::string line = Logged(AllFound(), With(AllFound(), {{kProcessTrace, '2'}}), 3);
+    system.logs = {{"F:\\logs\\PC01.log", true, line + "\r\n", ""}};
+    EXPECT_EQ(RunConsole({"/summary", "F:\\logs"}, probe, system), ExitStatus::StillFound);
+    EXPECT_TRUE(probe.calls.empty());
+    EXPECT_EQ(system.events, (std::vector<std::string>{"read F:\\logs", "flush"}));
+    EXPECT_TRUE(system.written.empty());
+    EXPECT_EQ(system.out, std::vector<std::string>{line});
+    EXPECT_TRUE(system.err.empty());
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ protected:
             s += main->Row(n).rtf_StatusOff->Visible()  ? '0'
                  : main->Row(n).rtf_StatusOn->Visible() ? '1'
                  : main->Row(n).rtf_StatusDel->Visible() ? '2'
+                 : main->Row(n).rtf_StatusPending && main->Row(n).rtf_StatusPending->Visible() ? '3'
                                                      : '-';
         return s;
     }
@@ -157,15 +158,17 @@ TEST_F(DebugOnMainWindow, TypedSignaturesShowInTheRowsWithoutBeingStored) {
         bool blinking;
         const char* box;
     };
-    // Digits 3 to 9 in the first positions: balls for 3 to 5, blank after.
+    // Digits 3 to 9 in the first positions: 3 is the trace left for the
+    // restart (the blue ball); 4 and 5 balls, 6 to 9 blank, no state.
     const std::string digits = With(All('9'), {{1, '3'}, {2, '4'}, {3, '5'}, {4, '6'}, {5, '7'}, {6, '8'}});
-    const std::string digitPictures = With(All('b'), {{1, '3'}, {2, '4'}, {3, '5'}});
+    const std::string digitPictures = With(All('b'), {{1, '4'}, {2, '4'}, {3, '5'}});
     const Case cases[] = {
         {"all absent on an infected machine", true, Clean(), Clean(), Clean(), 5, false, nullptr},
         {"a blank after two found", false, With({{1, '1'}, {2, '1'}, {3, ' '}}), With({{1, '1'}, {2, '1'}}),
          With({{1, '1'}, {2, '1'}, {3, 'e'}}), 5, false, "' ' is not a valid integer value."},
-        {"digits 3 to 9", false, digits, Clean(), digitPictures, 5, false, nullptr},
-        {"digits 3 to 9 on an infected machine", true, digits, AllFound(), digitPictures, 3, true, nullptr},
+        {"digits 3 to 9", false, digits, With({{1, '3'}}), digitPictures, 5, false, nullptr},
+        {"digits 3 to 9 on an infected machine", true, digits, With(AllFound(), {{1, '3'}}), digitPictures, 3, true,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -152,18 +152,44 @@ print(pe.authenticode_digest(pe.load(sys.argv[1]), sys.argv[2]).upper())" "$f" "
   done
 done
 
-# The detached signatures on a fresh unsigned build give the signed files.
-"$signing" attach "$E2E_DIST" "$E2E_WORK/signed" --ca "$ca/ca.crt" >"$E2E_WORK/attach.txt" 2>&1 ||
-  fail "attach: $(cat "$E2E_WORK/attach.txt")"
-[ "$(grep -c 'byte for byte (verified)$' "$E2E_WORK/attach.txt")" = 2 ] || fail "attach: $(cat "$E2E_WORK/attach.txt")"
-# ...and a signature of the other file does not.
-mkdir "$E2E_WORK/swapped"
+# attach on a fresh unsigned build: the detached signatures give the signed
+# files; it says no when a .p7s is a signature of another file (even when the
+# folder's exe was made by attaching it: osslsigncode writes the file all the
+# same, so the bytes agree), when a folder's exe is not the build plus its
+# .p7s, and when the chain does not lead to the --ca given; it checks no
+# chain without --ca.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Quellix Foreign CA' \
+  -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign \
+  -keyout "$ca/foreign.key" -out "$ca/foreign.crt" 2>/dev/null
+mkdir "$E2E_WORK/swapped" "$E2E_WORK/mismatch" "$E2E_WORK/other"
+cp "$E2E_WORK/signed/Quellix.exe.p7s" "$E2E_WORK/other/"
+cp "$E2E_WORK/dual/Quellix.exe" "$E2E_WORK/other/"
 cp "$E2E_WORK/signed/Quellix.exe" "$E2E_WORK/swapped/"
 cp "$E2E_WORK/signed/QuellixCmd.exe.p7s" "$E2E_WORK/swapped/Quellix.exe.p7s"
-if "$signing" attach "$E2E_DIST" "$E2E_WORK/swapped" >"$E2E_WORK/swapped.txt" 2>&1; then
-  fail "attach accepted the console program's signature on Quellix.exe: $(cat "$E2E_WORK/swapped.txt")"
-fi
-grep -q '^Quellix.exe: DIFFERENT' "$E2E_WORK/swapped.txt" || fail "attach of a wrong signature: $(cat "$E2E_WORK/swapped.txt")"
+cp "$E2E_WORK/signed/Quellix.exe.p7s" "$E2E_WORK/mismatch/QuellixCmd.exe.p7s"
+osslsigncode attach-signature -sigin "$E2E_WORK/mismatch/QuellixCmd.exe.p7s" -in "$E2E_DIST/QuellixCmd.exe" \
+  -out "$E2E_WORK/mismatch/QuellixCmd.exe" >/dev/null 2>&1 || true
+[ -f "$E2E_WORK/mismatch/QuellixCmd.exe" ] || fail "attach: osslsigncode wrote no file with the other exe's signature"
+# what | folder | --ca | status | what every line says (one line a .p7s)
+while IFS='|' read -r what folder with want says; do
+  args=("$E2E_DIST" "$E2E_WORK/$folder")
+  [ -z "$with" ] || args+=(--ca "$ca/$with")
+  rc=0; "$signing" attach "${args[@]}" >"$E2E_WORK/attach.txt" 2>"$E2E_WORK/attach.err" || rc=$?
+  lines=$(wc -l <"$E2E_WORK/attach.txt")
+  if [ "$want" = 0 ]; then [ $rc = 0 ] || fail "attach, $what: status $rc: $(cat "$E2E_WORK/attach.txt" "$E2E_WORK/attach.err")"
+  else [ $rc != 0 ] || fail "attach, $what: status 0: $(cat "$E2E_WORK/attach.txt")"
+  fi
+  [ "$lines" = "$(ls "$E2E_WORK/$folder"/*.p7s | wc -l)" ] && [ "$(grep -cF -- "$says" "$E2E_WORK/attach.txt")" = "$lines" ] ||
+    fail "attach, $what: not every line says \"$says\": $(cat "$E2E_WORK/attach.txt")"
+done <<'EOF'
+the release, its CA|signed|ca.crt|0|byte for byte; the signature matches it; chain verified against
+the release, no CA|signed||0|the signature matches it; chain not checked (no --ca given)
+the release, a foreign CA|signed|foreign.crt|1|chain does not verify against
+the console program's signature on Quellix.exe|swapped||1|Quellix.exe: MISMATCH
+a signature, beside another signed file|other||1|Quellix.exe: DIFFERENT
+a signed file made with the window program's signature|mismatch||1|QuellixCmd.exe: MISMATCH
+the same, its CA|mismatch|ca.crt|1|QuellixCmd.exe: MISMATCH
+EOF
 
 # The signed zip: the signed exes, the rest as released, SHA256SUMS over all.
 zip=$(cd "$E2E_DIST" && ls Quellix-*.zip)

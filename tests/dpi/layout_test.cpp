@@ -89,6 +89,9 @@ std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
     // Made hidden, each has its window (and its place) once first shown.
     if (f.rtf_Result->Handle()) places.push_back({"rtf_Result", 8, bottom, 329, 25});
     if (f.rtf_ResultFailed->Handle()) places.push_back({"rtf_ResultFailed", 8, bottom - 4, 329, 32});
+    if (f.rtf_ResultRestart->Handle()) places.push_back({"rtf_ResultRestart", 8, bottom - 4, 329, 32});
+    if (f.rtf_ResultNothing->Handle()) places.push_back({"rtf_ResultNothing", 8, bottom, 329, 25});
+    if (f.rtf_Checking->Handle()) places.push_back({"rtf_Checking", 8, bottom, 329, 25});
     if (f.lbl_AutoExit->Handle()) places.push_back({"lbl_AutoExit", 8, f.lbl_AutoExit->Visible() ? bottom : bottom - 10, 329, 30});
     for (int n = 1; n <= TraceCount(); ++n) {
         const auto& row = f.Row(n);
@@ -99,6 +102,8 @@ std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
         if (row.rtf_StatusOff->Visible()) places.push_back({"rtf_StatusOff" + number, 48, RowTop(n), 400, height});
         if (row.rtf_StatusOn->Visible()) places.push_back({"rtf_StatusOn" + number, 48, RowTop(n), 400, rows::kHeight});
         if (row.rtf_StatusDel->Visible()) places.push_back({"rtf_StatusDel" + number, 48, RowTop(n), 400, rows::kHeight});
+        if (row.rtf_StatusPending && row.rtf_StatusPending->Visible())
+            places.push_back({"rtf_StatusPending" + number, 48, RowTop(n), 400, rows::kHeight});
     }
     return places;
 }
@@ -233,6 +238,23 @@ std::string DrawnFace(const ui::Control& c, HFONT font) {
 }
 
 // Everything at one resolution; returns the pairs of shown siblings that overlap.
+// A rich label narrows its blanks to fit its box, but never a blank to
+// less than half its width in its run's font: two words would read as one.
+void ExpectBlanksKeepHalfTheirWidth(ui::RichLabel& label, int dpi) {
+    HDC dc = GetDC(label.Handle());
+    for (const ui::RichLabel::Piece& piece : label.Layout()) {
+        if (piece.text.find_first_not_of(' ') != std::string::npos) continue;
+        const ui::Run& run = label.Runs()[piece.run];
+        HGDIOBJ old = SelectObject(dc, ui::FontAt(label.RunLook(run), dpi));
+        const int natural = ui::TextExtent(dc, ui::Text{piece.text}).cx;
+        SelectObject(dc, old);
+        EXPECT_GE(2 * (piece.box.right - piece.box.left), natural)
+            << "a blank of " << piece.text.size() << " before piece " << piece.run + 1 << " of "
+            << label.Runs().size();
+    }
+    ReleaseDC(label.Handle(), dc);
+}
+
 std::set<Pair> CheckLayout(ui::Form& form, const std::vector<Stated>& places, SIZE client, int dpi) {
     SCOPED_TRACE(testing::Message() << form.Name() << " at " << dpi << " dpi");
     EXPECT_EQ(form.Dpi(), dpi);
@@ -279,6 +301,7 @@ std::set<Pair> CheckLayout(ui::Form& form, const std::vector<Stated>& places, SI
                     << "the text needs " << room->need.cx << " x " << room->need.cy << ", its box is "
                     << room->box.cx << " x " << room->box.cy;
             }
+            if (auto* rich = dynamic_cast<ui::RichLabel*>(c)) ExpectBlanksKeepHalfTheirWidth(*rich, dpi);
         }
 
         if (!c->Visible()) continue;
@@ -431,13 +454,24 @@ TEST_F(Layout, MainWindowAfterTheRemoval) {
     CheckMain();
 }
 
-// Both forms of the failure sentence: with its advice in bold, and with the
-// advice a link that starts the program again as administrator.
+// Each form of the failure sentence: with the rights; without them, the
+// advice a link that starts the program again as administrator; a value
+// written back, the longest.
 TEST_F(Layout, MainWindowAfterAFailedRemoval) {
-    for (bool offered : {false, true}) {
-        SCOPED_TRACE(offered ? "restart offered" : "advice only");
+    struct Case {
+        const char* what;
+        bool offered, writtenBack;
+    } cases[] = {
+        {"with the rights", false, false},
+        {"restart as administrator offered", true, false},
+        {"another program restores them", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        probe = quellix::testing::FakeProbe{};
         InfectBeyondRemoval();
-        OpenMain(offered);
+        if (c.writtenBack) probe.writtenBack.insert("cftm@SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
+        OpenMain(c.offered);
         form->RemoveTraces();
         ASSERT_TRUE(form->rtf_ResultFailed->Visible());
         CheckMain();

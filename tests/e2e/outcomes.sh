@@ -14,7 +14,8 @@
 source "$(dirname "$0")/common.sh"
 
 REMOVED='Вирус удален. Для проверки перезапустите программу!'
-FAILED='Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.'
+# Wine runs every process elevated: no advice to start as administrator.
+FAILED='Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.'
 # The partial infection: the process, the file and the Shell, no autostart value.
 PROCESS=$(trace_at process) FILE=$(trace_at file) SHELL_VALUE=$(trace_at shell)
 RUN_VALUES=$(for p in $VALUE_POSITIONS; do case ${TRACE_KIND[p]} in value) printf '%s ' "$p" ;; esac; done)

@@ -37,13 +37,25 @@ regdump() {
 }
 hex() { printf '%s\0' "$1" | od -An -tx1 -v | tr -d ' \n'; }
 
+# The event source that the removal's event registers (the events
+# themselves are checked in tests/console), in each view the dump has.
+event_source_lines() {
+  local view key='hklm\system\currentcontrolset\services\eventlog\application\quellix'
+  local files='%SystemRoot%\Microsoft.NET\Framework\v4.0.30319\EventLogMessages.dll;%SystemRoot%\Microsoft.NET\Framework\v2.0.50727\EventLogMessages.dll'
+  for view in $(cut -d'|' -f1 "$1" | sort -u); do
+    printf '%s|%s|key\n%s|%s|EventMessageFile|2|%s\n%s|%s|TypesSupported|4|07000000\n' \
+      "$view" "$key" "$view" "$key" "$(hex "$files")" "$view" "$key"
+  done
+}
+
 # expect_changes BEFORE AFTER: exactly the lines of $W/gone left and those of
-# $W/new came, nothing else.
+# $W/new came, and the event source, nothing else.
 expect_changes() {
   comm -23 "$W/$1.reg" "$W/$2.reg" >"$W/left.txt"
   comm -13 "$W/$1.reg" "$W/$2.reg" >"$W/came.txt"
   sort "$W/gone" | diff -u - "$W/left.txt" >&2 || fail "other values than the worm's changed or stayed"
-  sort "$W/new" | diff -u - "$W/came.txt" >&2 || fail "the registry gained other values than the restored Shell"
+  { cat "$W/new"; event_source_lines "$W/$1.reg"; } | sort | diff -u - "$W/came.txt" >&2 ||
+    fail "the registry gained other values than the restored Shell and the event source"
 }
 
 # worm_line VIEW KEY NAME DATA: the dump's line of a planted REG_SZ value.

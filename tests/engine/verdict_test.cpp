@@ -11,9 +11,9 @@ using quellix::Verdict;
 using quellix::VerdictOf;
 using namespace quellix::testing;
 
-// Found process or file: Infected; found registry traces only: Remnants;
-// every position absent or removed: Clean, whatever was removed; any other
-// text keeps the earlier verdict.
+// Found process or file: Infected; found registry traces only, or traces
+// waiting for the restart: Remnants; every position absent or removed:
+// Clean, whatever was removed; any other text keeps the earlier verdict.
 TEST(VerdictOf, BySignature) {
     const int P = quellix::kProcessTrace, F = quellix::kFileTrace, S = quellix::kShellTrace,
               csrcs = quellix::kPolicyRunCsrcsTrace, services = quellix::kRunServicesCftmTrace,
@@ -38,9 +38,17 @@ TEST(VerdictOf, BySignature) {
         {With({{S, '2'}}), Verdict::Clean},
         {With({{P, '2'}}), Verdict::Clean},
         {With({{F, '2'}, {services, '2'}}), Verdict::Clean},
+        // Waiting for the restart, nothing found: what is left is not the
+        // running worm, whichever trace waits.
+        {With(All('2'), {{F, '3'}}), Verdict::Remnants},
+        {With({{P, '3'}, {F, '3'}}), Verdict::Remnants},
+        {With({{last, '3'}}), Verdict::Remnants},
+        {With({{P, '2'}, {F, '3'}, {csrcs, '2'}, {services, '1'}, {S, '2'}}), Verdict::Remnants},  // a found value besides
+        {With({{P, '1'}, {F, '3'}}), Verdict::Infected},  // the process still runs
+        {With({{P, '3'}, {F, '3'}, {last, ' '}}), std::nullopt},
         // Only the manual window's preview gives these.
         {With(All('9'), {{1, '3'}, {2, '4'}, {3, '5'}, {4, '6'}, {5, '7'}, {6, '8'}}), std::nullopt},
-        {With({{last, '3'}}), std::nullopt},
+        {With({{F, '3'}, {last, '4'}}), std::nullopt},
         {With({{P, '2'}, {F, '2'}, {csrcs, '2'}, {last, '9'}}), std::nullopt},
         {With({{1, '9'}}), std::nullopt},
         {Clean() + " ", std::nullopt},      // one character too many

@@ -478,3 +478,22 @@ TEST_F(SaveSettingsErrors, AReadOnlyFileRaisesUnableToWrite) {
     EXPECT_EQ(Printable(ReadRunValue().bytes), Printable(Quoted(kProgramFilesExe)));
     EXPECT_EQ(ScratchFiles::Read(place.iniPath), before);
 }
+
+// The start once at the next logon: the same quoted REG_SZ as the autostart
+// value, under a key that is made when the profile has none yet.
+TEST(RunOnceValue, IsSetQuotedAndItsKeyMadeWhenMissing) {
+    constexpr const char* kParent = "Software\\QuellixRunOnceTests";
+    constexpr const char* kScratchRunOnce = "Software\\QuellixRunOnceTests\\RunOnce";
+    ASSERT_FALSE(KeyExists(kParent));
+    EXPECT_TRUE(WriteRunOnceValue(kProgramFilesExe, kScratchRunOnce));
+    RegData data = ReadRunValue(kScratchRunOnce);
+    ASSERT_TRUE(data.exists);
+    EXPECT_EQ(data.type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(Printable(data.bytes), Printable("\"" + std::string(kProgramFilesExe) + "\"" + std::string(1, '\0')));
+    // Again from another place: one value, the new path.
+    EXPECT_TRUE(WriteRunOnceValue("D:\\Q.exe", kScratchRunOnce));
+    EXPECT_EQ(Printable(ReadRunValue(kScratchRunOnce).bytes), Printable(std::string("\"D:\\Q.exe\"") + '\0'));
+    RegDeleteKeyA(HKEY_CURRENT_USER, kScratchRunOnce);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kParent);
+    EXPECT_FALSE(KeyExists(kParent));
+}

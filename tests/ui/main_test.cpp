@@ -38,13 +38,16 @@ int PictureProperty(const ui::Picture& p) {
 
 class MainWindow : public quellix::testing::MainWindowTest {
 protected:
-    // Which of a row's labels is shown: '0' absent, '1' found, '2' removed, '-' none, '*' several.
+    // Which of a row's labels is shown: '0' absent, '1' found, '2' removed,
+    // '3' left for the restart, '-' none, '*' several.
     std::string Labels() const {
         std::string s;
         for (int n = 1; n <= TraceCount(); ++n) {
-            const bool off = form->Row(n).rtf_StatusOff->Visible(), on = form->Row(n).rtf_StatusOn->Visible(),
-                       del = form->Row(n).rtf_StatusDel->Visible();
-            s += off + on + del > 1 ? '*' : off ? '0' : on ? '1' : del ? '2' : '-';
+            const auto& row = form->Row(n);
+            const bool off = row.rtf_StatusOff->Visible(), on = row.rtf_StatusOn->Visible(),
+                       del = row.rtf_StatusDel->Visible(),
+                       pending = row.rtf_StatusPending && row.rtf_StatusPending->Visible();
+            s += off + on + del + pending > 1 ? '*' : off ? '0' : on ? '1' : del ? '2' : pending ? '3' : '-';
         }
         return s;
     }
@@ -118,9 +121,11 @@ TEST_F(MainWindow, SignaturesShowRowsVerdictBlinkingAndButton) {
     const std::string partial = With({{P, '1'}, {F, '1'}, {S, '1'}});
     const std::string partialRemoved = With({{P, '2'}, {F, '2'}, {S, '2'}});
     const std::string csrcsOnly = With({{csrcs, '1'}});
-    // Digits 3 to 9 in the first positions: balls for 3 to 5, blank after.
+    // Digits 3 to 9 in the first positions: 3 the process left for the
+    // restart (its sentence, the blue ball); balls for 4 and 5, blank after.
     const std::string digits = With(All('9'), {{1, '3'}, {2, '4'}, {3, '5'}, {4, '6'}, {5, '7'}, {6, '8'}});
-    const std::string digitPictures = With(All('b'), {{1, '3'}, {2, '4'}, {3, '5'}});
+    const std::string digitPictures = With(All('b'), {{1, '4'}, {2, '4'}, {3, '5'}});
+    const std::string digitLabels = With(AllFound(), {{1, '3'}});
     const Case cases[] = {
         {"", Clean(), Clean(), Clean(), 5, false, nullptr},
         {"", AllFound(), AllFound(), AllFound(), 3, true, nullptr},
@@ -135,13 +140,24 @@ TEST_F(MainWindow, SignaturesShowRowsVerdictBlinkingAndButton) {
         {With({{S, '1'}}), With({{S, '2'}}), With({{S, '2'}}), With({{S, '2'}}), 5, false, nullptr},
         {typical, typicalRemoved, typicalRemoved, typicalRemoved, 5, false, nullptr},
         {csrcsOnly, csrcsOnly, csrcsOnly, csrcsOnly, 4, true, nullptr},
-        // The manual window's preview: digits 3 to 9 keep the earlier verdict.
-        {AllFound(), digits, AllFound(), digitPictures, 3, true, nullptr},
+        // Left for the restart: the blue ball, steady, nothing to press for;
+        // a found trace beside it still blinks and enables the button. Only
+        // the process and the file have a sentence for it: another row keeps
+        // its labels.
+        {"", With(AllRemoved(), {{P, '3'}, {F, '3'}}), With(AllRemoved(), {{P, '3'}, {F, '3'}}),
+         With(AllRemoved(), {{P, '4'}, {F, '4'}}), 4, false, nullptr},
+        {AllFound(), With(AllRemoved(), {{F, '3'}}), With(AllRemoved(), {{F, '3'}}), With(AllRemoved(), {{F, '4'}}),
+         4, false, nullptr},
+        {"", With({{F, '3'}, {S, '1'}}), With({{F, '3'}, {S, '1'}}), With({{F, '4'}, {S, '1'}}), 4, true, nullptr},
+        {"", With({{P, '1'}, {F, '3'}}), With({{P, '1'}, {F, '3'}}), With({{P, '1'}, {F, '4'}}), 3, true, nullptr},
+        {With({{S, '1'}}), With({{S, '3'}}), With({{S, '1'}}), With({{S, '4'}}), 4, false, nullptr},
+        // The manual window's preview: digits 4 to 9 keep the earlier verdict.
+        {AllFound(), digits, digitLabels, digitPictures, 3, true, nullptr},
         {csrcsOnly, With({{last, '9'}}), Clean(), With({{last, 'b'}}), 4, true, nullptr},
         {AllFound(), All(' '), AllFound(), With(AllFound(), {{1, 'e'}}), 3, true, "' ' is not a valid integer value."},
         {AllFound(), "000", With(AllFound(), {{1, '0'}, {2, '0'}, {3, '0'}}),
          With(AllFound(), {{1, '0'}, {2, '0'}, {3, '0'}, {4, 'e'}}), 3, true, "'' is not a valid integer value."},
-        {Clean(), digits, Clean(), digitPictures, 5, false, nullptr},
+        {Clean(), digits, With({{1, '3'}}), digitPictures, 5, false, nullptr},
     };
     Open();
     std::map<const ui::RichLabel*, int> heights;  // as each label was first shown
@@ -165,8 +181,9 @@ TEST_F(MainWindow, SignaturesShowRowsVerdictBlinkingAndButton) {
         }
         // A shown label sits at left 48 on its row, 400 wide, its height unchanged.
         for (int n = 1; n <= TraceCount(); ++n) {
-            for (ui::RichLabel* label : {form->Row(n).rtf_StatusOff, form->Row(n).rtf_StatusOn, form->Row(n).rtf_StatusDel}) {
-                if (!label->Visible()) continue;
+            for (ui::RichLabel* label : {form->Row(n).rtf_StatusOff, form->Row(n).rtf_StatusOn, form->Row(n).rtf_StatusDel,
+                                         form->Row(n).rtf_StatusPending}) {
+                if (!label || !label->Visible()) continue;
                 EXPECT_EQ(label->Left(), 48) << label->Name();
                 EXPECT_EQ(label->Top(), quellix::main_rows::RowTop(n)) << label->Name();
                 EXPECT_EQ(label->Width(), 400) << label->Name();
@@ -394,8 +411,7 @@ TEST_F(MainWindow, AClickDuringTheRemovalsPauseStartsNoSecondRun) {
 // Rows, verdict, button and stored signature follow the run either way.
 TEST_F(MainWindow, TheClosingMessageSaysWhetherEverythingFoundWasRemoved) {
     const std::string removed = "Вирус удален. Для проверки перезапустите программу!";
-    const std::string failed =
-        "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
+    const std::string failed = "Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.";
     struct Case {
         const char* what;
         bool process, file;
@@ -455,7 +471,9 @@ TEST_F(MainWindow, TheClosingMessageSaysWhetherEverythingFoundWasRemoved) {
 // Both lines of the failure sentence: key words bold and red, the rest as
 // the other message; the label sits where rtf_Result sits, hidden at start.
 TEST_F(MainWindow, TheFailureSentenceLooksLikeTheClosingMessage) {
-    Open();
+    quellix::MainServices services = Services();
+    services.runsWithoutAdministratorRights = [] { return true; };
+    Open(std::move(services));
     const ui::RichLabel& label = *form->rtf_ResultFailed;
     EXPECT_FALSE(label.Visible());
     EXPECT_EQ(label.Left(), form->rtf_Result->Left());
@@ -540,21 +558,24 @@ bool NewCopyWouldRun() {
     return runs;
 }
 
-// A link only when the program runs without the administrator's rights and
-// can start itself again with them; otherwise the words stay plain, bold red.
+// The advice to start as administrator only when the program runs without
+// the administrator's rights; a link when it can start itself again with
+// them, else the words stay plain, bold red.
 TEST_F(MainWindow, TheFailureSentenceOffersTheRestartOnlyWithoutAdministratorRights) {
-    const std::string failed =
+    const std::string advice =
         "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
+    const std::string plain = "Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.";
     struct Case {
         const char* what;
         int withoutRights;  // -1: no answer given
         bool canStart;
+        const std::string& text;
         bool link;
     } cases[] = {
-        {"no answer", -1, true, false},
-        {"with the rights (elevated; a member of Administrators; the 9x family)", 0, true, false},
-        {"without the rights", 1, true, true},
-        {"without the rights, but no way to start", 1, false, false},
+        {"no answer", -1, true, plain, false},
+        {"with the rights (elevated; a member of Administrators; the 9x family)", 0, true, plain, false},
+        {"without the rights", 1, true, advice, true},
+        {"without the rights, but no way to start", 1, false, advice, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -563,15 +584,17 @@ TEST_F(MainWindow, TheFailureSentenceOffersTheRestartOnlyWithoutAdministratorRig
         if (c.canStart) services.startAsAdministrator = [](const std::string&, HWND) { return false; };
         Open(std::move(services));
         const ui::RichLabel& label = *form->rtf_ResultFailed;
-        EXPECT_EQ(label.PlainText(), failed);
-        const ui::Run& words = label.Runs()[AdministratorRun(label)];
-        EXPECT_EQ(words.IsLink(), c.link);
-        EXPECT_EQ(words.color, c.link ? RGB(0, 0, 255) : RGB(255, 0, 0));
-        EXPECT_EQ(words.underline, c.link);
-        EXPECT_EQ(words.bold, !c.link);
+        EXPECT_EQ(label.PlainText(), c.text);
         EXPECT_TRUE(label.Runs()[0].bold);
         EXPECT_EQ(label.Runs()[0].color, RGB(255, 0, 0));
         EXPECT_EQ(label.HasLinks(), c.link);
+        if (&c.text == &advice) {
+            const ui::Run& words = label.Runs()[AdministratorRun(label)];
+            EXPECT_EQ(words.IsLink(), c.link);
+            EXPECT_EQ(words.color, c.link ? RGB(0, 0, 255) : RGB(255, 0, 0));
+            EXPECT_EQ(words.underline, c.link);
+            EXPECT_EQ(words.bold, !c.link);
+        }
         form.reset();
     }
 }
@@ -636,6 +659,175 @@ TEST_F(MainWindow, TheLinkWaitsOutARemovalRun) {
     ClickAdministratorWords(*form->rtf_ResultFailed);
     EXPECT_EQ(starts, 1);
     EXPECT_TRUE(form->glSingleInstance->HoldsEvent());
+}
+
+// ---------------------------------------------------------------- the closing place
+
+const char* const kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// What the run could tell of the cause: a value written back while it
+// watched is another program's doing, whatever the rights; without the
+// rights the advice is to start as administrator; else a restart and
+// another try.
+TEST_F(MainWindow, TheFailureSentenceFitsTheCause) {
+    const std::string advice =
+        "Удалены не все следы вируса. Запустите программу от имени администратора и повторите удаление.";
+    const std::string plain = "Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.";
+    const std::string restored =
+        "Удалены не все следы вируса: их восстанавливает другая программа. Завершите ее и повторите удаление.";
+    struct Case {
+        const char* what;
+        bool withoutRights, writtenBack;
+        const std::string& text;
+    } cases[] = {
+        {"the file stays, with the rights", false, false, plain},
+        {"the file stays, without the rights", true, false, advice},
+        {"a value written back, with the rights", false, true, restored},
+        {"a value written back, without the rights", true, true, restored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        probe = FakeProbe{};
+        probe.Infect();
+        if (c.writtenBack)
+            probe.writtenBack.insert(std::string("cftm@") + kRunKey);
+        else
+            probe.wipeResult = false;
+        quellix::MainServices services = Services();
+        services.runsWithoutAdministratorRights = [&c] { return c.withoutRights; };
+        Open(std::move(services));
+        Click(form->btn_DelCSRCS->Handle());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(form->rtf_ResultFailed->Visible());
+        EXPECT_EQ(form->rtf_ResultFailed->PlainText(), c.text);
+        EXPECT_EQ(form->StoredSignature(), c.writtenBack ? "2222122" : "2122222");
+        form.reset();
+    }
+}
+
+// A run that had nothing to remove (the manual window's preview enabled
+// the button on a clean machine) removed nothing, and does not say so.
+TEST_F(MainWindow, ARemovalWithNothingToRemoveDoesNotSayRemoved) {
+    Open();
+    form->ShowSignature("1111111");
+    ASSERT_TRUE(form->btn_DelCSRCS->Enabled());
+    Click(form->btn_DelCSRCS->Handle());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(form->rtf_Result->Visible());
+    EXPECT_TRUE(form->rtf_ResultNothing->Visible());
+    EXPECT_EQ(form->rtf_ResultNothing->PlainText(), "Вирус не найден: удалять нечего.");
+    EXPECT_EQ(form->StoredSignature(), "0000000");
+    EXPECT_EQ(Labels(), "0000000");
+    EXPECT_FALSE(form->btn_DelCSRCS->Enabled());
+    EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "kill:csrcs.exe"), 0);
+}
+
+// After the steps the run looks again; meanwhile the closing place says
+// that it checks, and what it said before is gone.
+TEST_F(MainWindow, TheClosingPlaceSaysThatTheRunChecksAfterItsSteps) {
+    probe.Infect();
+    Open();
+    form->ShowForm();
+    std::string steps, check;  // '+' checking shown, '-' not, per call
+    probe.onCall = [&](const std::string& call) {
+        const std::string kind = call.substr(0, call.find(':'));
+        const bool checking = form->rtf_Checking->Visible() && !form->lbl_AutoExit->Visible() &&
+                              !form->rtf_Result->Visible() && !form->rtf_ResultFailed->Visible();
+        for (const char* step : {"kill", "clear", "wipe", "delete", "replace"})
+            if (kind == step) steps += checking ? '+' : '-';
+        for (const char* look : {"running", "exists", "equals"})
+            if (kind == look) check += checking ? '+' : '-';
+    };
+    probe.wipeResult = false;  // the failure sentence first
+    Click(form->btn_DelCSRCS->Handle());
+    ASSERT_TRUE(form->rtf_ResultFailed->Visible());
+    probe.wipeResult = true;
+    steps.clear();
+    check.clear();
+    Click(form->btn_DelCSRCS->Handle());
+    EXPECT_EQ(steps, std::string(steps.size(), '-')) << "checking during the steps";
+    ASSERT_FALSE(check.empty());
+    EXPECT_EQ(check, std::string(check.size(), '+'));
+    EXPECT_EQ(form->rtf_Checking->PlainText(), "Проверка удаления…");
+    EXPECT_FALSE(form->rtf_Checking->Visible());
+    EXPECT_TRUE(form->rtf_Result->Visible());
+}
+
+// An error in the check puts back what the closing place showed before.
+TEST_F(MainWindow, AnErrorInTheCheckLeavesTheClosingPlaceAsItWas) {
+    probe.Infect();
+    probe.wipeResult = false;
+    Open();
+    Click(form->btn_DelCSRCS->Handle());
+    ASSERT_TRUE(form->rtf_ResultFailed->Visible());
+    probe.throwAt = "running";
+    Click(form->btn_DelCSRCS->Handle());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(form->rtf_ResultFailed->Visible());
+    EXPECT_FALSE(form->rtf_Checking->Visible());
+    EXPECT_EQ(form->StoredSignature(), "2122222");
+}
+
+// A clean start counts down to the exit; a search from the manual window
+// that then finds a trace stops it, as Esc would: the program must not
+// close itself with the worm there. A clean search lets it run on.
+TEST_F(MainWindow, AManualSearchThatFindsATraceStopsTheCountdown) {
+    autoExit = true;
+    Open();
+    ASSERT_TRUE(form->CountdownRunning());
+    quellix::Tfrm_Debug& debug = quellix::ShowDebugWindow(form->Signature());
+    debug.btn_RefreshClick();
+    EXPECT_TRUE(form->CountdownRunning());
+    probe.Infect();
+    debug.btn_RefreshClick();
+    EXPECT_FALSE(form->CountdownRunning());
+    EXPECT_EQ(form->lbl_AutoExit->Caption().bytes, "Автоматическое закрытие программы отменено!");
+    EXPECT_EQ(Labels(), "1111111");
+}
+
+// The restart link asks first, "No" the default; only "Yes" restarts, and a
+// restart Windows refused says so. During a removal run it does nothing.
+TEST_F(MainWindow, TheRestartLinkAsksFirstAndNoRestartsNothing) {
+    struct Case {
+        const char* what;
+        int answer;
+        bool taken;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"no", IDNO, true, {"ask"}},
+        {"yes", IDYES, true, {"ask", "restart"}},
+        {"yes, refused", IDYES, false, {"ask", "restart", "refused"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> order;
+        UINT askFlags = 0;
+        ui::App().SetMessageBoxFunction([&](const std::string& text, const std::string&, UINT flags) {
+            if (text == "Перезагрузить компьютер сейчас? Сохраните открытые документы: программы будут закрыты.") {
+                order.push_back("ask");
+                askFlags = flags;
+                return c.answer;
+            }
+            order.push_back(text == "Windows не удалось перезагрузить. Перезагрузите компьютер сами." ? "refused"
+                                                                                                   : text);
+            return IDOK;
+        });
+        quellix::MainServices services = Services();
+        services.restartWindows = [&] {
+            order.push_back("restart");
+            return c.taken;
+        };
+        Open(std::move(services));
+        ui::RichLabel& label = *form->rtf_ResultRestart;
+        ASSERT_TRUE(label.FirstLink().has_value());
+        EXPECT_EQ(label.Runs()[*label.FirstLink()].text, "Перезагрузить сейчас");
+        form->Signature().RunHeld([&] { label.ActivateLink(*label.FirstLink()); });
+        EXPECT_TRUE(order.empty()) << "during a run";
+        label.ActivateLink(*label.FirstLink());
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(askFlags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
+        form.reset();
+    }
 }
 
 // ---------------------------------------------------------------- keyboard

@@ -94,8 +94,9 @@ std::vector<RichLabel::Piece> RichLabel::LayOut(HDC dc, const RECT& client, SIZE
         SelectObject(dc, RunFont(runs_[segment.run]));
         const int w = TextExtent(dc, Text{segment.text, ProgramCodePage()}).cx;
         const int chars = static_cast<int>(segment.text.size());
-        // Narrowed blanks keep at least a pixel each.
-        return blank ? std::max(w - fit_.blank * chars, chars) : w;
+        // Narrowed blanks keep at least half their width, or two words
+        // would read as one.
+        return blank ? std::max(w - fit_.blank * chars, (w + 1) / 2) : w;
     };
     int x = 0, y = 0, widest = 0;
     bool any = false;

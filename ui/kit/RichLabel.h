@@ -49,6 +49,8 @@ public:
     ~RichLabel() override;
 
     const std::vector<Run>& Runs() const { return runs_; }
+    // A run's look as a font at 96 dpi, before any fitting.
+    Font RunLook(const Run& run) const;
     void SetRuns(std::vector<Run> runs);
     std::string PlainText() const;
     // The room the text takes laid out in the box's width, as it is drawn:
@@ -89,8 +91,7 @@ protected:
     void OnMouseUp(const MouseEvent& e) override;
 
 private:
-    // A run's look as a font at 96 dpi, and its GDI font at the current fit.
-    Font RunLook(const Run& run) const;
+    // A run's GDI font at the current fit.
     HFONT RunFont(const Run& run) const;
     // The pieces at the current fit, and the room they take (the widest
     // line, the height of all lines).
