@@ -58,6 +58,24 @@ expect_changes() {
     fail "the registry gained other values than the restored Shell and the event source"
 }
 
+# expect_removal_event TYPE ID FIELDS: the one event the removal wrote, as
+# Wine's trace shows it: source Quellix, the type and id, and its text, the
+# record line (FIELDS after the time, computer and user) and the line that
+# names the window program.
+expect_removal_event() {
+  local computer user events text
+  # Written as the removal's handler ends, a moment after its closing message.
+  wait_until 30 grep -q ':ReportEventA ' "$W/program.err" || fail "the removal wrote no event"
+  computer=$(wine cmd /c echo %COMPUTERNAME% | tr -d '\r\n'); user=$(wine cmd /c echo %USERNAME% | tr -d '\r\n')
+  grep -q ':RegisterEventSourceA ((null),"Quellix"): stub$' "$W/program.err" || fail "no event source Quellix"
+  events=$(sed -n 's/^[0-9a-f]*:fixme:advapi:ReportEventA ([^,]*,0x\([0-9a-f]*\),0x[0-9a-f]*,0x\([0-9a-f]*\),.*/\1 \2/p' "$W/program.err")
+  [ "$events" = "$(printf '%04x %08x' "$1" "$2")" ] || fail "the removal's events: '$events', expected type $1 id $2"
+  text=$(sed -n 's/^[0-9a-f]*:[a-z]*:eventlog:ReportEventW L"\(.*\)"$/\1/p' "$W/program.err" | sed 's/\\t/\t/g')
+  [[ $text =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$'\t'(.*)$ ]] || fail "the event's text: $text"
+  [ "${BASH_REMATCH[1]}" = "$computer"$'\t'"$user"$'\t'"$3"'\r\nremoval in the window of Quellix.exe' ] ||
+    fail "the event's text: $text"
+}
+
 # worm_line VIEW KEY NAME DATA: the dump's line of a planted REG_SZ value.
 worm_line() {
   printf '%s|%s|%s|1|%s\n' "$1" "${2,,}" "$3" "$(hex "$4")"
@@ -143,10 +161,15 @@ esac
 install_program
 [ "$MODE" = watchdog ] || regdump before
 
-start_program "$W/program.rc"
+# Started with Wine's trace of the event calls: the removal's event, and
+# none for the scan at the start.
+rm -f "$W/program.rc"
+( rc=0; WINEDEBUG=-all,fixme+advapi,+eventlog wine "$PROGRAM" >/dev/null 2>"$W/program.err" || rc=$?
+  echo "$rc" >"$W/program.rc" ) &
 automate wait-window Tfrm_Main 60 || fail "the main window did not open"
 rows infected "$(sig_all 1)"
 grep -q '^btn_DelCSRCS 1 1 ' "$W/infected.txt" || fail "the removal button is not enabled"
+grep -q ':ReportEventA ' "$W/program.err" && fail "the scan wrote an event"
 removal_press
 
 if [ "$MODE" = watchdog ]; then
@@ -157,9 +180,11 @@ if [ "$MODE" = watchdog ]; then
   grep -q '^btn_DelCSRCS 1 1 ' "$W/after.txt" || fail "the removal button is not enabled"
   [ -s "$W/rewrites" ] || fail "the watchdog never wrote the value back"
   echo "the watchdog wrote Run\\cftm back after (ms): $(tr '\n' ' ' <"$W/rewrites")"
+  expect_removal_event 1 3 "$(sig_all 1)"$'\t'"$(sig_with 2 "$RUN_CFTM=1")"$'\t3'
   touch "$W/stop"; wait "$WATCHDOG" || true
 else
   rows after "$(sig_all 2)"
+  expect_removal_event 4 2 "$(sig_all 1)"$'\t'"$(sig_all 2)"$'\t2'
   grep -q '^rtf_Result 1 ' "$W/after.txt" || fail "the closing message is not shown"
   grep -q '^btn_DelCSRCS 1 0 ' "$W/after.txt" || fail "the removal button is still enabled"
   worm_running && fail "the worm's process still runs"
