@@ -8,8 +8,9 @@
 namespace quellix {
 
 // A scan's answers: the signature, and for each registry trace the views in
-// which its value was found (0 for the process and the file, and for a
-// trace not found). The signature keeps one character per trace whatever
+// which its value was found, for the file the system directories (the
+// redirected one is the program's view; 0 for the process, and for a trace
+// not found). The signature keeps one character per trace whatever
 // the views.
 struct Findings {
     std::string signature;
@@ -20,8 +21,8 @@ struct Findings {
 };
 
 // Runs every trace's check once, in signature order. On 64-bit Windows each
-// registry trace is looked for in the program's view and in the native one,
-// and is found when either view holds it. Errors of the registry checks
+// registry trace and the file are looked for in the program's view and in
+// the native one, and are found when either view holds them. Errors of the registry checks
 // pass through: the caller then stores nothing.
 Findings FindTraces(HostProbe& probe, const std::string& processName);
 

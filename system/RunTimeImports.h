@@ -33,6 +33,12 @@
     X(Loaded, "kernel32.dll", Process32Next, BOOL, (HANDLE, PROCESSENTRY32*))                          \
     /* 64-bit Windows: XP SP2 and later, where the registry has its native view */                   \
     X(Loaded, "kernel32.dll", IsWow64Process, BOOL, (HANDLE, BOOL*))                                   \
+    /* 64-bit Windows: the native system32 for the calls between the two (XP x64 on) */             \
+    X(Loaded, "kernel32.dll", Wow64DisableWow64FsRedirection, BOOL, (void**))                          \
+    X(Loaded, "kernel32.dll", Wow64RevertWow64FsRedirection, BOOL, (void*))                            \
+    /* the NT family, NT 4 on: an open file's own name, and its deletion through the handle */        \
+    X(Loaded, "ntdll.dll", NtQueryInformationFile, LONG, (HANDLE, void*, void*, ULONG, ULONG))         \
+    X(Loaded, "ntdll.dll", NtSetInformationFile, LONG, (HANDLE, void*, void*, ULONG, ULONG))           \
     /* PSAPI: the NT family only */                                                                    \
     X(ByPath, "PSAPI.dll", EnumProcesses, BOOL, (DWORD*, DWORD, DWORD*))                               \
     X(ByPath, "PSAPI.dll", EnumProcessModules, BOOL, (HANDLE, HMODULE*, DWORD, DWORD*))                \

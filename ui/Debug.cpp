@@ -199,12 +199,13 @@ void Tfrm_Debug::btn_KillTaskClick() {
 void Tfrm_Debug::btn_DeleteFileClick() {
     if (signature_.Held()) return;
     HostProbe& probe = signature_.Probe();
-    const StepResult result = RemoveTrace(probe, kFileTrace, HostFacts{probe.GetWindowsDirectoryPath()}, nullptr);
+    const StepResult result = RemoveTrace(probe, kFileTrace, HostFacts::Of(probe), nullptr);
     // Attributes that could not be cleared leave the box, the signature and the display alone.
     if (result == StepResult::NotTried) return;
-    const bool ok = result == StepResult::Removed;
+    // A file deleted at the restart is done with here: '3'.
+    const bool ok = result == StepResult::Removed || result == StepResult::Scheduled;
     chk_DeleteFile->SetChecked(ok);
-    if (ok) signature_.MarkRemoved(kFileTrace);
+    if (ok) signature_.Store(MarkStep(signature_.Stored(), kFileTrace, result));
     signature_.ShowStored();
 }
 

@@ -317,16 +317,11 @@ spoken() {
   [ -z "$(alerts quiet)" ] || fail "quiet: a clean start raised alerts: $(alerts quiet)"
   close_main quiet
 
-  # Infected, the file held: the blink raises no event over 3 s; the removal
-  # leaves the file, and the failure sentence is spoken and has the focus.
+  # Infected, the file refused: the blink raises no event over 3 s; the
+  # removal leaves the file, and the failure sentence is spoken and has the focus.
   new_prefix "$E2E_WORK/failed" null
   "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 200); do worm_running || break; sleep 0.1; done
-  rm -f "$WINEPREFIX/drive_c/held.txt"
-  wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
-  local holder=$!
-  for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && break; sleep 0.1; done
+  refuse_file
   install_program
   start_program "$E2E_WORK/failed.rc"
   automate wait-window Tfrm_Main 60 || fail "failed: the main window did not open"
@@ -342,8 +337,6 @@ spoken() {
   wait "$WATCHER" 2>/dev/null || true
   [ "$(alerts failed)" = 'rtf_ResultFailed|Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.|alert' ] ||
     fail "failed: heard $(alerts failed)"
-  kill "$holder" 2>/dev/null || true
-  wait "$holder" 2>/dev/null || true
   close_main failed
 
   # The countdown of 11 s: spoken at its first line (10 s) and at 3 s; the

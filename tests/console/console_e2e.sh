@@ -9,9 +9,12 @@
 #                 appending lines; the scan and a run whose log cannot take
 #                 its line change nothing in the whole registry, the removal
 #                 exactly the worm's values
-#   held          the worm's file held open: status 3 with position 2 still 1,
-#                 as lines and as JSON; a second run once it is let go
-#                 removes the rest
+#   held          a file the removal leaves: status 3 with position 2 still 1,
+#                 as lines and as JSON, and a second run once it can removes
+#                 it. In 98 mode the file is held and WININIT.INI cannot be
+#                 written, so the removal stops there ("Cannot open file");
+#                 on the NT family the file has a second name, which the
+#                 removal refuses to touch
 #   badline       bad command lines: status 4, the usage on standard error,
 #                 nothing scanned, logged or changed; /? prints the usage
 #                 (with /quiet too), /version the version
@@ -27,6 +30,20 @@
 #                 Cyrillic folder under code page 1252; a log on a share (a
 #                 folder standing in for \\fileserver\quellix$) takes whole
 #                 lines from many runs at once
+#   links         the worm's file replaced by a hard link or a symbolic link
+#                 (Unix ones, which Wine shows as the file they point to; one
+#                 outside the machine's disk) to a document, before the run or
+#                 in the pause after the kill: status 3, the file "still
+#                 found", the document's bytes and mode as they were, nothing
+#                 listed for the restart
+#   restart       the worm's file held open without delete sharing: the
+#                 removal leaves it for the restart ('3'), every value removed
+#                 and no error; after wineboot -r it is gone and a scan finds
+#                 nothing; another program's pending rename (and in 98 mode a
+#                 neighbouring line of WININIT.INI, which is consumed) is
+#                 carried out too
+#   native_file   (64-bit only) the worm's file in the native system32: found
+#                 with view 64, and removed there
 #   native        (64-bit only) values in the native registry view: the view
 #                 column and the JSON's "view" say 64; the removal removes them
 #   views         (64-bit only) the whole infection with values in both views,
@@ -194,6 +211,30 @@ hold() {
 }
 release() { touch "$R/release"; wait "$HOLDER" || fail "the holder ended with an error"; }
 
+# refuse: the worm's file made one the removal leaves, so that it ends with
+# status 3. The NT family never touches a file of two names. The 9x family,
+# which has no links, cannot open a held file, nor have it deleted at the
+# restart while WININIT.INI is a folder, and stops there. REFUSED: what the
+# removal of the whole infection leaves; LEFT: what a scan then finds.
+# allow undoes it.
+refuse() {
+  if [ "$MODE" = win98 ]; then
+    mkdir "$WINEPREFIX/drive_c/windows/wininit.ini"
+    hold file 'C:\windows\system32\csrcs.exe' read
+    REFUSED=$HELD_AFTER LEFT=$HELD_BEFORE
+  else
+    ln -f "$WORM_FILE" "$WORM_FILE.second"
+    REFUSED=$(sig_with 2 "$FILE=1") LEFT=$(sig_with 0 "$FILE=1")
+  fi
+}
+allow() {
+  if [ "$MODE" = win98 ]; then
+    release; rmdir "$WINEPREFIX/drive_c/windows/wininit.ini"
+  else
+    rm -f "$WORM_FILE.second"
+  fi
+}
+
 wait_file() {  # wait_file PATH SECONDS
   local i
   for i in $(seq $(( $2 * 10 ))); do [ -s "$1" ] && return 0; sleep 0.1; done
@@ -290,29 +331,59 @@ case_flow() {
   done_case
 }
 
+# The 98 mode: the file held and WININIT.INI a folder, so the restart cannot
+# take it either, and the removal stops at the file as "Cannot open file".
+# The NT family: the file of two names, which the removal refuses to touch.
 case_held() {
   console_prefix
   plant
-  # Another program reads the file and lets nobody write it.
-  hold file 'C:\windows\system32\csrcs.exe' read
+  if [ "$MODE" = win98 ]; then
+    mkdir "$WINEPREFIX/drive_c/windows/wininit.ini"
+    # Another program reads the file and lets nobody write it.
+    hold file 'C:\windows\system32\csrcs.exe' read
+    qcmd held /remove /log 'C:\logs\pc.log'
+    expect_rc held 3
+    expect_output held "$(after_of "$HELD_AFTER")" "$(tab "$FOUND" "$HELD_AFTER")" "$PLANT_VIEWS"
+    [ "$(cat "$R/held.err")" = 'QuellixCmd: the removal stopped: Cannot open file C:\windows\system32\csrcs.exe' ] ||
+      fail "held: standard error: $(cat "$R/held.err")"
+    [ -e "$WORM_FILE" ] || fail "held: the file is gone"
+    worm_ended || fail "held: the process still runs"
+    # The same partial machine as JSON: the process gone, the rest still found.
+    qcmd held_json /remove /json
+    expect_rc held_json 3
+    expect_json held_json status=3 remove=yes signatures=$HELD_BEFORE,$HELD_BEFORE \
+      before="$(states_of "$HELD_BEFORE")" after="$(after_of "$HELD_BEFORE")" views=$PLANT_VIEWS
+    release
+    qcmd second /remove /log 'C:\logs\pc.log'
+    expect_rc second 2
+    expect_output second "$(states_of "$HELD_SECOND")" "$(tab "$HELD_BEFORE" "$HELD_SECOND")" "$PLANT_VIEWS"
+    [ ! -e "$WORM_FILE" ] || fail "second: the file is still there"
+    expect_log "$WINEPREFIX/drive_c/logs/pc.log" "$(tab "$FOUND" "$HELD_AFTER" 3)" "$(tab "$HELD_BEFORE" "$HELD_SECOND" 2)"
+    done_case
+    return
+  fi
+  ln -f "$WORM_FILE" "$WORM_FILE.second"
+  # The file left, everything else removed; a scan then finds the file alone.
+  local refused left second
+  refused=$(sig_with 2 "$FILE=1") left=$(sig_with 0 "$FILE=1") second=$(sig_with 0 "$FILE=2")
   qcmd held /remove /log 'C:\logs\pc.log'
   expect_rc held 3
-  expect_output held "$(after_of "$HELD_AFTER")" "$(tab "$FOUND" "$HELD_AFTER")" "$PLANT_VIEWS"
-  [ "$(cat "$R/held.err")" = 'QuellixCmd: the removal stopped: Cannot open file C:\windows\system32\csrcs.exe' ] ||
-    fail "held: standard error: $(cat "$R/held.err")"
+  expect_output held "$(after_of "$refused")" "$(tab "$FOUND" "$refused")" "$PLANT_VIEWS"
+  expect_no_stderr held
   [ -e "$WORM_FILE" ] || fail "held: the file is gone"
   worm_ended || fail "held: the process still runs"
-  # The same partial machine as JSON: the process gone, the rest still found.
+  # Again, as JSON: still refused.
   qcmd held_json /remove /json
   expect_rc held_json 3
-  expect_json held_json status=3 remove=yes signatures=$HELD_BEFORE,$HELD_BEFORE \
-    before="$(states_of "$HELD_BEFORE")" after="$(after_of "$HELD_BEFORE")" views=$PLANT_VIEWS
-  release
+  expect_json held_json status=3 remove=yes signatures=$left,$left \
+    before="$(states_of "$left")" after="$(after_of "$left")" views="$(fields_with '')"
+  # One name again: the next run removes it.
+  rm -f "$WORM_FILE.second"
   qcmd second /remove /log 'C:\logs\pc.log'
   expect_rc second 2
-  expect_output second "$(states_of "$HELD_SECOND")" "$(tab "$HELD_BEFORE" "$HELD_SECOND")" "$PLANT_VIEWS"
+  expect_output second "$(states_of "$second")" "$(tab "$left" "$second")"
   [ ! -e "$WORM_FILE" ] || fail "second: the file is still there"
-  expect_log "$WINEPREFIX/drive_c/logs/pc.log" "$(tab "$FOUND" "$HELD_AFTER" 3)" "$(tab "$HELD_BEFORE" "$HELD_SECOND" 2)"
+  expect_log "$WINEPREFIX/drive_c/logs/pc.log" "$(tab "$FOUND" "$refused" 3)" "$(tab "$left" "$second" 2)"
   done_case
 }
 
@@ -429,16 +500,16 @@ case_events() {
   expect_event remove 4 2 "$(tab "$FOUND" "$REMOVED" 2)" \
     'the log line was not written to C:\no such folder\pc.log: the folder was not found (system error 3)'
   plant
-  hold file 'C:\windows\system32\csrcs.exe' read
+  refuse
   qevent held /remove
-  expect_rc held 3; expect_event held 1 3 "$(tab "$FOUND" "$HELD_AFTER" 3)"
-  release
+  expect_rc held 3; expect_event held 1 3 "$(tab "$FOUND" "$REFUSED" 3)"
+  allow
   # Without the administrator's rights the event is written, and the
   # registry is not asked to take the source.
   wine reg delete "$key" /f >/dev/null 2>&1 || fail "reg delete"
   PROGRAM=$(winpath "$CONSOLE_LIMITED")
   qevent limited /remove
-  expect_rc limited 2; expect_event limited 4 2 "$(tab "$HELD_BEFORE" "$HELD_SECOND" 2)"
+  expect_rc limited 2; expect_event limited 4 2 "$(tab "$LEFT" "${LEFT//1/2}" 2)"
   wine reg query "$key" >/dev/null 2>&1 && fail "a program without the rights registered the source"
   done_case
 }
@@ -711,17 +782,18 @@ case_deploy() {
   [ ! -s "$R/startup.out" ] || fail "the start-up script printed: $(cat "$R/startup.out")"
   worm_ended || fail "after the start-up script the worm's process still runs"
   plant
-  hold file 'C:\windows\system32\csrcs.exe' read
+  # A file of two names, which the removal refuses to touch.
+  ln -f "$WORM_FILE" "$WORM_FILE.second"
   script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
-  [ "$script_rc" = 3 ] || fail "the start-up script with a held file ended with $script_rc"
-  release
+  [ "$script_rc" = 3 ] || fail "the start-up script with a refused file ended with $script_rc"
+  rm -f "$WORM_FILE.second"
   script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
   [ "$script_rc" = 2 ] || fail "the third start-up ended with $script_rc"
-  expect_log "$log" "$(tab "$FOUND" "$REMOVED" 2)" "$(tab "$FOUND" "$HELD_AFTER" 3)" "$(tab "$HELD_BEFORE" "$HELD_SECOND" 2)"
+  expect_log "$log" "$(tab "$FOUND" "$REMOVED" 2)" "$(tab "$FOUND" "$(sig_with 2 "$FILE=1")" 3)" "$(tab "$(sig_with 0 "$FILE=1")" "$(sig_with 0 "$FILE=2")" 2)"
   # The summary recipe over the share's logs: this machine's last run.
   qcmd summary /summary 'S:\logs'
   expect_rc summary 2
-  [ "$(cut -f2- "$R/summary.txt")" = "$(tab "$COMPUTER" "$USER_NAME" "$HELD_BEFORE" "$HELD_SECOND" 2)" ] ||
+  [ "$(cut -f2- "$R/summary.txt")" = "$(tab "$COMPUTER" "$USER_NAME" "$(sig_with 0 "$FILE=1")" "$(sig_with 0 "$FILE=2")" 2)" ] ||
     fail "summary: $(cat "$R/summary.txt")"
 
   # The program cannot be started: the script writes a line of its own in
@@ -797,9 +869,9 @@ case_deploy() {
   plant
   qcmd a_removed "${words[@]:1}"
   plant
-  hold file 'C:\windows\system32\csrcs.exe' read
+  ln -f "$WORM_FILE" "$WORM_FILE.second"
   qcmd a_held "${words[@]:1}"
-  release
+  rm -f "$WORM_FILE.second"
   wine reg add 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices' /v cftm /t REG_DWORD /d 1 /f >/dev/null 2>&1
   qcmd a_stopped "${words[@]:1}"
   qcmd a_bad "${words[@]:1}" /bogus
@@ -821,9 +893,119 @@ case_deploy() {
     a_restart=yes,no,yes,yes a_clean=no,no,yes,no a_removed=yes,no,yes,no a_held=yes,yes,yes a_stopped=no,yes,yes a_bad=no,yes,no \
     a_nolog=yes,no,no >&2 || fail "the playbook's conditions"
   # What is read back is this run's line: the log's last one.
-  expect_log "$temp/QuellixCmd.log" "$(tab "$CLEAN" "$CLEAN" 0)" "$(tab "$FOUND" "$REMOVED" 2)" "$(tab "$FOUND" "$HELD_AFTER" 3)" \
+  expect_log "$temp/QuellixCmd.log" "$(tab "$CLEAN" "$CLEAN" 0)" "$(tab "$FOUND" "$REMOVED" 2)" "$(tab "$FOUND" "$(sig_with 2 "$FILE=1")" 3)" \
     $'\t\t5'
   rm -rf "$share"
+  done_case
+}
+
+# The worm's file as a link to a document. KIND: hard, symbolic (to a file
+# on the machine's disk) or outside (to one outside it); WHEN: planted
+# before the run, or swapped in the moment the kill has ended the worm, in
+# the pause before the file step.
+case_links() {
+  console_prefix
+  local victim kind when
+  for kind in hard symbolic outside; do
+    for when in planted swapped; do
+      plant
+      victim=$WINEPREFIX/drive_c/report.doc
+      [ "$kind" = outside ] && victim=$R/outside/report.doc
+      mkdir -p "$(dirname "$victim")"
+      head -c 4000 /dev/urandom >"$victim"; chmod 640 "$victim"
+      cp -p "$victim" "$R/victim.orig"
+      swap() {
+        rm -f "$WORM_FILE"
+        if [ "$kind" = hard ]; then ln "$victim" "$WORM_FILE"; else ln -s "$victim" "$WORM_FILE"; fi
+      }
+      if [ "$when" = planted ]; then
+        swap
+      else
+        ( for _ in $(seq 3000); do worm_alive || { swap; exit 0; }; sleep 0.005; done ) &
+        SWAPPER=$!
+      fi
+      qcmd "links_${kind}_$when" /remove
+      [ "$when" = swapped ] && { wait "$SWAPPER" || fail "$kind $when: no swap"; }
+      expect_rc "links_${kind}_$when" 3
+      grep -q $'^2\tfile\t.*\tstill found$' "$R/links_${kind}_$when.txt" ||
+        fail "$kind $when: the file is not still found: $(cat "$R/links_${kind}_$when.txt")"
+      grep -qx "signature"$'\t'"$(tab "$FOUND" "$(sig_with 2 "$FILE=1")")" "$R/links_${kind}_$when.txt" ||
+        fail "$kind $when: $(grep signature "$R/links_${kind}_$when.txt")"
+      cmp -s "$victim" "$R/victim.orig" || fail "$kind $when: the document was changed"
+      [ "$(stat -c %a "$victim")" = 640 ] || fail "$kind $when: the document's mode was changed"
+      [ -L "$WORM_FILE" ] || [ -e "$WORM_FILE" ] || fail "$kind $when: the link was removed"
+      ! wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
+        >/dev/null 2>&1 || fail "$kind $when: listed for the restart"
+      rm -f "$WORM_FILE" "$victim"
+    done
+  done
+  done_case
+}
+
+# A file held open by another program is deleted at the restart. Before the
+# run another program has a rename of its own pending, and in 98 mode
+# WININIT.INI holds a line of another program.
+case_restart() {
+  console_prefix
+  plant
+  local drive=$WINEPREFIX/drive_c session='HKLM\System\CurrentControlSet\Control\Session Manager'
+  echo other >"$drive/other.tmp"
+  if [ "$MODE" = win98 ]; then
+    printf '[other]\r\nkeep=1\r\n[rename]\r\nC:\\OTHER.NEW=C:\\OTHER.TMP\r\n' >"$drive/windows/wininit.ini"
+    cp "$drive/windows/wininit.ini" "$R/wininit.before"
+  else
+    wine reg add "$session" /v PendingFileRenameOperations /t REG_MULTI_SZ \
+      /d '\??\C:\other.tmp\0\??\C:\other.new' /f >/dev/null 2>&1 || fail "reg add the pending rename"
+  fi
+  # Another program reads the file and lets nobody delete it.
+  hold file 'C:\windows\system32\csrcs.exe' read
+  qcmd held /remove
+  # The file pending, its process removed or pending with it, the rest removed
+  # (the later position first: the pattern is longer than its mark).
+  grep -qx "signature"$'\t'"$(tab "$FOUND" "$(sig_with 2 "$FILE=3" "$PROCESS=[23]")")" "$R/held.txt" ||
+    fail "held: $(grep signature "$R/held.txt")"
+  [ ! -s "$R/held.err" ] || fail "held: standard error: $(cat "$R/held.err")"
+  [ -e "$WORM_FILE" ] || fail "held: the file is gone before the restart"
+  if [ "$MODE" = win98 ]; then
+    local short
+    short=$(tr -d '\r' <"$drive/windows/wininit.ini" | grep -i '^NUL=' | head -1)
+    [ "$(tr -d '\r' <"$drive/windows/wininit.ini")" = "$(printf '[other]\nkeep=1\n[rename]\nC:\\OTHER.NEW=C:\\OTHER.TMP\n%s' "$short")" ] ||
+      fail "WININIT.INI: $(cat "$drive/windows/wininit.ini")"
+    case $short in 'NUL=C:\WINDOWS\SYSTEM32\CSRCS.EXE'|'NUL=C:\windows\system32\csrcs.exe') ;;
+      *) fail "WININIT.INI names $short" ;; esac
+  fi
+  # The restart: every process ended first (a held file would stay).
+  wineserver -k 2>/dev/null || true
+  wait "$HOLDER" 2>/dev/null || true
+  wineboot -r >/dev/null 2>&1 || fail "wineboot -r"
+  wineserver -w
+  [ ! -e "$WORM_FILE" ] || fail "the file is still there after the restart"
+  # Named as the entry names it (WININIT.INI's upper case).
+  ls "$drive" | grep -qix other.new && [ ! -e "$drive/other.tmp" ] || fail "the other program's rename was not carried out"
+  if [ "$MODE" = win98 ]; then
+    [ ! -e "$drive/windows/wininit.ini" ] || fail "WININIT.INI was not consumed"
+  fi
+  qcmd after
+  grep -q $'^2\tfile\t.*\tabsent$' "$R/after.txt" || fail "after the restart: $(cat "$R/after.txt")"
+  done_case
+}
+
+# 64-bit Windows: the worm's file in the native system32, which a 32-bit
+# program sees only with the file-system redirection off.
+case_native_file() {
+  [ "$MODE" = win64 ] || fail "the native system32 needs the 64-bit prefix"
+  console_prefix
+  local native=$WINEPREFIX/drive_c/windows/system32/csrcs.exe
+  cp "$E2E_PRODUCT/tools/standin.exe" "$native"
+  local there removed views
+  there=$(sig_with 0 "$FILE=1") removed=$(sig_with 0 "$FILE=2") views=$(fields_with '' "$FILE=64")
+  qcmd scan
+  expect_rc scan 1; expect_output scan "$(states_of "$there")" "$there" "$views"
+  qcmd remove /remove /json
+  expect_rc remove 2
+  expect_json remove status=2 remove=yes signatures=$there,$removed before="$(states_of "$there")" \
+    after="$(states_of "$removed")" views=$views
+  [ ! -e "$native" ] || fail "the native file is still there"
   done_case
 }
 
@@ -855,6 +1037,6 @@ case_native() {
 }
 
 case $CASE in
-  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog|events|names) "case_$CASE" ;;
+  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog|events|names|links|restart|native_file) "case_$CASE" ;;
   *) fail "unknown case $CASE" ;;
 esac

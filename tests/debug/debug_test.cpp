@@ -430,6 +430,7 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         std::string storedAfter;
         std::vector<std::string> shown;
         const char* box;  // the error report, or null
+        bool scheduled = false;  // the deletion at the restart can be scheduled
     };
     const int P = kProcessTrace, F = kFileTrace;
     const std::string found = AllFound();
@@ -441,21 +442,25 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         {"kill fails", true, "C:\\windows", 0, 0, true, false, true, found, {"kill:csrcs.exe"}, false,
          found, {found}, nullptr},
         {"attributes not cleared: nothing changes", false, "C:\\windows", 0, 2, true, false, true, found,
-         {"windir", "clear:" + path}, true, found, {}, nullptr},
+         {"windir", "sysdir", "views", "clear:" + path}, true, found, {}, nullptr},
         {"attributes not cleared, box unchecked", false, "C:\\windows", 0, 5, true, false, false, With({{F, '1'}}),
-         {"windir", "clear:" + path}, false, With({{F, '1'}}), {}, nullptr},
+         {"windir", "sysdir", "views", "clear:" + path}, false, With({{F, '1'}}), {}, nullptr},
         {"wiped and deleted", false, "C:\\windows", 0, 0, true, false, false, found,
-         {"windir", "clear:" + path, "wipe:" + path}, true, With(found, {{F, '2'}}), {With(found, {{F, '2'}})}, nullptr},
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path}, true, With(found, {{F, '2'}}), {With(found, {{F, '2'}})}, nullptr},
         {"wiped and deleted whatever position 2 holds", false, "C:\\windows", 0, 0, true, false, false, Clean(),
-         {"windir", "clear:" + path, "wipe:" + path}, true, With({{F, '2'}}), {With({{F, '2'}})}, nullptr},
-        {"wiped, not deleted", false, "C:\\windows", 0, 0, false, false, true, found,
-         {"windir", "clear:" + path, "wipe:" + path}, false, found, {found}, nullptr},
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path}, true, With({{F, '2'}}), {With({{F, '2'}})}, nullptr},
+        {"wiped, not deleted, nor scheduled", false, "C:\\windows", 0, 0, false, false, true, found,
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path, "restart:" + path}, false, found,
+         {found}, nullptr},
+        {"wiped, not deleted, deleted at the restart", false, "C:\\windows", 0, 0, false, false, false, found,
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path, "restart:" + path}, true, With(found, {{F, '3'}}),
+         {With(found, {{F, '3'}})}, nullptr, true},
         {"wipe cannot open the file", false, "C:\\windows", 0, 0, true, true, true, found,
-         {"windir", "clear:" + path, "wipe:" + path}, true, found, {}, cannotOpen},
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path}, true, found, {}, cannotOpen},
         {"wipe cannot open the file, box unchecked", false, "C:\\windows", 0, 0, true, true, false, found,
-         {"windir", "clear:" + path, "wipe:" + path}, false, found, {}, cannotOpen},
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path}, false, found, {}, cannotOpen},
         {"the directory joined as it is", false, "D:\\OS\\", 0, 0, true, false, false, Clean(),
-         {"windir", "clear:D:\\OS\\\\system32\\csrcs.exe", "wipe:D:\\OS\\\\system32\\csrcs.exe"}, true, With({{F, '2'}}),
+         {"windir", "sysdir", "views", "clear:D:\\OS\\\\system32\\csrcs.exe", "wipe:D:\\OS\\\\system32\\csrcs.exe"}, true, With({{F, '2'}}),
          {With({{F, '2'}})}, nullptr},
     };
     Tfrm_Debug& form = Open();
@@ -466,6 +471,7 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         host.probe.killResult = c.killResult;
         host.probe.clearResult = c.clearResult;
         host.probe.wipeResult = c.wipeResult;
+        host.probe.restartResult = c.scheduled;
         if (c.wipeRaises) {
             host.probe.throwAt = "wipe";
             host.probe.throwText = "Cannot open file " + quellix::WormFilePath(c.windowsDir);

@@ -147,8 +147,8 @@ automate close Tfrm_Debug
 gone Tfrm_Debug
 finish infected
 
-# The worm ended by hand and its file held open by another program.
-start removal-failed hold_file
+# The worm ended by hand and its file refused by the removal.
+start removal-failed refuse_file
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no failure sentence"
 size_is Tfrm_Main rtf_ResultFailed 8 $((BOTTOM - 4)) 329 32

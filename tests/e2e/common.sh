@@ -100,6 +100,15 @@ wait_rc() {
   echo timeout
 }
 
+# second_name: gives the worm's file a second name (a hard link made on the
+# Linux side). The removal never touches a file of several names, so the
+# file stays and its row stays found: a removal that fails.
+second_name() {
+  ln -f "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" "$WINEPREFIX/drive_c/windows/system32/csrcs.second"
+}
+# drop_second_name: the worm's file has one name again.
+drop_second_name() { rm -f "$WINEPREFIX/drive_c/windows/system32/csrcs.second"; }
+
 # worm_running: the stand-in runs in this prefix.
 worm_running() {
   local pid
@@ -154,6 +163,15 @@ hold_file() {
   wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
   for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && return 0; sleep 0.1; done
   fail "the worm's file is not held"
+}
+
+# refuse_file: the worm ended by hand and its file given a second name, so
+# the removal leaves it and says it failed (a held file is deleted at the
+# restart instead).
+refuse_file() {
+  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
+  for _ in $(seq 200); do worm_running || break; sleep 0.1; done
+  second_name
 }
 
 # second_copy_box NAME [ENDING]: a second start of the program, named NAME

@@ -2,9 +2,9 @@
 # End to end: what the real Quellix.exe says after a removal, and its keyboard.
 #  - A partial infection (process, file and Shell only) cleaned: a steady green
 #    ball, the button disabled, the closing message.
-#  - A file held open without delete sharing: its row stays found, the failure
-#    sentence takes the closing message's place, the button stays enabled; a
-#    second press once the file is let go removes it.
+#  - A file of two names, which the removal refuses to touch: its row stays
+#    found, the failure sentence takes the closing message's place, the button
+#    stays enabled; a second press once it has one name removes it.
 #  - Keys through the system's input: the focus starts on the first found
 #    sentence, Tab and Shift+Tab go through the buttons and the shown links in
 #    reading order, Enter opens a focused link, the focus comes back where it
@@ -64,12 +64,11 @@ worm_running && fail "partial: the worm still runs"
 close_main partial
 echo "partial infection: ok"
 
-# ---- a file held open without delete sharing, the process ended: the
-# file's row stays found, every registry row is removed
+# ---- a file of two names, which the removal refuses to touch, the process
+# ended by hand: the file's row stays found, every registry row is removed
 new_prefix "$E2E_WORK/held" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-hold_file
-HOLDER=$!
+refuse_file
 install_program
 start_program "$E2E_WORK/held.rc"
 automate wait-window Tfrm_Main 60 || fail "held: the main window did not open"
@@ -82,10 +81,9 @@ expect_line "$E2E_WORK/held-after.txt" "^rtf_ResultFailed 1 1 -2 $FAILED\$" "hel
 ! grep -q '^rtf_Result 1 ' "$E2E_WORK/held-after.txt" || fail "held: the removed message shows"
 expect_line "$E2E_WORK/held-after.txt" '^btn_DelCSRCS 1 1 ' "held: the removal button is not enabled"
 expect_line "$E2E_WORK/held-after.txt" '^img_Indicator . 1 3 ' "held: the verdict is not the red ball"
-[ -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the held file was deleted"
-# Let go of the file: another press removes it and the closing message turns round.
-kill "$HOLDER" 2>/dev/null || true
-wait "$HOLDER" 2>/dev/null || true
+[ -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the refused file was deleted"
+# One name again: another press removes it and the closing message turns round.
+drop_second_name
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "held: no closing message after the second press"
 automate dump Tfrm_Main >"$E2E_WORK/held-again.txt"

@@ -244,8 +244,8 @@ if [ $COMPARE = 1 ]; then
   exit 0
 fi
 
-# The worm ended by hand and its file held open by another program.
-start removal-failed 1 hold_file
+# The worm ended by hand and its file refused by the removal.
+start removal-failed 1 refuse_file
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no failure sentence"
 snap_shown removal-failed

@@ -33,8 +33,8 @@ class RegistryOnlyProbe : public WindowsHostProbe {
 public:
     bool IsProcessRunning(const std::string&, bool) override { return false; }
     int KillProcessByName(const std::string&) override { return 0; }
-    std::string FileExistsFlag(const std::string&, const std::string&) override { return "0"; }
-    int ClearFileAttributes(const std::string&) override { return 2; }
+    std::string FileFlagIn(quellix::RegistryView, const std::string&, const std::string&) override { return "0"; }
+    int ClearAttributesIn(quellix::RegistryView, const std::string&) override { return 2; }
 };
 
 struct Saved {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Ascii.h"
 #include "Error.h"
 #include "Removal.h"
 #include "Scan.h"
@@ -143,7 +144,30 @@ TEST(WipeStress, AOneGibibyteFileIsOverwrittenWholeAndDeleted) {
                 static_cast<unsigned long>(took), offsets.size());
 }
 
-TEST(WipeStress, AFileHeldWithoutSharingStopsTheRemovalUntouched) {
+// What Windows is to delete at the next restart (MoveFileEx's list).
+std::string PendingRenames() {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key))
+        return {};
+    char data[16384] = {};
+    DWORD size = sizeof data - 2;
+    const LONG read = RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(data), &size);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS) return {};
+    std::string text(data, size);
+    for (char& c : text)
+        if (c == '\0') c = '|';
+    return text;
+}
+
+bool HasText(const std::string& text, const std::string& part) {
+    return AsciiLowered(text).find(AsciiLowered(part)) != std::string::npos;
+}
+
+// Held by another program, the file cannot be opened to be wiped: it is left
+// as it is, and Windows deletes it at the next restart.
+TEST(WipeStress, AFileHeldWithoutSharingIsLeftForTheRestart) {
     ScratchDir windows("wipe-held");
     const auto bytes = Filler(5000);
     const std::string path = PlantWormFile(windows, bytes);
@@ -162,13 +186,67 @@ TEST(WipeStress, AFileHeldWithoutSharingStopsTheRemovalUntouched) {
     } catch (const AppError& e) {
         outcome = e.what();
     }
-    // Either the attributes cannot be cleared (the step fails quietly and
-    // position 2 stays found) or they can, and the wipe cannot open it.
-    EXPECT_TRUE(outcome == "Cannot open file " + path || outcome == "signature " + found) << outcome;
+    EXPECT_EQ(outcome, "signature " + quellix::testing::With({{quellix::kFileTrace, '3'}}));
+    EXPECT_TRUE(HasText(PendingRenames(), "\\??\\" + path + "||")) << PendingRenames();
     TerminateProcess(holder.process(), 0);
     holder.Wait();
     EXPECT_EQ(ReadBytes(path), bytes) << "the held file was touched";
-    std::printf("file held without sharing: %s; the file is as it was\n", outcome.c_str());
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u)
+        << "the restart deletes no read-only, hidden or system file";
+    std::printf("file held without sharing: %s; the file is as it was, listed for the restart\n", outcome.c_str());
+}
+
+// A probe whose kill succeeds and whose pause after it runs swap: the moment
+// a worm would have to put a link in the file's place.
+class SwappingProbe : public FolderProbe {
+public:
+    using FolderProbe::FolderProbe;
+    int KillProcessByName(const std::string&) override { return 1; }
+};
+
+// A link named csrcs.exe, planted or swapped in during the pause after the
+// kill: the removal leaves it, and its victim keeps its bytes and
+// attributes; nothing is listed for the restart, whose deletion would follow
+// the link. Hard links here (CreateHardLinkA); Wine makes no Windows symbolic
+// links, and its Unix ones are tested from the Linux side (tests/console).
+TEST(WipeStress, ALinkInTheFilesPlaceIsLeftAndItsVictimUntouched) {
+    const struct {
+        const char* what;
+        bool swapped;  // in the pause, else before the scan
+    } cases[] = {{"a hard link planted", false}, {"a hard link swapped in during the pause", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir windows("wipe-link");
+        const std::string victim = windows / "report.doc";
+        const auto bytes = Filler(4000);
+        WriteBytes(victim, bytes);
+        SetFileAttributesA(victim.c_str(), FILE_ATTRIBUTE_READONLY);
+        const std::string path = PlantWormFile(windows, Filler(3000));
+        const auto swap = [&] {
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ASSERT_TRUE(DeleteFileA(path.c_str()));
+            ASSERT_TRUE(CreateHardLinkA(path.c_str(), victim.c_str(), nullptr));
+        };
+        if (!c.swapped) swap();
+        SwappingProbe probe(windows.path());
+        const std::string before = PendingRenames();
+        std::string outcome;
+        try {
+            outcome = RemoveFoundTraces(probe, quellix::testing::With({{quellix::kProcessTrace, '1'}, {quellix::kFileTrace, '1'}}),
+                                        [&](int32_t) {
+                if (c.swapped) swap();
+            });
+        } catch (const AppError& e) {
+            outcome = e.what();
+        }
+        EXPECT_EQ(outcome, quellix::testing::With({{quellix::kProcessTrace, '2'}, {quellix::kFileTrace, '1'}}));
+        EXPECT_EQ(ReadBytes(victim), bytes) << "the victim was overwritten";
+        EXPECT_EQ(GetFileAttributesA(victim.c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY})
+            << "the victim's attributes were changed";
+        EXPECT_TRUE(PathExists(path));
+        EXPECT_EQ(PendingRenames(), before) << "a link was listed for the restart";
+        SetFileAttributesA(victim.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST(WipeStress, AFileThatVanishesAfterTheScanCountsAsRemoved) {
