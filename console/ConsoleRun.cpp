@@ -71,9 +71,10 @@ private:
         return ExitStatus::CouldNotRun;
     }
 
-    // The output, written before the log is tried, then the log line and
-    // the event. A log that cannot take its line costs the run nothing but
-    // a line on standard error, and the event says so.
+    // The log line, then the output, which tells whether the line was
+    // written, then the event. A log that cannot take its line costs the
+    // run nothing but a line on standard error, and the output and the
+    // event say so.
     ExitStatus Finish(ExitStatus status) {
         run_.status = status;
         if (run_.utcTime.empty()) run_.utcTime = system_.UtcTime();
@@ -85,6 +86,11 @@ private:
         const auto json = [this] {
             return JsonDocument(run_, [this](const std::string& ansi) { return system_.Utf8OfAnsi(ansi); });
         };
+        if (line_.log) {
+            run_.logAsked = true;
+            run_.logged = system_.AppendLog(line_.logFile, LogLine(run_), run_.logError);
+            if (!run_.logged) system_.Err(kProgram + run_.logError);
+        }
         if (!line_.quiet) {
             if (line_.json) {
                 system_.Out(json());
@@ -94,13 +100,10 @@ private:
             }
         }
         system_.Flush();
-        std::string logError;
-        if (line_.log && !system_.AppendLog(line_.logFile, LogLine(run_), logError))
-            system_.Err(kProgram + logError);
         // The line as it would be logged, with or without /log, why the log
         // did not take it, and the document as /json gives it.
         std::string description = LogLine(run_) + "\r\n";
-        if (!logError.empty()) description += logError + "\r\n";
+        if (!run_.logError.empty()) description += run_.logError + "\r\n";
         system_.WriteEvent(status, description + json());
         return status;
     }

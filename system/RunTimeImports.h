@@ -16,6 +16,7 @@
 // (the console program names no window function). tests/ninex reads this
 // file: none of these may be in an import table.
 #include <windows.h>
+#include <accctrl.h>
 #include <commctrl.h>
 #include <htmlhelp.h>
 #include <oleacc.h>
@@ -49,6 +50,17 @@
     X(Loaded, "advapi32.dll", CheckTokenMembership, BOOL, (HANDLE, PSID, BOOL*))                       \
     X(Loaded, "advapi32.dll", LookupPrivilegeValueA, BOOL, (LPCSTR, LPCSTR, LUID*))                   \
     X(Loaded, "advapi32.dll", AdjustTokenPrivileges, BOOL, (HANDLE, BOOL, TOKEN_PRIVILEGES*, DWORD, TOKEN_PRIVILEGES*, DWORD*)) \
+    /* private namespaces: Vista and later (the removal lock) */                                     \
+    X(Loaded, "kernel32.dll", CreateBoundaryDescriptorW, HANDLE, (LPCWSTR, ULONG))                     \
+    X(Loaded, "kernel32.dll", AddSIDToBoundaryDescriptor, BOOL, (HANDLE*, PSID))                       \
+    X(Loaded, "kernel32.dll", CreatePrivateNamespaceW, HANDLE, (LPSECURITY_ATTRIBUTES, LPVOID, LPCWSTR)) \
+    X(Loaded, "kernel32.dll", OpenPrivateNamespaceW, HANDLE, (LPVOID, LPCWSTR))                        \
+    X(Loaded, "kernel32.dll", ClosePrivateNamespace, BOOLEAN, (HANDLE, ULONG))                         \
+    X(Loaded, "kernel32.dll", DeleteBoundaryDescriptor, VOID, (HANDLE))                                \
+    /* a kernel object's owner and a security descriptor in words: the NT family, 2000 on */         \
+    X(Loaded, "advapi32.dll", GetSecurityInfo, DWORD, (HANDLE, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID*, PSID*, PACL*, PACL*, PSECURITY_DESCRIPTOR*)) \
+    X(Loaded, "advapi32.dll", ConvertStringSecurityDescriptorToSecurityDescriptorA, BOOL, (LPCSTR, DWORD, PSECURITY_DESCRIPTOR*, PULONG)) \
+    X(Loaded, "advapi32.dll", LookupAccountSidA, BOOL, (LPCSTR, PSID, LPSTR, LPDWORD, LPSTR, LPDWORD, PSID_NAME_USE)) \
     /* the Event Log: stubs on the 9x family */                                                     \
     X(Loaded, "advapi32.dll", RegisterEventSourceA, HANDLE, (LPCSTR, LPCSTR))                          \
     X(Loaded, "advapi32.dll", ReportEventA, BOOL, (HANDLE, WORD, WORD, DWORD, PSID, WORD, DWORD, LPCSTR*, void*)) \

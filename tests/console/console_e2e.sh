@@ -19,10 +19,14 @@
 #                 nothing scanned, logged or changed; /? prints the usage
 #                 (with /quiet too), /version the version
 #   concurrent    two removals at once run one after the other; a removal
-#                 waits while another holds the lock
+#                 waits while another holds the lock; a mutex of the lock's
+#                 name taken first by another program (an ordinary user's
+#                 restricted token, a plain one, one that shuts others out)
+#                 makes no removal wait
 #   lock_timeout  a lock held for over a minute: status 5, nothing changed
 #   log           every log target that cannot take a line (each device
-#                 name, a folder, no folder, no drive, a wildcard, a file
+#                 name and object-namespace path, a folder, no folder, no
+#                 drive, a wildcard, a hard link, a link to nothing, a file
 #                 held by a reader, a full disk, a read-only disk) with a
 #                 scan and a removal: devices are status 4 before anything is
 #                 done, the rest end with the machine's status and one line
@@ -59,6 +63,8 @@
 #                 log took no line; the source's key where the program may
 #                 register it, none from a program without the rights, no
 #                 event at all on the 9x family
+#   wave          500 runs at once on one log with every append slowed to
+#                 50 ms: every run's line, whole
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
 #                 standing in for the share, including a start that fails;
 #                 the PsExec wrapper with a stand-in PsExec, its worst status
@@ -197,14 +203,21 @@ expect_untouched() {
   [ -e "$WORM_FILE" ] || fail "$1: the worm's file is gone"
 }
 
-# hold KIND TARGET [SHARE]: the helper holds a file or the lock until release.
+# hold file PATH SHARE | hold lock | hold mutex NAME [HOW]: the helper holds
+# a file, the removal lock as a run takes it, or a mutex of any name made as
+# another program would (HOW: restricted, shut) until release.
 hold() {
   rm -f "$R/held" "$R/release"
-  if [ "$1" = file ]; then
-    wine "$CONSOLE_HELPER" hold-file "$2" "$3" "$(winpath "$R/held")" "$(winpath "$R/release")" &
-  else
-    wine "$CONSOLE_HELPER" hold-mutex "$2" "$(winpath "$R/held")" "$(winpath "$R/release")" &
-  fi
+  case $1 in
+    file) wine "$CONSOLE_HELPER" hold-file "$2" "$3" "$(winpath "$R/held")" "$(winpath "$R/release")" & ;;
+    # The 9x family's lock is the plain mutex; the helper runs as NT.
+    lock) if [ "$MODE" = win98 ]; then
+            wine "$CONSOLE_HELPER" hold-mutex "$LOCK_NAME" "$(winpath "$R/held")" "$(winpath "$R/release")" &
+          else
+            wine "$CONSOLE_HELPER" hold-lock "$(winpath "$R/held")" "$(winpath "$R/release")" &
+          fi ;;
+    *) wine "$CONSOLE_HELPER" hold-mutex "$2" "$(winpath "$R/held")" "$(winpath "$R/release")" ${3:+"$3"} & ;;
+  esac
   HOLDER=$!
   for _ in $(seq 100); do [ -e "$R/held" ] && return 0; sleep 0.1; done
   fail "the helper did not take hold of $2"
@@ -606,7 +619,7 @@ case_concurrent() {
 
   # While another holds the lock, a removal waits and changes nothing.
   plant
-  hold mutex "$LOCK_NAME"
+  hold lock
   qcmd_bg waiting /remove /log "$log"
   sleep 3
   [ ! -e "$R/waiting.rc" ] || fail "the removal did not wait for the lock (status $(cat "$R/waiting.rc"))"
@@ -615,13 +628,32 @@ case_concurrent() {
   wait_file "$R/waiting.rc" 30
   [ "$(cat "$R/waiting.rc")" = 2 ] || fail "after the lock was let go: status $(cat "$R/waiting.rc")"
   worm_ended || fail "after the wait the worm's process still runs"
+
+  # Programs that take the lock's name first (an ordinary user's, as a worm
+  # would, and a plain one): the removal does not wait for them, and says so.
+  # The 9x family has no owners to tell them apart.
+  if [ "$MODE" != win98 ]; then
+    local how
+    for how in restricted plain shut; do
+      plant
+      hold mutex "$LOCK_NAME" "${how/plain/}"
+      local start=$SECONDS
+      qcmd "squatter_$how" /remove /log "$log"
+      expect_rc "squatter_$how" 2
+      (( SECONDS - start < 30 )) || fail "squatter_$how: the removal waited $((SECONDS - start)) s"
+      grep -qx "QuellixCmd: the removal lock's name Global.QuellixCmd.Removal is held by .*: it counts as free" \
+        "$R/squatter_$how.err" || fail "squatter_$how: standard error: $(cat "$R/squatter_$how.err")"
+      worm_ended || fail "squatter_$how: the worm's process still runs"
+      release
+    done
+  fi
   done_case
 }
 
 case_lock_timeout() {
   console_prefix
   plant
-  hold mutex "$LOCK_NAME"
+  hold lock
   local start=$SECONDS
   qcmd timeout /remove /log 'C:\logs\pc.log'
   expect_rc timeout 5
@@ -681,6 +713,20 @@ case_log() {
       [ "$(head -1 "$R/device.err")" = "$want" ] || fail "/log '$device': $(head -1 "$R/device.err")"
     done
   done
+  # The object namespace's devices, a pipe on the local machine by its name,
+  # and the superscript ports (the 9x family's code page 1251 here has no
+  # superscript digits). The standard error is in the ANSI code page.
+  local spellings=('\\?\pipe\quellix' '\??\pipe\quellix' '\\?\GLOBALROOT\Device\Null'
+    '\\?\PhysicalDrive0' '\??\PhysicalDrive0' '\\?\C:' '\\?\Volume{0b1c2d3e-0000-0000-0000-100000000000}'
+    '\\localhost\pipe\quellix' '\\?\UNC\localhost\pipe\quellix')
+  [ "$MODE" != win98 ] && spellings+=('COM¹' 'LPT²' 'C:\logs\COM³.log' 'lpt¹.txt')
+  for device in "${spellings[@]}"; do
+    LC_ALL=C.UTF-8 qcmd device /remove /log "$device"
+    expect_rc device 4
+    [ ! -s "$R/device.out" ] || fail "/log '$device': standard output"
+    head -1 "$R/device.err" | LC_ALL=C grep -aq '^QuellixCmd: /log .* names a device, not a file$' ||
+      fail "/log '$device': $(head -1 "$R/device.err")"
+  done
   regdump devices
   expect_registry same planted devices
   expect_untouched "the device names"
@@ -695,6 +741,28 @@ case_log() {
     log_run "wildcard_$where" 'C:\logs\*.log: the name is not valid (system error 123)' $flag /log 'C:\logs\*.log'
   done
   [ -z "$(ls "$WINEPREFIX/drive_c/logs")" ] || fail "a log that could not be written left a file: $(ls "$WINEPREFIX/drive_c/logs")"
+
+  # A link as the log, planted where the log goes: a second name of
+  # another file, and a link to a file that is not there. Neither is
+  # written through, and no file is made. (Wine shows a symbolic link to a
+  # file as that file itself, so a link to an existing file with one name
+  # cannot be made here.) The 9x family has no links.
+  if [ "$MODE" != win98 ]; then
+    local victim=$W/victim.doc
+    printf 'the document' >"$victim"
+    ln "$victim" "$WINEPREFIX/drive_c/logs/hard.log"
+    ln -s "$W/nowhere.doc" "$WINEPREFIX/drive_c/logs/dangling.log"
+    for where in scan remove; do
+      local flag=; [ $where = remove ] && flag=/remove
+      log_run "hard_$where" 'C:\logs\hard.log: it has more than one name (a hard link), which the log never writes through' \
+        $flag /log 'C:\logs\hard.log'
+      log_run "dangling_$where" 'C:\logs\dangling.log: it is a link (a symbolic link or a junction), which the log never follows' \
+        $flag /log 'C:\logs\dangling.log'
+    done
+    [ "$(cat "$victim")" = 'the document' ] || fail "the hard link's other file changed: $(cat -A "$victim")"
+    [ ! -e "$W/nowhere.doc" ] || fail "the dangling link's target was made"
+    rm -f "$WINEPREFIX/drive_c/logs/hard.log" "$WINEPREFIX/drive_c/logs/dangling.log" "$victim"
+  fi
 
   # A spreadsheet has the fleet's log open, reading, and lets nobody write:
   # the run waits the ten seconds for it and then goes on without the line.
@@ -757,12 +825,18 @@ case_log() {
   # once each add one whole line.
   mkdir -p "$W/share/logs" "$WINEPREFIX/dosdevices/unc/fileserver"
   ln -sfn "$W/share" "$WINEPREFIX/dosdevices/unc/fileserver/quellix\$"
-  local i
+  # Wine appends in two steps that writers can meet between; the test build
+  # appends as Windows' file systems do (see case_wave).
+  mkdir -p "$WINEPREFIX/drive_c/Quellix/appends"
+  cp "$CONSOLE_APPENDS" "$WINEPREFIX/drive_c/Quellix/appends/QuellixCmd.exe"
+  local i program=$PROGRAM
+  PROGRAM='C:\Quellix\appends\QuellixCmd.exe'
   for i in $(seq 12); do qcmd_bg "share$i" /log '\\fileserver\quellix$\logs\fleet.log' /quiet; done
   for i in $(seq 12); do wait_file "$R/share$i.rc" 120; [ "$(cat "$R/share$i.rc")" = 0 ] || fail "share$i: status $(cat "$R/share$i.rc")"; done
   local lines=()
   for i in $(seq 12); do lines+=("$(tab "$CLEAN" "$CLEAN" 0)"); done
   expect_log "$W/share/logs/fleet.log" "${lines[@]}"
+  PROGRAM=$program
   rm -rf "$W/share"
   done_case
 }
@@ -797,10 +871,16 @@ case_deploy() {
     fail "summary: $(cat "$R/summary.txt")"
 
   # The program cannot be started: the script writes a line of its own in
-  # the log's six fields and ends with the system's code (9009; a process's
-  # status reaches Linux as its low byte). Without the share's log folder the
-  # line goes to the machine's temp folder.
-  local startup_line
+  # the log's six fields, the time in UTC as the program writes it, and ends
+  # with the system's code (9009; a process's status reaches Linux as its
+  # low byte). Without the share's log folder the line goes to the machine's
+  # own folder, which only SYSTEM and the Administrators may write.
+  local startup_line fallback=$WINEPREFIX/drive_c/ProgramData/Quellix/QuellixCmd-startup.log
+  iso_now() {  # iso_now LINE WHAT: the line's time is ISO UTC and this run's
+    local time; time=$(cut -f1 <<<"$1")
+    [[ $time =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$ ]] || fail "$2: time '$time'"
+    (( $(date -u -d "${time%Z}" +%s) > $(date -u +%s) - 600 )) || fail "$2: time $time is not this run's"
+  }
   mv "$share/QuellixCmd.exe" "$share/QuellixCmd.exe.away"
   script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >"$R/nostart.out" 2>&1 </dev/null || script_rc=$?
   [ "$script_rc" = $((9009 & 255)) ] || fail "a start that failed ended with $script_rc: $(cat "$R/nostart.out")"
@@ -808,7 +888,7 @@ case_deploy() {
   [ "$(awk -F'\t' '{print NF}' <<<"$startup_line")" = 6 ] || fail "the could-not-start line: $(cat -A <<<"$startup_line")"
   [ "$(cut -f2- <<<"$startup_line")" = "$COMPUTER"$'\t'"$USER_NAME"$'\tcould not start\t\t9009' ] ||
     fail "the could-not-start line: $(cat -A <<<"$startup_line")"
-  [ -n "$(cut -f1 <<<"$startup_line")" ] || fail "the could-not-start line has no time"
+  iso_now "$startup_line" "the could-not-start line"
   # Its state is its own in the summary, and ranks as a run that could not be made.
   qcmd nostart_summary /summary 'S:\logs'
   expect_rc nostart_summary 5
@@ -816,8 +896,41 @@ case_deploy() {
   mv "$share/logs" "$share/logs.away"
   script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
   [ "$script_rc" = $((9009 & 255)) ] || fail "a start that failed without the log folder ended with $script_rc"
-  grep -q $'\tcould not start\t\t9009\r$' "$WINEPREFIX/drive_c/windows/temp/QuellixCmd-startup.log" ||
-    fail "no could-not-start line in the temp folder"
+  startup_line=$(tail -1 "$fallback" | tr -d '\r')
+  [ "$(cut -f2- <<<"$startup_line")" = "$COMPUTER"$'\t'"$USER_NAME"$'\tcould not start\t\t9009' ] ||
+    fail "no could-not-start line in the machine's folder: $(cat -A "$fallback")"
+  iso_now "$startup_line" "the could-not-start line in the machine's folder"
+  # The program runs, but the share has no log folder: its own line is not
+  # written, so the script's line says what the run did, in the machine's
+  # folder.
+  mv "$share/QuellixCmd.exe.away" "$share/QuellixCmd.exe"
+  plant
+  script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
+  [ "$script_rc" = 2 ] || fail "a removal without the log folder ended with $script_rc"
+  worm_ended || fail "a removal without the log folder left the worm's process"
+  startup_line=$(tail -1 "$fallback" | tr -d '\r')
+  [ "$(cut -f2- <<<"$startup_line")" = "$COMPUTER"$'\t'"$USER_NAME"$'\t1111111\t2222222\t2' ] ||
+    fail "the unlogged run's line: $(cat -A "$fallback")"
+  iso_now "$startup_line" "the unlogged run's line"
+  [ "$(grep -c '' "$fallback")" = 2 ] || fail "the machine's file: $(cat -A "$fallback")"
+
+  # Without PowerShell the time is WMI's local time less its offset: a
+  # stand-in wmic ahead on the PATH gives the local times of a table, across
+  # a day, a month, a year and a leap day, each way.
+  mkdir -p "$WINEPREFIX/drive_c/fakewmic"
+  printf '@echo LocalDateTime\r\n@echo %%QUELLIX_TEST_STAMP%%\r\n@echo.\r\n' >"$WINEPREFIX/drive_c/fakewmic/wmic.cmd"
+  printf '@set "PATH=C:\\fakewmic;%%PATH%%"\r\n@call S:\\quellix-startup.cmd S:\r\n' >"$WINEPREFIX/drive_c/fakewmic/run.cmd"
+  mv "$share/QuellixCmd.exe" "$share/QuellixCmd.exe.away"
+  local stamp want
+  for stamp in 20261224101500.000000+000=2026-12-24T10:15:00Z 20270101003000.123000+060=2026-12-31T23:30:00Z \
+      20261231233009.000000-090=2027-01-01T01:00:09Z 20240301004500.000000+120=2024-02-29T22:45:00Z \
+      20230228230000.000000-120=2023-03-01T01:00:00Z 20240229230000.000000-120=2024-03-01T01:00:00Z \
+      20260901080800.000000+540=2026-08-31T23:08:00Z 21000301003000.000000+060=2100-02-28T23:30:00Z; do
+    want=${stamp#*=}
+    QUELLIX_TEST_STAMP=${stamp%=*} wine cmd /c 'C:\fakewmic\run.cmd' >/dev/null 2>&1 </dev/null || true
+    [ "$(tail -1 "$fallback" | cut -f1)" = "$want" ] ||
+      fail "the local time ${stamp%=*} gave $(tail -1 "$fallback" | cut -f1), expected $want"
+  done
   mv "$share/logs.away" "$share/logs"; mv "$share/QuellixCmd.exe.away" "$share/QuellixCmd.exe"
 
   # The PsExec wrapper, with a stand-in PsExec beside it: each machine's
@@ -857,14 +970,14 @@ case_deploy() {
 
   # The Ansible task: its command line as written, and its conditions on
   # runs that end with each status.
-  local temp=$WINEPREFIX/drive_c/windows/temp
-  cp "$E2E_DIST/QuellixCmd.exe" "$temp/"
+  local temp=$WINEPREFIX/drive_c/ProgramData/Quellix
+  mkdir -p "$temp"; cp "$E2E_DIST/QuellixCmd.exe" "$temp/"
   local command
   command=$(python3 "$HERE/check-ansible" "$CONSOLE_SOURCE/deploy/quellix-ansible.yml" "$R") ||
     fail "the playbook: $command"
   read -r -a words <<<"$command"
   PROGRAM=${words[0]}
-  [ "$PROGRAM" = 'C:\Windows\Temp\QuellixCmd.exe' ] || fail "the playbook runs $PROGRAM"
+  [ "$PROGRAM" = 'C:\ProgramData\Quellix\QuellixCmd.exe' ] || fail "the playbook runs $PROGRAM"
   qcmd a_clean "${words[@]:1}"
   plant
   qcmd a_removed "${words[@]:1}"
@@ -1036,7 +1149,24 @@ case_native() {
   done_case
 }
 
+# A logon wave: 500 runs at once on one log, each append held 50 ms as on
+# a busy file server (the test build of the program, whose one write is
+# slowed). No run waits for another's append, so every line arrives, whole.
+case_wave() {
+  console_prefix
+  mkdir -p "$WINEPREFIX/drive_c/Quellix/appends"
+  cp "$CONSOLE_APPENDS" "$WINEPREFIX/drive_c/Quellix/appends/QuellixCmd.exe"
+  local n=500 i
+  QUELLIX_TEST_APPEND_MS=50 wine "$CONSOLE_HELPER" wave $n 'C:\Quellix\appends\QuellixCmd.exe' \
+    /log 'C:\logs\wave.log' /quiet >"$R/wave.out" 2>"$R/wave.err" || fail "the wave: $(cat "$R/wave.err")"
+  [ "$(tr -d '\r' <"$R/wave.out")" = "0 $n" ] || fail "the wave's statuses: $(tr '\r\n' '  ' <"$R/wave.out")"
+  local lines=()
+  for i in $(seq $n); do lines+=($'0000000\t0000000\t0'); done
+  expect_log "$WINEPREFIX/drive_c/logs/wave.log" "${lines[@]}"
+  done_case
+}
+
 case $CASE in
-  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog|events|names|links|restart|native_file) "case_$CASE" ;;
+  flow|held|badline|concurrent|lock_timeout|log|deploy|native|views|watchdog|events|names|links|restart|native_file|wave) "case_$CASE" ;;
   *) fail "unknown case $CASE" ;;
 esac
