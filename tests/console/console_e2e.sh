@@ -1161,7 +1161,7 @@ case_wave() {
     /log 'C:\logs\wave.log' /quiet >"$R/wave.out" 2>"$R/wave.err" || fail "the wave: $(cat "$R/wave.err")"
   [ "$(tr -d '\r' <"$R/wave.out")" = "0 $n" ] || fail "the wave's statuses: $(tr '\r\n' '  ' <"$R/wave.out")"
   local lines=()
-  for i in $(seq $n); do lines+=($'0000000\t0000000\t0'); done
+  for i in $(seq $n); do lines+=("$(tab "$CLEAN" "$CLEAN" 0)"); done
   expect_log "$WINEPREFIX/drive_c/logs/wave.log" "${lines[@]}"
   done_case
 }
