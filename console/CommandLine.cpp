@@ -154,7 +154,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             }
             const std::string& path = args[++i];
             if (IsDeviceName(path)) {
-                error = arg + " " + path + " names a device, not a file or folder";
+                error = arg + " " + Echoed(path) + " names a device, not a file or folder";
                 return false;
             }
             out.summary = true;

@@ -116,7 +116,7 @@ private:
 
 // /summary: reads the logs, and scans, changes, logs and reports nothing.
 ExitStatus Summarize(const CommandLine& line, ConsoleSystem& system) {
-    const std::string shown = system.AnsiOfUtf8(line.summaryPath);
+    const std::string shown = system.AnsiOfUtf8(Echoed(line.summaryPath));
     std::vector<LogFileText> files;
     if (system.ReadLogs(line.summaryPath, files) == LogPath::Missing) {
         system.Err(kProgram + std::string("/summary ") + shown + ": there is no such file or folder");

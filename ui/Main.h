@@ -161,6 +161,10 @@ public:
     // restarts Windows.
     void rtf_ResultRestartLinkClick();
 
+    // What the closing place under the rows shows (the countdown, a closing
+    // message, the check), if anything.
+    ui::Control* ShownInClosingPlace() const;
+
     // The countdown of the automatic exit runs; Esc stops it, as the options button does.
     bool CountdownRunning() const;
     void StopCountdown();
@@ -188,7 +192,6 @@ private:
     // The closing place's texts, one shown at a time; shown: the one to show
     // (or none).
     void ShowInClosingPlace(ui::Control* shown);
-    ui::Control* ShownInClosingPlace() const;
     std::array<ui::Control*, 6> ClosingPlace() const;
     // The failure sentence for cause, with the link where it can start.
     std::vector<ui::Run> FailureRuns(texts::FailureCause cause);

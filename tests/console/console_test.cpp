@@ -166,6 +166,7 @@ TEST(ConsoleCommandLine, SummaryTakesOnePath) {
         {{"/log", "x.log", "/summary", "logs"}, "/summary goes with no /remove, /log or /json"},
         {{"/summary", "logs", "/json"}, "/summary goes with no /remove, /log or /json"},
         {{"/summary", "C:\\logs\\nul"}, "/summary C:\\logs\\nul names a device, not a file or folder"},
+        {{"/summary", "\r\nC:\\logs\\nul"}, "/summary \\x0d\\x0aC:\\logs\\nul names a device, not a file or folder"},
         {{"/log", "/summary"}, "/log needs a file name"},
     };
     for (const Bad& c : bad) {
@@ -827,6 +828,14 @@ TEST(ConsoleRun, ASummaryOnlyReads) {
     EXPECT_TRUE(system.written.empty());
     EXPECT_EQ(system.out, std::vector<std::string>{line});
     EXPECT_TRUE(system.err.empty());
+
+    // A path that is not there is echoed in one line.
+    FakeSystem missing;
+    missing.logPath = quellix::console::LogPath::Missing;
+    EXPECT_EQ(RunConsole({"/summary", "F:\\logs\r\nQuellixCmd: forged"}, probe, missing), ExitStatus::BadCommandLine);
+    ASSERT_FALSE(missing.err.empty());
+    EXPECT_EQ(missing.err[0],
+              "QuellixCmd: /summary ansi(F:\\logs\\x0d\\x0aQuellixCmd: forged): there is no such file or folder");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #   options          the options dialog over it
 #   debug            the manual removal window
 #   removal-failed   the main window after a removal that left the file
+#   removal-pending  the same when the file is held open: left for the
+#                    restart, the restart sentence and its link
 # Each prefix is a copy of the template of its own with LogPixels set, its
 # own server, and an Xvfb large enough for the window at 200 %. The real
 # program is read from outside: its panels at the stated places scaled.
@@ -154,4 +156,13 @@ automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no 
 size_is Tfrm_Main rtf_ResultFailed 8 $((BOTTOM - 4)) 329 32
 snap_shown removal-failed
 finish removal-failed
+
+# The worm ended by hand and its file held open: deleted at the restart.
+start removal-pending hold_file
+automate click Tfrm_Main btn_DelCSRCS
+automate wait-visible Tfrm_Main rtf_ResultRestart 60 || fail "removal-pending: no restart sentence"
+size_is Tfrm_Main rtf_ResultRestart 8 340 329 32
+automate painted Tfrm_Main 30 || fail "removal-pending: the window is not drawn"
+snap removal-pending
+finish removal-pending
 stop_all

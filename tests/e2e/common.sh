@@ -80,6 +80,10 @@ close_main() {
   rm -rf "$WINEPREFIX"
 }
 
+# expect_line FILE PATTERN WHAT: a dump's line matches PATTERN, else fail
+# with WHAT and the line of that control.
+expect_line() { grep -q -- "$2" "$1" || fail "$3: $(grep "^${2%% *}" "$1" | head -1 | tr -d '^')"; }
+
 # wait_until SECONDS COMMAND...: polls COMMAND until it succeeds (status 0)
 # or the time is up (status 1).
 wait_until() {

@@ -25,9 +25,6 @@ delete_run_values() {
   for p in $RUN_VALUES; do wine reg delete "$(reg_key "$p")" /v "${TRACE_NAME[p]}" /f >/dev/null 2>&1; done
 }
 
-# expect_line FILE REGEX WHAT
-expect_line() { grep -q -- "$2" "$1" || fail "$3: $(grep "^${2%% *}" "$1" | head -1 | tr -d '^')"; }
-
 # ---- a partial infection cleaned
 new_prefix "$E2E_WORK/partial" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"

@@ -829,6 +829,81 @@ TEST_F(MainWindow, TheRestartLinkAsksFirstAndNoRestartsNothing) {
     }
 }
 
+// A trace left for the restart: its row and sentence, the blue ball
+// steady, the button only while a trace is still found, the restart
+// sentence in place of the failure sentence, and the program's start once
+// at the next logon (the real RunOnce value, under a scratch key) only then.
+TEST_F(MainWindow, ATraceLeftForTheRestartIsSaidAndTheProgramStartsOnceMore) {
+    constexpr const char* kScratchRunOnce = "Software\\QuellixWindowTests\\RunOnce";
+    const int P = kProcessTrace, F = kFileTrace, run = quellix::kRunCftmTrace;
+    const std::string exe = ui::App().ExeName();
+    struct Case {
+        const char* what;
+        int kill;
+        bool wipe, schedule, writtenBack;
+        std::string signature;
+        std::string closing;  // the closing place's shown label
+        bool left;            // a trace is still found: blinking, the button enabled
+        int verdict;
+        bool runOnce;
+    } cases[] = {
+        {"the file held", 1, false, true, false, With(AllRemoved(), {{F, '3'}}), "rtf_ResultRestart", false, 4, true},
+        {"the process not ended, its file held", 0, false, true, false, With(AllRemoved(), {{P, '3'}, {F, '3'}}),
+         "rtf_ResultRestart", false, 4, true},
+        {"the file held, a value written back", 1, false, true, true, With(AllRemoved(), {{F, '3'}, {run, '1'}}),
+         "rtf_ResultRestart", true, 4, true},
+        {"the file held, its deletion at the restart refused", 1, false, false, false,
+         With(AllRemoved(), {{F, '1'}}), "rtf_ResultFailed", true, 3, false},
+        {"everything removed", 1, true, true, false, AllRemoved(), "rtf_Result", false, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteKeyA(HKEY_CURRENT_USER, kScratchRunOnce);
+        probe = FakeProbe{};
+        probe.Infect();
+        probe.killResult = c.kill;
+        probe.wipeResult = c.wipe;
+        probe.restartResult = c.schedule;
+        if (c.writtenBack) probe.writtenBack.insert(std::string("cftm@") + kRunKey);
+        quellix::MainServices services = Services();
+        services.startOnceAtNextLogon = [&] { quellix::WriteRunOnceValue(exe, kScratchRunOnce); };
+        Open(std::move(services));
+        Click(form->btn_DelCSRCS->Handle());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(form->StoredSignature(), c.signature);
+        EXPECT_EQ(Labels(), c.signature);
+        EXPECT_EQ(form->img_Indicator->ImageTag(), c.verdict);
+        EXPECT_EQ(form->Timer1->Enabled(), c.left);
+        EXPECT_EQ(form->btn_DelCSRCS->Enabled(), c.left);
+        EXPECT_EQ(NameProperty(form->ShownInClosingPlace()->Handle()), c.closing);
+        HKEY key = nullptr;
+        char data[MAX_PATH + 3] = {};
+        DWORD size = sizeof data, type = 0;
+        const bool written = RegOpenKeyExA(HKEY_CURRENT_USER, kScratchRunOnce, 0, KEY_READ, &key) == ERROR_SUCCESS &&
+                             RegQueryValueExA(key, "Quellix", nullptr, &type, reinterpret_cast<BYTE*>(data),
+                                              &size) == ERROR_SUCCESS;
+        if (key) RegCloseKey(key);
+        EXPECT_EQ(written, c.runOnce);
+        if (written) EXPECT_EQ(std::string(data), "\"" + exe + "\"");
+        form.reset();
+    }
+    RegDeleteKeyA(HKEY_CURRENT_USER, kScratchRunOnce);
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\QuellixWindowTests");
+}
+
+// The words of the rows and the closing place for a trace left for the restart.
+TEST_F(MainWindow, TheRestartSentencesReadAsWritten) {
+    Open();
+    EXPECT_EQ(form->Row(kProcessTrace).rtf_StatusPending->PlainText(),
+              "Вирусный процесс CSRCS.exe завершится при перезагрузке Windows");
+    EXPECT_EQ(form->Row(kFileTrace).rtf_StatusPending->PlainText(),
+              "Вирусный файл CSRCS.exe будет удален при перезагрузке Windows");
+    for (int n = 1; n <= TraceCount(); ++n)
+        if (n != kProcessTrace && n != kFileTrace) EXPECT_EQ(form->Row(n).rtf_StatusPending, nullptr) << n;
+    EXPECT_EQ(form->rtf_ResultRestart->PlainText(),
+              "Удаление завершится после перезагрузки компьютера. Перезагрузить сейчас");
+}
+
 // ---------------------------------------------------------------- keyboard
 
 std::string NameProperty(HWND hwnd) {
@@ -1007,6 +1082,39 @@ TEST_F(MainWindow, TheFailureSentencesLinkIsReachedByTabAndOpensWithEnter) {
     EXPECT_EQ(starts, 1);
     PostKey(VK_TAB);
     EXPECT_EQ(NameProperty(GetFocus()), "btn_DelCSRCS");
+}
+
+// After a removal that left the file for the restart the focus is on the
+// restart sentence's link: Enter asks, Enter again takes the default "No"
+// and restarts nothing; Tab goes on to the removal button.
+TEST_F(MainWindow, TheRestartLinkTakesTheFocusAndEnterAsksFirst) {
+    probe.Infect();
+    probe.wipeResult = false;
+    probe.restartResult = true;
+    int restarts = 0;
+    std::vector<UINT> asked;
+    ui::App().SetMessageBoxFunction([&](const std::string&, const std::string&, UINT flags) {
+        asked.push_back(flags);
+        return (flags & MB_DEFMASK) == MB_DEFBUTTON2 ? IDNO : IDYES;
+    });
+    quellix::MainServices services = Services();
+    services.restartWindows = [&restarts] {
+        ++restarts;
+        return true;
+    };
+    Open(std::move(services));
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    SetFocus(form->btn_DelCSRCS->Handle());
+    PostKey(VK_SPACE);
+    ASSERT_TRUE(form->rtf_ResultRestart->Visible());
+    EXPECT_EQ(NameProperty(GetFocus()), "rtf_ResultRestart");
+    EXPECT_EQ(form->rtf_ResultRestart->AccessibleRole(), ui::Role::Link);
+    PostKey(VK_RETURN);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(restarts, 0);
+    PostKey(VK_TAB);
+    EXPECT_EQ(NameProperty(GetFocus()), "btn_Option");  // the removal button is disabled: nothing is found
 }
 
 TEST_F(MainWindow, ActivatedAgainTheFocusReturnsToTheControlThatHadIt) {
