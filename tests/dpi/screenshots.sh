@@ -161,7 +161,7 @@ finish removal-failed
 start removal-pending hold_file
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultRestart 60 || fail "removal-pending: no restart sentence"
-size_is Tfrm_Main rtf_ResultRestart 8 340 329 32
+size_is Tfrm_Main rtf_ResultRestart 8 $((BOTTOM - 4)) 329 32
 automate painted Tfrm_Main 30 || fail "removal-pending: the window is not drawn"
 snap removal-pending
 finish removal-pending
