@@ -864,7 +864,7 @@ TEST_F(MainWindow, ATraceLeftForTheRestartIsSaidAndTheProgramStartsOnceMore) {
         probe.killResult = c.kill;
         probe.wipeResult = c.wipe;
         probe.restartResult = c.schedule;
-        if (c.writtenBack) probe.writtenBack.insert(std::string("cftm@") + kRunKey);
+        if (c.writtenBack) probe.writtenBack.insert(FixtureAt(run).ProbeKey());
         quellix::MainServices services = Services();
         services.startOnceAtNextLogon = [&] { quellix::WriteRunOnceValue(exe, kScratchRunOnce); };
         Open(std::move(services));
