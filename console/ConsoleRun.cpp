@@ -145,11 +145,9 @@ ExitStatus RunConsole(const std::vector<std::string>& args, HostProbe& probe, Co
         for (const auto& text : UsageLines()) system.Out(text);
     } else if (line.version) {
         system.Out(VersionLine());
-    } else if (line.summary) {
-        status = Summarize(line, system);
     } else {
         try {
-            status = Run(line, probe, system).Go();
+            status = line.summary ? Summarize(line, system) : Run(line, probe, system).Go();
         } catch (const std::exception& e) {
             system.Err(kProgram + std::string(e.what()));
             status = ExitStatus::CouldNotRun;

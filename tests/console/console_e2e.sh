@@ -62,7 +62,8 @@
 #                 status, the log line and the JSON document, the reason a
 #                 log took no line; the source's key where the program may
 #                 register it, none from a program without the rights, no
-#                 event at all on the 9x family
+#                 event at all on the 9x family (where /summary reads the
+#                 logs by their ANSI names)
 #   wave          500 runs at once on one log with every append slowed to
 #                 50 ms: every run's line, whole
 #   deploy        deploy/quellix-startup.cmd under Wine's cmd with a drive
@@ -495,6 +496,11 @@ case_events() {
     expect_rc scan 1
     [ ! -s "$R/scan.event" ] && [ ! -s "$R/scan.source" ] || fail "98: an event was written: $(cat "$R/scan.event")"
     wine reg query "$key" >/dev/null 2>&1 && fail "98: the source was registered"
+    # The logs read through the 9x family's ANSI names.
+    qcmd summary /summary 'C:\logs'
+    expect_rc summary 1
+    [ "$(cut -f2- "$R/summary.txt")" = "$COMPUTER"$'\t'"$USER_NAME"$'\t1111111\t1111111\t1' ] ||
+      fail "98: the summary: $(cat "$R/summary.txt")"
     done_case
     return
   fi
@@ -512,18 +518,30 @@ case_events() {
   expect_rc remove 2
   expect_event remove 4 2 "$(tab "$FOUND" "$REMOVED" 2)" \
     'the log line was not written to C:\no such folder\pc.log: the folder was not found (system error 3)'
+  # A program that writes Run\cftm back the moment it is gone: a trace left.
   plant
-  refuse
-  qevent held /remove
-  expect_rc held 3; expect_event held 1 3 "$(tab "$FOUND" "$REFUSED" 3)"
-  allow
+  rm -f "$R/armed" "$R/rewrites" "$R/stop"
+  wine "$CONSOLE_WATCHDOG" "$(winpath "$R/armed")" "$(winpath "$R/rewrites")" "$(winpath "$R/stop")" &
+  local watchdog=$!
+  wait_file "$R/armed" 30
+  qevent left /remove
+  expect_rc left 3; expect_event left 1 3 "$(tab "$FOUND" "$(sig_with 2 "$RUN=1")" 3)"
+  touch "$R/stop"; wait "$watchdog" || true
   # Without the administrator's rights the event is written, and the
   # registry is not asked to take the source.
   wine reg delete "$key" /f >/dev/null 2>&1 || fail "reg delete"
   PROGRAM=$(winpath "$CONSOLE_LIMITED")
   qevent limited /remove
-  expect_rc limited 2; expect_event limited 4 2 "$(tab "$LEFT" "${LEFT//1/2}" 2)"
+  expect_rc limited 2; expect_event limited 4 2 "$(tab "$(sig_with 0 "$RUN=1")" "$(sig_with 0 "$RUN=2")" 2)"
   wine reg query "$key" >/dev/null 2>&1 && fail "a program without the rights registered the source"
+  # A file held by another program, deleted at the restart: a warning.
+  PROGRAM='C:\Quellix\QuellixCmd.exe'
+  plant
+  hold file 'C:\windows\system32\csrcs.exe' read
+  qevent pending /remove
+  expect_rc pending 6
+  expect_event pending 2 6 "$(tab "$FOUND" "$(awk -F'\t' '/^signature/ {print $3}' "$R/pending.txt")" 6)"
+  release
   done_case
 }
 
