@@ -197,6 +197,12 @@ void Tfrm_Main::CreateToolBar() {
         [this](const std::string& signature) {
             if (AnyFound(signature)) StopCountdown();
         });
+    // A trace left for the restart, by a removal or the manual window's file
+    // step: the program starts once more at the next logon to show what the
+    // restart left.
+    signature_->SetOnStored([this](const std::string& signature) {
+        if (AnyPending(signature) && services_.startOnceAtNextLogon) services_.startOnceAtNextLogon();
+    });
     rtf_Name = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_ToolBar, .name = "rtf_Name", .left = 48, .top = 10, .width = 433, .height = 24},
         ui::RichLabelOptions{.runs = texts::TitleRuns(), .points = 12});
@@ -563,7 +569,6 @@ void Tfrm_Main::RemoveTraces() {
             throw;
         }
         StoreSignature(signature);
-        if (AnyPending(signature) && services_.startOnceAtNextLogon) services_.startOnceAtNextLogon();
         // The focus goes to the closing message (or the link in it) before
         // the rows and the button change, so that it moves once.
         ui::RichLabel& result = ClosingMessage(stored, signature, notes);

@@ -1052,7 +1052,15 @@ case_links() {
       if [ "$when" = planted ]; then
         swap
       else
-        ( for _ in $(seq 3000); do worm_alive || { swap; exit 0; }; sleep 0.005; done ) &
+        # The worm's process found once; its end (a zombie has no environment)
+        # is then seen in /proc at once.
+        local pid
+        pid=$(for p in $(pgrep -f '^C:.windows.system32.csrcs\.exe' || true); do
+                tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"; done | head -1 || true)
+        [ -n "$pid" ] || fail "$kind $when: the worm does not run"
+        ( for _ in $(seq 20000); do
+            grep -qsxzF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" || { swap; exit 0; }; sleep 0.002
+          done; exit 1 ) &
         SWAPPER=$!
       fi
       qcmd "links_${kind}_$when" /remove

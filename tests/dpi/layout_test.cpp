@@ -546,6 +546,21 @@ TEST_F(Layout, TheRowsFitTheWorkAreaForAnyNumberOfRows) {
     }
 }
 
+// The process and its file left for the restart: both rows' sentences and
+// the restart sentence with its link.
+TEST_F(Layout, MainWindowWithTracesLeftForTheRestart) {
+    probe.Infect();
+    probe.killResult = 0;
+    probe.wipeResult = false;
+    probe.restartResult = true;
+    OpenMain();
+    form->RemoveTraces();
+    ASSERT_TRUE(form->rtf_ResultRestart->Visible());
+    ASSERT_TRUE(form->Row(quellix::kProcessTrace).rtf_StatusPending->Visible());
+    ASSERT_TRUE(form->Row(quellix::kFileTrace).rtf_StatusPending->Visible());
+    CheckMain();
+}
+
 TEST_F(Layout, MainWindowCountingDown) {
     autoExit = true;
     exitTime = 600;

@@ -17,7 +17,7 @@
 //   automate pointer X Y                     moves the mouse pointer there
 //   automate box-text ENDING SECONDS         waits for a message box whose caption ends in
 //                                            ENDING, prints its caption and its text
-//   automate box-ok ENDING                   presses its OK button
+//   automate box-ok ENDING                   presses its OK button (box-yes, box-no: Yes, No)
 //   automate placed CLASS                    the visible window's frame and its monitor's
 //                                            work area: left top right bottom, each
 //   automate focus CLASS                     the name of the control that has the focus
@@ -201,10 +201,11 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (command == "box-ok") {
+    if (command == "box-ok" || command == "box-yes" || command == "box-no") {
         HWND box = Box(argv[2]);
         if (!box) return Fail("no box");
-        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+        const int id = command == "box-ok" ? IDOK : command == "box-yes" ? IDYES : IDNO;
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
         return 0;
     }
 

@@ -4,9 +4,9 @@
 # the restart: its sentence, the blue ball steady, the button disabled, the
 # restart sentence with its link, which has the focus and is spoken, and the
 # RunOnce value that starts the program once at the next logon. Enter on the
-# link asks first; Enter again takes "No" and nothing restarts. After the
-# restart (wineboot -r, every process ended first) the file is gone, and the
-# program started again shows row 2 absent.
+# link asks first; Enter again takes "No" and nothing restarts; "Yes" ends
+# the session and restarts Wine, which deletes the file, and the program
+# started again shows row 2 absent.
 source "$(dirname "$0")/common.sh"
 
 RESTART='Удаление завершится после перезагрузки компьютера. Перезагрузить сейчас'
@@ -60,16 +60,18 @@ gone_box() { ! automate box-text Quellix 0 >/dev/null 2>&1; }
 wait_until 10 gone_box || fail "the question stays open"
 automate wait-window Tfrm_Main 0 || fail "the window is gone after No"
 [ -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "No restarted something: the file is gone"
-automate close Tfrm_Main
-[ "$(wait_rc "$W/first.rc" 30)" = 0 ] || fail "the program did not end with code 0"
-
-# The restart: every process ended first, as Windows does before it.
-wineserver -k 2>/dev/null || true
-wineboot -r >/dev/null 2>&1 || fail "wineboot -r"
-wineserver -w
-[ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "the file is still there after the restart"
+# Yes restarts Windows. As Windows ends every program first, the holder is
+# ended by hand: Wine's restart ends only the session's windows.
+wine taskkill /f /im automate.exe >/dev/null 2>&1 || true
+automate keys Tfrm_Main enter
+automate box-text Quellix 10 >/dev/null || fail "no question the second time"
+automate box-yes Quellix
+[ "$(wait_rc "$W/first.rc" 30)" = 0 ] || fail "the session's end did not end the program with code 0"
+file_gone() { [ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ]; }
+wait_until 30 file_gone || fail "the file is still there after the restart"
 if [ "$E2E_MODE" = win98 ]; then
-  [ -z "$(wininit)" ] || fail "WININIT.INI was not consumed"
+  wininit_gone() { [ -z "$(wininit)" ]; }
+  wait_until 30 wininit_gone || fail "WININIT.INI was not consumed"
 fi
 # What the start at the logon shows (wineboot runs no RunOnce): row 2 absent.
 start_program "$W/again.rc"

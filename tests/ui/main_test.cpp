@@ -891,6 +891,26 @@ TEST_F(MainWindow, ATraceLeftForTheRestartIsSaidAndTheProgramStartsOnceMore) {
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\QuellixWindowTests");
 }
 
+// The manual window's file step that leaves the file for the restart also
+// has the program start once more at the next logon; its other steps, with
+// nothing left for the restart, do not.
+TEST_F(MainWindow, TheManualFileStepLeftForTheRestartStartsTheProgramOnceMore) {
+    probe.Infect();
+    probe.wipeResult = false;
+    probe.restartResult = true;
+    int starts = 0;
+    quellix::MainServices services = Services();
+    services.startOnceAtNextLogon = [&starts] { ++starts; };
+    Open(std::move(services));
+    quellix::Tfrm_Debug& debug = quellix::ShowDebugWindow(form->Signature());
+    debug.btn_KillTaskClick();
+    EXPECT_EQ(starts, 0);
+    debug.btn_DeleteFileClick();
+    EXPECT_EQ(form->StoredSignature(), With(AllFound(), {{kProcessTrace, '2'}, {kFileTrace, '3'}}));
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(Labels(), form->StoredSignature());
+}
+
 // The words of the rows and the closing place for a trace left for the restart.
 TEST_F(MainWindow, TheRestartSentencesReadAsWritten) {
     Open();
