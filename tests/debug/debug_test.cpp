@@ -584,6 +584,31 @@ TEST_F(DebugWindow, RegistryButtonsWalkTheEditorToTheirKeys) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// The registry buttons' captions for other tables than the seven traces: a
+// trace added under a key of its own takes the first free capital of the
+// key's name, one beside another under the same key takes its value's
+// letter, and a button whose letters are all taken has no access key.
+TEST(RegEditCaptions, EachFromItsKeyAndValueWithAnAccessKeyOfItsOwn) {
+    using quellix::Trace;
+    using quellix::TraceKind;
+    const char* policies = quellix::trace_keys::kPolicyRun;
+    const char* run = quellix::trace_keys::kRun;
+    const char* runOnce = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+    auto value = [](int position, const char* key, const char* name) {
+        return Trace{position, TraceKind::RunValue, key, name, "C:\\WINDOWS\\system32\\cftm.exe", nullptr, 0};
+    };
+    struct Case {
+        std::vector<Trace> traces;
+        std::vector<std::string> captions;
+    } cases[] = {
+        {{value(1, run, "cftm"), value(2, runOnce, "cftm")}, {"... &Run = cftm", "... Run&Once = cftm"}},
+        {{value(1, policies, "ab"), value(2, policies, "ab"), value(3, policies, "ba")},
+         {"... Explorer\\Run = &ab", "... Explorer\\Run = a&b", "... Explorer\\Run = ba"}},
+        {{{1, TraceKind::Process, nullptr, nullptr, nullptr, nullptr, 4}}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quellix::RegEditCaptions(c.traces), c.captions);
+}
+
 // The opening condition on its own, including a double click, which no
 // release message carries.
 TEST(DebugGesture, OnlyTheRightButtonWithExactlyShiftAndCtrl) {
