@@ -8,7 +8,7 @@
 #                 lines and the JSON document, the log's fields and runs
 #                 appending lines; the scan and a run whose log cannot take
 #                 its line change nothing in the whole registry, the removal
-#                 exactly the five values
+#                 exactly the worm's values
 #   held          a file the removal leaves: status 3 with position 2 still 1,
 #                 as lines and as JSON, and a second run once it can removes
 #                 it. In 98 mode the file is held and WININIT.INI cannot be
@@ -54,7 +54,7 @@
 #                 one only in the native one: found, and removed in each view;
 #                 nothing else in either view changes
 #   watchdog      a program writes Run\cftm back the moment it is deleted:
-#                 status 3 with that line "still found", signature 2222122
+#                 status 3 with that line "still found", the rest removed
 #   names         (NT) a Cyrillic user under code page 1252: whole in the
 #                 JSON document, in the ANSI code page in the log
 #   events        (NT and 98) each run's event, as Wine's own trace of the
@@ -87,7 +87,7 @@ console_prefix() {
   LOCK_NAME='Global\QuellixCmd.Removal'
   # Where a planted value is found: Policies\Explorer\Run is one key in
   # both views of a 64-bit registry, so its values are in the native view too.
-  PLANT_VIEWS=,,,,,,
+  PLANT_VIEWS=$(fields_with '')
   case $MODE in
     nt) new_prefix "$W/prefix" null ;;
     win98)
@@ -95,7 +95,7 @@ console_prefix() {
       wine reg add 'HKCU\Software\Wine\AppDefaults\QuellixCmd.exe' /v Version /d win98 /f >/dev/null 2>&1
       export LC_ALL=ru_RU.UTF-8  # ANSI code page 1251 in Wine
       LOCK_NAME='QuellixCmd.Removal' ;;
-    win64) new_prefix64 "$W/prefix"; SYSDIR=syswow64; PLANT_VIEWS=,,64,64,,, ;;
+    win64) new_prefix64 "$W/prefix"; SYSDIR=syswow64; PLANT_VIEWS=$(fields_with '' "${POLICY_VIEWS[@]}") ;;
     *) fail "unknown mode $MODE" ;;
   esac
   mkdir -p "$WINEPREFIX/drive_c/Quellix" "$WINEPREFIX/drive_c/logs"
@@ -142,32 +142,38 @@ qcmd_bg() {
 expect_rc() { [ "$RC" = "$2" ] || fail "$1: status $RC, expected $2 (stderr: $(head -3 "$R/$1.err"))"; }
 expect_no_stderr() { [ ! -s "$R/$1.err" ] || fail "$1: standard error: $(cat "$R/$1.err")"; }
 
-# What each trace line names, in trace order.
-WHAT=($'1\tprocess\tcsrcs.exe'
-      $'2\tfile\tC:\\windows\\system32\\csrcs.exe'
-      $'3\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run\\csrcs'
-      $'4\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run\\cftm'
-      $'5\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\cftm'
-      $'6\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices\\cftm'
-      $'7\tvalue\tHKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon\\Shell')
-
-# expect_output NAME "STATE1,...,STATE7" SIGNATURES [VIEWS]: the whole
-# standard output; VIEWS is "V1,...,V7" (each empty or 64), all empty when
-# not given.
+# expect_output NAME STATES SIGNATURES [VIEWS]: the whole standard output;
+# STATES and VIEWS are comma-separated, one field per trace (VIEWS each
+# empty or 64, all empty when not given); a line per trace names it as
+# common.sh's trace_line does.
 expect_output() {
-  local name=$1 states=$2 signatures=$3 views=${4:-,,,,,,} i
+  local name=$1 states=$2 signatures=$3 views=${4:-$(fields_with '')} p
   IFS=, read -r -a state <<<"$states"
   IFS=, read -r -a view <<<"$views,"
-  { for i in 0 1 2 3 4 5 6; do printf '%s\t%s\t%s\n' "${WHAT[$i]}" "${view[$i]:-}" "${state[$i]}"; done
+  { for p in $TRACE_POSITIONS; do printf '%s\t%s\t%s\n' "$(trace_line "$p")" "${view[p-1]:-}" "${state[p-1]}"; done
     printf 'signature\t%s\n' "$signatures"; } >"$R/$name.expected"
   diff -u "$R/$name.expected" "$R/$name.txt" >&2 || fail "$name: the output differs"
   # CR LF line ends, as on any Windows console program.
-  [ "$(grep -c $'\r$' "$R/$name.out")" = 8 ] || fail "$name: the lines do not end in CR LF"
+  [ "$(grep -c $'\r$' "$R/$name.out")" = $((TRACE_COUNT + 1)) ] || fail "$name: the lines do not end in CR LF"
 }
 
-ALL_FOUND=found,found,found,found,found,found,found
-ALL_ABSENT=absent,absent,absent,absent,absent,absent,absent
-ALL_REMOVED=removed,removed,removed,removed,removed,removed,removed
+# tab FIELD...: the fields joined by tabs (a log line's last three, two signatures).
+tab() { local IFS=$'\t'; printf '%s' "$*"; }
+
+# The signatures and states of the cases, as long as the trace table.
+PROCESS=$(trace_at process) FILE=$(trace_at file) RUN=$(trace_at value cftm 'CurrentVersion\Run')
+SHELL_VALUE=$(trace_at shell)
+CLEAN=$(sig_all 0) FOUND=$(sig_all 1) REMOVED=$(sig_all 2)
+ALL_FOUND=$(states_of "$FOUND") ALL_ABSENT=$(states_of "$CLEAN") ALL_REMOVED=$(states_of "$REMOVED")
+# What a removal's states after say of a signature after: 1 is still found.
+after_of() { states_of "$1" absent 'still found' removed; }
+# The worm's file held: the process removed, the rest still found; the next
+# run finds the rest and removes it.
+HELD_AFTER=$(sig_with 1 "$PROCESS=2") HELD_BEFORE=$(sig_with 1 "$PROCESS=0") HELD_SECOND=$(sig_with 2 "$PROCESS=0")
+# Policies\Explorer\Run is one key in both views of a 64-bit registry, so
+# its values are found in the native view too.
+POLICY_VIEWS=()
+for p in $VALUE_POSITIONS; do [[ ${TRACE_KEY[p]} == *'\Policies\'* ]] && POLICY_VIEWS+=("$p=64"); done
 
 # ---- the machine
 
@@ -229,10 +235,10 @@ refuse() {
   if [ "$MODE" = win98 ]; then
     mkdir "$WINEPREFIX/drive_c/windows/wininit.ini"
     hold file 'C:\windows\system32\csrcs.exe' read
-    REFUSED=2111111 LEFT=0111111
+    REFUSED=$HELD_AFTER LEFT=$HELD_BEFORE
   else
     ln -f "$WORM_FILE" "$WORM_FILE.second"
-    REFUSED=2122222 LEFT=0100000
+    REFUSED=$(sig_with 2 "$FILE=1") LEFT=$(sig_with 0 "$FILE=1")
   fi
 }
 allow() {
@@ -289,10 +295,10 @@ expect_json() {
 case_flow() {
   console_prefix
   qcmd clean
-  expect_rc clean 0; expect_output clean $ALL_ABSENT 0000000; expect_no_stderr clean
+  expect_rc clean 0; expect_output clean $ALL_ABSENT "$CLEAN"; expect_no_stderr clean
   qcmd clean_json /json
   expect_rc clean_json 0
-  expect_json clean_json status=0 remove=no signatures=0000000,0000000 before=$ALL_ABSENT
+  expect_json clean_json status=0 remove=no signatures=$CLEAN,$CLEAN before=$ALL_ABSENT
   qcmd clean_remove /remove /quiet
   expect_rc clean_remove 0
   [ ! -s "$R/clean_remove.out" ] || fail "/quiet printed: $(cat "$R/clean_remove.out")"
@@ -304,37 +310,37 @@ case_flow() {
   regdump planted
   # A log that cannot take the line changes nothing the scan says.
   qcmd nolog /log 'C:\no such folder\pc.log'
-  expect_rc nolog 1; expect_output nolog $ALL_FOUND 1111111 "$PLANT_VIEWS"
+  expect_rc nolog 1; expect_output nolog $ALL_FOUND "$FOUND" "$PLANT_VIEWS"
   [ "$(cat "$R/nolog.err")" = \
     'QuellixCmd: the log line was not written to C:\no such folder\pc.log: the folder was not found (system error 3)' ] ||
     fail "nolog: $(cat "$R/nolog.err")"
   qcmd scan
-  expect_rc scan 1; expect_output scan $ALL_FOUND 1111111 "$PLANT_VIEWS"; expect_no_stderr scan
+  expect_rc scan 1; expect_output scan $ALL_FOUND "$FOUND" "$PLANT_VIEWS"; expect_no_stderr scan
   qcmd scan_json -JSON
   expect_rc scan_json 1
-  expect_json scan_json status=1 remove=no signatures=1111111,1111111 before=$ALL_FOUND views=$PLANT_VIEWS
+  expect_json scan_json status=1 remove=no signatures=$FOUND,$FOUND before=$ALL_FOUND views=$PLANT_VIEWS
   regdump scanned
   expect_registry same planted scanned
   expect_untouched "the scan"
 
   qcmd remove /REMOVE -Log 'C:\logs\pc.log'
-  expect_rc remove 2; expect_output remove $ALL_REMOVED $'1111111\t2222222' "$PLANT_VIEWS"; expect_no_stderr remove
+  expect_rc remove 2; expect_output remove $ALL_REMOVED "$(tab "$FOUND" "$REMOVED")" "$PLANT_VIEWS"; expect_no_stderr remove
   regdump removed
   expect_registry removed scanned removed
   worm_ended || fail "the worm's process still runs"
   [ ! -e "$WORM_FILE" ] || fail "the worm's file is still there"
 
   qcmd again -remove /log 'C:\logs\pc.log'
-  expect_rc again 0; expect_output again $ALL_ABSENT $'0000000\t0000000'
+  expect_rc again 0; expect_output again $ALL_ABSENT "$(tab "$CLEAN" "$CLEAN")"
   qcmd scan_logged /log 'C:\logs\pc.log' /quiet
   expect_rc scan_logged 0
   expect_log "$WINEPREFIX/drive_c/logs/pc.log" \
-    $'1111111\t2222222\t2' $'0000000\t0000000\t0' $'0000000\t0000000\t0'
+    "$(tab "$FOUND" "$REMOVED" 2)" "$(tab "$CLEAN" "$CLEAN" 0)" "$(tab "$CLEAN" "$CLEAN" 0)"
 
   plant
   qcmd remove_json /remove /json
   expect_rc remove_json 2
-  expect_json remove_json status=2 remove=yes signatures=1111111,2222222 before=$ALL_FOUND after=$ALL_REMOVED \
+  expect_json remove_json status=2 remove=yes signatures=$FOUND,$REMOVED before=$ALL_FOUND after=$ALL_REMOVED \
     views=$PLANT_VIEWS
   done_case
 }
@@ -351,8 +357,7 @@ case_held() {
     hold file 'C:\windows\system32\csrcs.exe' read
     qcmd held /remove /log 'C:\logs\pc.log'
     expect_rc held 3
-    expect_output held removed,'still found','still found','still found','still found','still found','still found' \
-      $'1111111\t2111111' "$PLANT_VIEWS"
+    expect_output held "$(after_of "$HELD_AFTER")" "$(tab "$FOUND" "$HELD_AFTER")" "$PLANT_VIEWS"
     [ "$(cat "$R/held.err")" = 'QuellixCmd: the removal stopped: Cannot open file C:\windows\system32\csrcs.exe' ] ||
       fail "held: standard error: $(cat "$R/held.err")"
     [ -e "$WORM_FILE" ] || fail "held: the file is gone"
@@ -360,38 +365,39 @@ case_held() {
     # The same partial machine as JSON: the process gone, the rest still found.
     qcmd held_json /remove /json
     expect_rc held_json 3
-    expect_json held_json status=3 remove=yes signatures=0111111,0111111 \
-      before=absent,found,found,found,found,found,found \
-      after=absent,'still found','still found','still found','still found','still found','still found' views=$PLANT_VIEWS
+    expect_json held_json status=3 remove=yes signatures=$HELD_BEFORE,$HELD_BEFORE \
+      before="$(states_of "$HELD_BEFORE")" after="$(after_of "$HELD_BEFORE")" views=$PLANT_VIEWS
     release
     qcmd second /remove /log 'C:\logs\pc.log'
     expect_rc second 2
-    expect_output second absent,removed,removed,removed,removed,removed,removed $'0111111\t0222222' "$PLANT_VIEWS"
+    expect_output second "$(states_of "$HELD_SECOND")" "$(tab "$HELD_BEFORE" "$HELD_SECOND")" "$PLANT_VIEWS"
     [ ! -e "$WORM_FILE" ] || fail "second: the file is still there"
-    expect_log "$WINEPREFIX/drive_c/logs/pc.log" $'1111111\t2111111\t3' $'0111111\t0222222\t2'
+    expect_log "$WINEPREFIX/drive_c/logs/pc.log" "$(tab "$FOUND" "$HELD_AFTER" 3)" "$(tab "$HELD_BEFORE" "$HELD_SECOND" 2)"
     done_case
     return
   fi
   ln -f "$WORM_FILE" "$WORM_FILE.second"
+  # The file left, everything else removed; a scan then finds the file alone.
+  local refused left second
+  refused=$(sig_with 2 "$FILE=1") left=$(sig_with 0 "$FILE=1") second=$(sig_with 0 "$FILE=2")
   qcmd held /remove /log 'C:\logs\pc.log'
   expect_rc held 3
-  expect_output held removed,'still found',removed,removed,removed,removed,removed $'1111111\t2122222' "$PLANT_VIEWS"
+  expect_output held "$(after_of "$refused")" "$(tab "$FOUND" "$refused")" "$PLANT_VIEWS"
   expect_no_stderr held
   [ -e "$WORM_FILE" ] || fail "held: the file is gone"
   worm_ended || fail "held: the process still runs"
   # Again, as JSON: still refused.
   qcmd held_json /remove /json
   expect_rc held_json 3
-  expect_json held_json status=3 remove=yes signatures=0100000,0100000 \
-    before=absent,found,absent,absent,absent,absent,absent \
-    after=absent,'still found',absent,absent,absent,absent,absent views=,,,,,,
+  expect_json held_json status=3 remove=yes signatures=$left,$left \
+    before="$(states_of "$left")" after="$(after_of "$left")" views="$(fields_with '')"
   # One name again: the next run removes it.
   rm -f "$WORM_FILE.second"
   qcmd second /remove /log 'C:\logs\pc.log'
   expect_rc second 2
-  expect_output second absent,removed,absent,absent,absent,absent,absent $'0100000\t0200000'
+  expect_output second "$(states_of "$second")" "$(tab "$left" "$second")"
   [ ! -e "$WORM_FILE" ] || fail "second: the file is still there"
-  expect_log "$WINEPREFIX/drive_c/logs/pc.log" $'1111111\t2122222\t3' $'0100000\t0200000\t2'
+  expect_log "$WINEPREFIX/drive_c/logs/pc.log" "$(tab "$FOUND" "$refused" 3)" "$(tab "$left" "$second" 2)"
   done_case
 }
 
@@ -409,15 +415,17 @@ case_views() {
   wine reg add "$winlogon" /v Shell /t REG_SZ /d 'Explorer.exe csrcs.exe' /f /reg:64 >/dev/null 2>&1 || fail "reg add Shell"
   regdump planted
   # The policy key is one key in both views.
-  local views=,,64,64,64,64,64
+  local views
+  views=$(fields_with '' "${POLICY_VIEWS[@]}" "$(trace_at value cftm 'CurrentVersion\RunServices')=64" "$RUN=64" \
+    "$SHELL_VALUE=64")
   qcmd scan
-  expect_rc scan 1; expect_output scan $ALL_FOUND 1111111 "$views"; expect_no_stderr scan
+  expect_rc scan 1; expect_output scan $ALL_FOUND "$FOUND" "$views"; expect_no_stderr scan
   qcmd remove /remove
-  expect_rc remove 2; expect_output remove $ALL_REMOVED $'1111111\t2222222' "$views"; expect_no_stderr remove
+  expect_rc remove 2; expect_output remove $ALL_REMOVED "$(tab "$FOUND" "$REMOVED")" "$views"; expect_no_stderr remove
   regdump removed
   expect_registry removed planted removed
   qcmd again
-  expect_rc again 0; expect_output again $ALL_ABSENT 0000000
+  expect_rc again 0; expect_output again $ALL_ABSENT "$CLEAN"
   done_case
 }
 
@@ -430,9 +438,11 @@ case_watchdog() {
   wait_file "$R/armed" 30
   qcmd remove /remove /log 'C:\logs\pc.log'
   expect_rc remove 3
-  expect_output remove removed,removed,removed,removed,'still found',removed,removed $'1111111\t2222122'
+  local left
+  left=$(sig_with 2 "$RUN=1")
+  expect_output remove "$(after_of "$left")" "$(tab "$FOUND" "$left")"
   [ -s "$R/rewrites" ] || fail "the watchdog never wrote the value back"
-  expect_log "$WINEPREFIX/drive_c/logs/pc.log" $'1111111\t2222122\t3'
+  expect_log "$WINEPREFIX/drive_c/logs/pc.log" "$(tab "$FOUND" "$left" 3)"
   touch "$R/stop"; wait "$watchdog" || true
   done_case
 }
@@ -495,18 +505,18 @@ case_events() {
     return
   fi
   qevent clean
-  expect_rc clean 0; expect_event clean 4 0 $'0000000\t0000000\t0'
+  expect_rc clean 0; expect_event clean 4 0 "$(tab "$CLEAN" "$CLEAN" 0)"
   wine reg query "$key" /v EventMessageFile >"$R/registered" 2>&1 || fail "the source was not registered"
   grep -q 'REG_EXPAND_SZ *%SystemRoot%\\Microsoft.NET\\Framework\\v4.0.30319\\EventLogMessages.dll;' "$R/registered" ||
     fail "the message file: $(cat "$R/registered")"
   wine reg query "$key" /v TypesSupported | grep -q 'REG_DWORD *0x7' || fail "the types supported"
   plant
   qevent scan /json
-  expect_rc scan 1; expect_event scan 2 1 $'1111111\t1111111\t1'
+  expect_rc scan 1; expect_event scan 2 1 "$(tab "$FOUND" "$FOUND" 1)"
   # A log that takes no line: the event says why, on a line of its own.
   qevent remove /remove /quiet /log 'C:\no such folder\pc.log'
   expect_rc remove 2
-  expect_event remove 4 2 $'1111111\t2222222\t2' \
+  expect_event remove 4 2 "$(tab "$FOUND" "$REMOVED" 2)" \
     'the log line was not written to C:\no such folder\pc.log: the folder was not found (system error 3)'
   # A program that writes Run\cftm back the moment it is gone: a trace left.
   plant
@@ -515,14 +525,14 @@ case_events() {
   local watchdog=$!
   wait_file "$R/armed" 30
   qevent left /remove
-  expect_rc left 3; expect_event left 1 3 $'1111111\t2222122\t3'
+  expect_rc left 3; expect_event left 1 3 "$(tab "$FOUND" "$(sig_with 2 "$RUN=1")" 3)"
   touch "$R/stop"; wait "$watchdog" || true
   # Without the administrator's rights the event is written, and the
   # registry is not asked to take the source.
   wine reg delete "$key" /f >/dev/null 2>&1 || fail "reg delete"
   PROGRAM=$(winpath "$CONSOLE_LIMITED")
   qevent limited /remove
-  expect_rc limited 2; expect_event limited 4 2 $'0000100\t0000200\t2'
+  expect_rc limited 2; expect_event limited 4 2 "$(tab "$(sig_with 0 "$RUN=1")" "$(sig_with 0 "$RUN=2")" 2)"
   wine reg query "$key" >/dev/null 2>&1 && fail "a program without the rights registered the source"
   # A file held by another program, deleted at the restart: a warning.
   PROGRAM='C:\Quellix\QuellixCmd.exe'
@@ -530,7 +540,7 @@ case_events() {
   hold file 'C:\windows\system32\csrcs.exe' read
   qevent pending /remove
   expect_rc pending 6
-  expect_event pending 2 6 $'1111111\t'"$(awk -F'\t' '/^signature/ {print $3}' "$R/pending.txt")"$'\t6'
+  expect_event pending 2 6 "$(tab "$FOUND" "$(awk -F'\t' '/^signature/ {print $3}' "$R/pending.txt")" 6)"
   release
   done_case
 }
@@ -543,7 +553,7 @@ case_names() {
   expect_rc names 0
   python3 -c 'import json, sys; user = json.load(open(sys.argv[1], encoding="ascii"))["user"]; sys.exit(user != "Иван" and "user %r" % user)' \
     "$R/names.out" || fail "names: the JSON document's user: $(cat "$R/names.out")"
-  USER_NAME='????' expect_log "$WINEPREFIX/drive_c/logs/pc.log" $'0000000\t0000000\t0'
+  USER_NAME='????' expect_log "$WINEPREFIX/drive_c/logs/pc.log" "$(tab "$CLEAN" "$CLEAN" 0)"
   done_case
 }
 
@@ -623,7 +633,7 @@ case_concurrent() {
   [ "$(sort "$R/first.rc" "$R/second.rc" | tr '\n' ' ')" = '0 2 ' ] ||
     fail "two removals at once ended with $(cat "$R/first.rc") and $(cat "$R/second.rc")"
   # The one that waited found nothing left.
-  expect_log "$WINEPREFIX/drive_c/logs/fleet.log" $'1111111\t2222222\t2' $'0000000\t0000000\t0'
+  expect_log "$WINEPREFIX/drive_c/logs/fleet.log" "$(tab "$FOUND" "$REMOVED" 2)" "$(tab "$CLEAN" "$CLEAN" 0)"
 
   # While another holds the lock, a removal waits and changes nothing.
   plant
@@ -688,8 +698,8 @@ log_run() {
   local expect_err="QuellixCmd: the log line was not written to $why"
   [ "$(cat "$R/$name.err")" = "$expect_err" ] || fail "$name: standard error: $(cat "$R/$name.err")"
   case $name in
-    *_scan) expect_rc "$name" 1; expect_output "$name" $ALL_FOUND 1111111 "$PLANT_VIEWS"; expect_untouched "$name" ;;
-    *) expect_rc "$name" 2; expect_output "$name" $ALL_REMOVED $'1111111\t2222222' "$PLANT_VIEWS"
+    *_scan) expect_rc "$name" 1; expect_output "$name" $ALL_FOUND "$FOUND" "$PLANT_VIEWS"; expect_untouched "$name" ;;
+    *) expect_rc "$name" 2; expect_output "$name" $ALL_REMOVED "$(tab "$FOUND" "$REMOVED")" "$PLANT_VIEWS"
        worm_ended || fail "$name: the worm's process still runs"
        [ ! -e "$WORM_FILE" ] || fail "$name: the worm's file is still there" ;;
   esac
@@ -796,7 +806,7 @@ case_log() {
   expect_rc waited 2; expect_no_stderr waited
   [ "$(head -1 "$log")" = $'earlier line\r' ] || fail "the log's earlier line changed"
   sed -i 1d "$log"
-  expect_log "$log" $'1111111\t2222222\t2'
+  expect_log "$log" "$(tab "$FOUND" "$REMOVED" 2)"
 
   # A full disk, and a file on a disk that refuses writing: small tmpfs
   # mounts as drives F: and R:. The attribute alone would not do: Wine lets
@@ -826,7 +836,7 @@ case_log() {
     mkdir -p "$WINEPREFIX/drive_c/logs/журнал"
     LC_ALL=C.UTF-8 qcmd cyrillic /log 'C:\logs\журнал\pc.log' /quiet
     expect_rc cyrillic 0; expect_no_stderr cyrillic
-    expect_log "$WINEPREFIX/drive_c/logs/журнал/pc.log" $'0000000\t0000000\t0'
+    expect_log "$WINEPREFIX/drive_c/logs/журнал/pc.log" "$(tab "$CLEAN" "$CLEAN" 0)"
   fi
 
   # A share: \\fileserver\quellix$ is a folder here. Many machines' runs at
@@ -842,7 +852,7 @@ case_log() {
   for i in $(seq 12); do qcmd_bg "share$i" /log '\\fileserver\quellix$\logs\fleet.log' /quiet; done
   for i in $(seq 12); do wait_file "$R/share$i.rc" 120; [ "$(cat "$R/share$i.rc")" = 0 ] || fail "share$i: status $(cat "$R/share$i.rc")"; done
   local lines=()
-  for i in $(seq 12); do lines+=($'0000000\t0000000\t0'); done
+  for i in $(seq 12); do lines+=("$(tab "$CLEAN" "$CLEAN" 0)"); done
   expect_log "$W/share/logs/fleet.log" "${lines[@]}"
   PROGRAM=$program
   rm -rf "$W/share"
@@ -871,11 +881,11 @@ case_deploy() {
   rm -f "$WORM_FILE.second"
   script_rc=0; wine cmd /c 'S:\quellix-startup.cmd' 'S:' >/dev/null 2>&1 </dev/null || script_rc=$?
   [ "$script_rc" = 2 ] || fail "the third start-up ended with $script_rc"
-  expect_log "$log" $'1111111\t2222222\t2' $'1111111\t2122222\t3' $'0100000\t0200000\t2'
+  expect_log "$log" "$(tab "$FOUND" "$REMOVED" 2)" "$(tab "$FOUND" "$(sig_with 2 "$FILE=1")" 3)" "$(tab "$(sig_with 0 "$FILE=1")" "$(sig_with 0 "$FILE=2")" 2)"
   # The summary recipe over the share's logs: this machine's last run.
   qcmd summary /summary 'S:\logs'
   expect_rc summary 2
-  [ "$(cut -f2- "$R/summary.txt")" = "$COMPUTER"$'\t'"$USER_NAME"$'\t0100000\t0200000\t2' ] ||
+  [ "$(cut -f2- "$R/summary.txt")" = "$(tab "$COMPUTER" "$USER_NAME" "$(sig_with 0 "$FILE=1")" "$(sig_with 0 "$FILE=2")" 2)" ] ||
     fail "summary: $(cat "$R/summary.txt")"
 
   # The program cannot be started: the script writes a line of its own in
@@ -964,7 +974,7 @@ case_deploy() {
   grep -qx '"S:\\psexec.exe" \\\\local -accepteula -s -c -f "S:\\QuellixCmd.exe" /remove /log "S:\\logs\\fleet.log"'$'\r' \
     "$share/psexec-calls.txt" || fail "the PsExec command line: $(cat "$share/psexec-calls.txt")"
   worm_ended || fail "the PsExec run left the worm's process"
-  expect_log "$fleet" $'1111111\t2222222\t2'
+  expect_log "$fleet" "$(tab "$FOUND" "$REMOVED" 2)"
   # Called without its arguments it prints its usage and runs nothing.
   : >"$share/psexec-calls.txt"
   for args in '' 'S:\machines.txt' 'S:\no such list.txt|S:\logs\fleet.log'; do
@@ -1008,12 +1018,13 @@ case_deploy() {
   done
   # A run that left a file for the restart, as the program reports it.
   printf 6 >"$R/a_restart.rc"; : >"$R/a_restart.err"
-  printf '2\tfile\tC:\\windows\\system32\\csrcs.exe\t\tpending\r\nsignature\t1111111\t3322222\r\n' >"$R/a_restart.out"
+  printf '%s\t\tpending\r\nsignature\t%s\r\n' "$(trace_line "$FILE")" \
+    "$(tab "$FOUND" "$(sig_with 2 "$PROCESS=3" "$FILE=3")")" >"$R/a_restart.out"
   python3 "$HERE/check-ansible" "$CONSOLE_SOURCE/deploy/quellix-ansible.yml" "$R" \
     a_restart=yes,no,yes,yes a_clean=no,no,yes,no a_removed=yes,no,yes,no a_held=yes,yes,yes a_stopped=no,yes,yes a_bad=no,yes,no \
     a_nolog=yes,no,no >&2 || fail "the playbook's conditions"
   # What is read back is this run's line: the log's last one.
-  expect_log "$temp/QuellixCmd.log" $'0000000\t0000000\t0' $'1111111\t2222222\t2' $'1111111\t2122222\t3' \
+  expect_log "$temp/QuellixCmd.log" "$(tab "$CLEAN" "$CLEAN" 0)" "$(tab "$FOUND" "$REMOVED" 2)" "$(tab "$FOUND" "$(sig_with 2 "$FILE=1")" 3)" \
     $'\t\t5'
   rm -rf "$share"
   done_case
@@ -1057,7 +1068,7 @@ case_links() {
       expect_rc "links_${kind}_$when" 3
       grep -q $'^2\tfile\t.*\tstill found$' "$R/links_${kind}_$when.txt" ||
         fail "$kind $when: the file is not still found: $(cat "$R/links_${kind}_$when.txt")"
-      grep -q $'^signature\t1111111\t2122222$' "$R/links_${kind}_$when.txt" ||
+      grep -qx "signature"$'\t'"$(tab "$FOUND" "$(sig_with 2 "$FILE=1")")" "$R/links_${kind}_$when.txt" ||
         fail "$kind $when: $(grep signature "$R/links_${kind}_$when.txt")"
       cmp -s "$victim" "$R/victim.orig" || fail "$kind $when: the document was changed"
       [ "$(stat -c %a "$victim")" = 640 ] || fail "$kind $when: the document's mode was changed"
@@ -1088,7 +1099,9 @@ case_restart() {
   # Another program reads the file and lets nobody delete it.
   hold file 'C:\windows\system32\csrcs.exe' read
   qcmd held /remove
-  grep -q $'^signature\t1111111\t[23]3[2][2][2][2][2]$' "$R/held.txt" ||
+  # The file pending, its process removed or pending with it, the rest removed
+  # (the later position first: the pattern is longer than its mark).
+  grep -qx "signature"$'\t'"$(tab "$FOUND" "$(sig_with 2 "$FILE=3" "$PROCESS=[23]")")" "$R/held.txt" ||
     fail "held: $(grep signature "$R/held.txt")"
   [ ! -s "$R/held.err" ] || fail "held: standard error: $(cat "$R/held.err")"
   [ -e "$WORM_FILE" ] || fail "held: the file is gone before the restart"
@@ -1123,12 +1136,14 @@ case_native_file() {
   console_prefix
   local native=$WINEPREFIX/drive_c/windows/system32/csrcs.exe
   cp "$E2E_PRODUCT/tools/standin.exe" "$native"
+  local there removed views
+  there=$(sig_with 0 "$FILE=1") removed=$(sig_with 0 "$FILE=2") views=$(fields_with '' "$FILE=64")
   qcmd scan
-  expect_rc scan 1; expect_output scan absent,found,absent,absent,absent,absent,absent 0100000 ,64,,,,,
+  expect_rc scan 1; expect_output scan "$(states_of "$there")" "$there" "$views"
   qcmd remove /remove /json
   expect_rc remove 2
-  expect_json remove status=2 remove=yes signatures=0100000,0200000 before=absent,found,absent,absent,absent,absent,absent \
-    after=absent,removed,absent,absent,absent,absent,absent views=,64,,,,,
+  expect_json remove status=2 remove=yes signatures=$there,$removed before="$(states_of "$there")" \
+    after="$(states_of "$removed")" views=$views
   [ ! -e "$native" ] || fail "the native file is still there"
   done_case
 }
@@ -1142,15 +1157,17 @@ case_native() {
     /d 'C:\WINDOWS\system32\cftm.exe' /f /reg:64 >/dev/null 2>&1
   wine reg add 'HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon' /v Shell /t REG_SZ \
     /d 'Explorer.exe csrcs.exe' /f /reg:64 >/dev/null 2>&1
-  local found=absent,absent,absent,absent,found,absent,found views=,,,,64,,64
+  local there removed found views
+  there=$(sig_with 0 "$RUN=1" "$SHELL_VALUE=1") removed=$(sig_with 0 "$RUN=2" "$SHELL_VALUE=2")
+  found=$(states_of "$there") views=$(fields_with '' "$RUN=64" "$SHELL_VALUE=64")
   qcmd scan
-  expect_rc scan 1; expect_output scan $found 0000101 "$views"; expect_no_stderr scan
+  expect_rc scan 1; expect_output scan "$found" "$there" "$views"; expect_no_stderr scan
   qcmd scan_json /json
-  expect_json scan_json status=1 remove=no signatures=0000101,0000101 before=$found views=$views
+  expect_json scan_json status=1 remove=no signatures=$there,$there before="$found" views=$views
   qcmd remove /remove /json
   expect_rc remove 2
-  expect_json remove status=2 remove=yes signatures=0000101,0000202 before=$found \
-    after=absent,absent,absent,absent,removed,absent,removed views=$views
+  expect_json remove status=2 remove=yes signatures=$there,$removed before="$found" \
+    after="$(states_of "$removed")" views=$views
   wine reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run' /v cftm /reg:64 >/dev/null 2>&1 &&
     fail "the native view's Run value is still there"
   [ "$(wine reg query 'HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon' /v Shell /reg:64 |
@@ -1170,7 +1187,7 @@ case_wave() {
     /log 'C:\logs\wave.log' /quiet >"$R/wave.out" 2>"$R/wave.err" || fail "the wave: $(cat "$R/wave.err")"
   [ "$(tr -d '\r' <"$R/wave.out")" = "0 $n" ] || fail "the wave's statuses: $(tr '\r\n' '  ' <"$R/wave.out")"
   local lines=()
-  for i in $(seq $n); do lines+=($'0000000\t0000000\t0'); done
+  for i in $(seq $n); do lines+=("$(tab "$CLEAN" "$CLEAN" 0)"); done
   expect_log "$WINEPREFIX/drive_c/logs/wave.log" "${lines[@]}"
   done_case
 }

@@ -437,10 +437,11 @@ TEST(ConsoleReport, LogLineFields) {
     // One block with its CR LF: an overlong user name is cut, and never in
     // the middle of a character of a double-byte code page.
     using quellix::console::kLogBlockMax;
-    RunResult longName = Result("1111111", "2222222", true);
+    RunResult longName = Result(AllFound(), AllRemoved(), true);
     longName.user = std::string(600, 'u');
     EXPECT_EQ(LogLine(longName).size(), kLogBlockMax - 2);
-    EXPECT_EQ(LogLine(longName).substr(LogLine(longName).size() - 19), "u\t1111111\t2222222\t2");
+    const std::string tail = "u\t" + AllFound() + "\t" + AllRemoved() + "\t2";
+    EXPECT_EQ(LogLine(longName).substr(LogLine(longName).size() - tail.size()), tail);
     const std::string wide = "\x82\xa0\x82\xa2";  // two characters of code page 932
     longName.user.clear();
     while (LogLine(longName).size() + wide.size() <= kLogBlockMax - 2) longName.user += "u";

@@ -125,8 +125,10 @@ if [ "$E2E_MODE" = workarea ]; then
 fi
 
 start infected
-size_is Tfrm_Main pnl_Main 0 44 463 379
-size_is Tfrm_Main pnl_Service 463 44 200 379
+# Under the rows, at 96 dpi: the closing sentences' top and the panels' height.
+read -r BOTTOM PANEL < <(automate main-rows "$TRACE_COUNT")
+size_is Tfrm_Main pnl_Main 0 44 463 "$PANEL"
+size_is Tfrm_Main pnl_Service 463 44 200 "$PANEL"
 size_is Tfrm_Main img_Indicator 624 6 32 32
 snap_shown infected
 
@@ -151,7 +153,7 @@ finish infected
 start removal-failed refuse_file
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no failure sentence"
-size_is Tfrm_Main rtf_ResultFailed 8 340 329 32
+size_is Tfrm_Main rtf_ResultFailed 8 $((BOTTOM - 4)) 329 32
 snap_shown removal-failed
 finish removal-failed
 
@@ -159,7 +161,7 @@ finish removal-failed
 start removal-pending hold_file
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultRestart 60 || fail "removal-pending: no restart sentence"
-size_is Tfrm_Main rtf_ResultRestart 8 340 329 32
+size_is Tfrm_Main rtf_ResultRestart 8 $((BOTTOM - 4)) 329 32
 automate painted Tfrm_Main 30 || fail "removal-pending: the window is not drawn"
 snap removal-pending
 finish removal-pending

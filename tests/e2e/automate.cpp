@@ -42,6 +42,10 @@
 //   automate hold PATH READY                 holds PATH open without delete sharing,
 //                                            writes the file READY, sleeps
 //   automate acp                             the ANSI code page Windows programs get here
+//   automate main-rows COUNT                 where the main window's rule places what lies
+//                                            under COUNT rows, at 96 dpi: the top of the
+//                                            closing sentence and the button, the panels'
+//                                            height
 // Texts are printed as UTF-8, one line each; arguments are ASCII (Wine's
 // command line follows the Unix locale). Exit code 0 on success, 1 otherwise.
 #include <windows.h>
@@ -53,6 +57,7 @@
 #include <vector>
 
 #include "Automation.h"
+#include "MainRows.h"
 
 namespace {
 
@@ -204,6 +209,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (command == "main-rows") {
+        const int rows = std::atoi(argv[2]);
+        std::printf("%d %d\n", quellix::main_rows::BottomTop(rows), quellix::main_rows::PanelHeight(rows));
+        return 0;
+    }
     if (command == "hold" && argc >= 4) {
         HANDLE file = CreateFileA(argv[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                   0, nullptr);

@@ -16,36 +16,34 @@ source "$(dirname "$0")/common.sh"
 REMOVED='Вирус удален. Для проверки перезапустите программу!'
 # Wine runs every process elevated: no advice to start as administrator.
 FAILED='Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.'
-RUN_VALUES=('HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run|csrcs'
-            'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run|cftm'
-            'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run|cftm'
-            'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices|cftm')
-
-stop_worm() {
-  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 200); do worm_running || return 0; sleep 0.1; done
-  fail "the stand-in did not end"
+# The partial infection: the process, the file and the Shell, no autostart value.
+PROCESS=$(trace_at process) FILE=$(trace_at file) SHELL_VALUE=$(trace_at shell)
+RUN_VALUES=$(for p in $VALUE_POSITIONS; do case ${TRACE_KIND[p]} in value) printf '%s ' "$p" ;; esac; done)
+PARTIAL="$PROCESS $FILE $SHELL_VALUE"
+delete_run_values() {
+  local p
+  for p in $RUN_VALUES; do wine reg delete "$(reg_key "$p")" /v "${TRACE_NAME[p]}" /f >/dev/null 2>&1; done
 }
 
-# ---- a partial infection: 1100001 cleaned to 2200002
+# ---- a partial infection cleaned
 new_prefix "$E2E_WORK/partial" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-for kv in "${RUN_VALUES[@]}"; do wine reg delete "${kv%|*}" /v "${kv#*|}" /f >/dev/null 2>&1; done
+delete_run_values
 install_program
 start_program "$E2E_WORK/partial.rc"
 automate wait-window Tfrm_Main 60 || fail "partial: the main window did not open"
 automate dump Tfrm_Main >"$E2E_WORK/partial-before.txt"
-for n in 1 2 7; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOn$n 1 " "partial: row $n not found"; done
-for n in 3 4 5 6; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOff$n 1 " "partial: row $n not absent"; done
+for n in $PARTIAL; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOn$n 1 " "partial: row $n not found"; done
+for n in $RUN_VALUES; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOff$n 1 " "partial: row $n not absent"; done
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "partial: no closing message"
 rows_removed() {
   automate dump Tfrm_Main >"$E2E_WORK/partial-after.txt"
   local n
-  for n in 1 2 7; do grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/partial-after.txt" || return 1; done
+  for n in $PARTIAL; do grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/partial-after.txt" || return 1; done
 }
 wait_until 20 rows_removed || true
-for n in 1 2 7; do
+for n in $PARTIAL; do
   expect_line "$E2E_WORK/partial-after.txt" "^rtf_StatusDel$n 1 " "partial: row $n not removed"
 done
 expect_line "$E2E_WORK/partial-after.txt" "^rtf_Result 1 1 -2 $REMOVED\$" "partial: rtf_Result"
@@ -63,19 +61,19 @@ worm_running && fail "partial: the worm still runs"
 close_main partial
 echo "partial infection: ok"
 
-# ---- a file of two names, which the removal refuses to touch: 0111111 gives 0122222
+# ---- a file of two names, which the removal refuses to touch, the process
+# ended by hand: the file's row stays found, every registry row is removed
 new_prefix "$E2E_WORK/held" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-stop_worm
-second_name
+refuse_file
 install_program
 start_program "$E2E_WORK/held.rc"
 automate wait-window Tfrm_Main 60 || fail "held: the main window did not open"
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "held: no failure sentence"
 automate dump Tfrm_Main >"$E2E_WORK/held-after.txt"
-expect_line "$E2E_WORK/held-after.txt" '^rtf_StatusOn2 1 ' "held: row 2 does not stay found"
-for n in 3 4 5 6 7; do expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusDel$n 1 " "held: row $n not removed"; done
+expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusOn$FILE 1 " "held: the file's row does not stay found"
+for n in $VALUE_POSITIONS; do expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusDel$n 1 " "held: row $n not removed"; done
 expect_line "$E2E_WORK/held-after.txt" "^rtf_ResultFailed 1 1 -2 $FAILED\$" "held: rtf_ResultFailed"
 ! grep -q '^rtf_Result 1 ' "$E2E_WORK/held-after.txt" || fail "held: the removed message shows"
 expect_line "$E2E_WORK/held-after.txt" '^btn_DelCSRCS 1 1 ' "held: the removal button is not enabled"
@@ -86,18 +84,18 @@ drop_second_name
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "held: no closing message after the second press"
 automate dump Tfrm_Main >"$E2E_WORK/held-again.txt"
-expect_line "$E2E_WORK/held-again.txt" '^rtf_StatusDel2 1 ' "held: row 2 not removed on the second press"
+expect_line "$E2E_WORK/held-again.txt" "^rtf_StatusDel$FILE 1 " "held: the file's row not removed on the second press"
 expect_line "$E2E_WORK/held-again.txt" '^rtf_ResultFailed 0 ' "held: the failure sentence still shows"
 expect_line "$E2E_WORK/held-again.txt" '^btn_DelCSRCS 1 0 ' "held: the removal button is still enabled"
 [ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the file is still there"
 close_main held
 echo "held file: ok"
 
-# ---- keys through the system's input, on a partial infection (rows 3 to 6
-# absent, so their links are hidden and Tab passes them by)
+# ---- keys through the system's input, on a partial infection (the
+# autostart values absent, so their links are hidden and Tab passes them by)
 new_prefix "$E2E_WORK/keys" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-for kv in "${RUN_VALUES[@]}"; do wine reg delete "${kv%|*}" /v "${kv#*|}" /f >/dev/null 2>&1; done
+delete_run_values
 install_program
 cp "$E2E_DIST/Quellix.chm" "$PROGRAM_DIR/"
 start_program "$E2E_WORK/keys.rc"
@@ -108,7 +106,8 @@ focus_is() {
   fail "keys: $2: the focus is on $seen, not $1"
 }
 # Reading order: down the results to the removal button, then down the service column.
-ORDER=(rtf_StatusOn1 rtf_StatusOn2 rtf_StatusOn7 btn_DelCSRCS btn_Option lbl_IHelp lbl_agURL lbl_agMail)
+ORDER=(rtf_StatusOn$PROCESS rtf_StatusOn$FILE rtf_StatusOn$SHELL_VALUE btn_DelCSRCS btn_Option lbl_IHelp lbl_agURL
+       lbl_agMail)
 focus_is rtf_StatusOn1 "at start"
 for n in "${ORDER[@]:1}" rtf_StatusOn1; do automate keys Tfrm_Main tab; focus_is "$n" "after Tab"; done
 for (( i = ${#ORDER[@]} - 1; i >= 0; i-- )); do

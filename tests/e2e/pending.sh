@@ -32,7 +32,7 @@ automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultRestart 60 || fail "no restart sentence after the removal"
 automate dump Tfrm_Main >"$W/after.txt"
 expect_line "$W/after.txt" "^rtf_StatusPending2 1 1 -2 $PENDING\$" "row 2 is not left for the restart"
-for n in 3 4 5 6 7; do expect_line "$W/after.txt" "^rtf_StatusDel$n 1 " "row $n not removed"; done
+for n in $VALUE_POSITIONS; do expect_line "$W/after.txt" "^rtf_StatusDel$n 1 " "row $n not removed"; done
 expect_line "$W/after.txt" "^rtf_ResultRestart 1 1 -2 $RESTART\$" "rtf_ResultRestart"
 ! grep -q '^rtf_Result 1 \|^rtf_ResultFailed 1 ' "$W/after.txt" || fail "another closing message shows"
 expect_line "$W/after.txt" '^btn_DelCSRCS 1 0 ' "the removal button is enabled"

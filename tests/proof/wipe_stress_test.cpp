@@ -18,6 +18,7 @@
 #include "Removal.h"
 #include "Scan.h"
 #include "ServiceTestSupport.h"
+#include "TraceSignatures.h"
 #include "Traces.h"
 #include "WindowsHostProbe.h"
 
@@ -178,13 +179,14 @@ TEST(WipeStress, AFileHeldWithoutSharingIsLeftForTheRestart) {
     ASSERT_EQ(signalled, WAIT_OBJECT_0) << "the holder did not open the file";
 
     FolderProbe probe(windows.path());
+    const std::string found = quellix::testing::With({{quellix::kFileTrace, '1'}});
     std::string outcome;
     try {
-        outcome = "signature " + RemoveFoundTraces(probe, "0100000", [](int32_t) {});
+        outcome = "signature " + RemoveFoundTraces(probe, found, [](int32_t) {});
     } catch (const AppError& e) {
         outcome = e.what();
     }
-    EXPECT_EQ(outcome, "signature 0300000");
+    EXPECT_EQ(outcome, "signature " + quellix::testing::With({{quellix::kFileTrace, '3'}}));
     EXPECT_TRUE(HasText(PendingRenames(), "\\??\\" + path + "||")) << PendingRenames();
     TerminateProcess(holder.process(), 0);
     holder.Wait();
@@ -230,13 +232,14 @@ TEST(WipeStress, ALinkInTheFilesPlaceIsLeftAndItsVictimUntouched) {
         const std::string before = PendingRenames();
         std::string outcome;
         try {
-            outcome = RemoveFoundTraces(probe, "1100000", [&](int32_t) {
+            outcome = RemoveFoundTraces(probe, quellix::testing::With({{quellix::kProcessTrace, '1'}, {quellix::kFileTrace, '1'}}),
+                                        [&](int32_t) {
                 if (c.swapped) swap();
             });
         } catch (const AppError& e) {
             outcome = e.what();
         }
-        EXPECT_EQ(outcome, "2100000");
+        EXPECT_EQ(outcome, quellix::testing::With({{quellix::kProcessTrace, '2'}, {quellix::kFileTrace, '1'}}));
         EXPECT_EQ(ReadBytes(victim), bytes) << "the victim was overwritten";
         EXPECT_EQ(GetFileAttributesA(victim.c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY})
             << "the victim's attributes were changed";
@@ -251,12 +254,12 @@ TEST(WipeStress, AFileThatVanishesAfterTheScanCountsAsRemoved) {
     const std::string path = PlantWormFile(windows, Filler(3000));
     FolderProbe probe(windows.path());
     const std::string scanned = ScanTraces(probe, kWormProcess);
-    ASSERT_EQ(scanned, "0100000");
+    ASSERT_EQ(scanned, quellix::testing::With({{quellix::kFileTrace, '1'}}));
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_TRUE(DeleteFileA(path.c_str()));
     std::string after;
     EXPECT_NO_THROW(after = RemoveFoundTraces(probe, scanned, [](int32_t) {}));
-    EXPECT_EQ(after, "0200000");
+    EXPECT_EQ(after, quellix::testing::With({{quellix::kFileTrace, '2'}}));
     EXPECT_FALSE(PathExists(path));
 }
 

@@ -663,8 +663,6 @@ TEST_F(MainWindow, TheLinkWaitsOutARemovalRun) {
 
 // ---------------------------------------------------------------- the closing place
 
-const char* const kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-
 // What the run could tell of the cause: a value written back while it
 // watched is another program's doing, whatever the rights; without the
 // rights the advice is to start as administrator; else a restart and
@@ -690,7 +688,7 @@ TEST_F(MainWindow, TheFailureSentenceFitsTheCause) {
         probe = FakeProbe{};
         probe.Infect();
         if (c.writtenBack)
-            probe.writtenBack.insert(std::string("cftm@") + kRunKey);
+            probe.writtenBack.insert(FixtureAt(quellix::kRunCftmTrace).ProbeKey());
         else
             probe.wipeResult = false;
         quellix::MainServices services = Services();
@@ -700,7 +698,8 @@ TEST_F(MainWindow, TheFailureSentenceFitsTheCause) {
         EXPECT_TRUE(boxes.empty());
         EXPECT_TRUE(form->rtf_ResultFailed->Visible());
         EXPECT_EQ(form->rtf_ResultFailed->PlainText(), c.text);
-        EXPECT_EQ(form->StoredSignature(), c.writtenBack ? "2222122" : "2122222");
+        EXPECT_EQ(form->StoredSignature(), c.writtenBack ? With(AllRemoved(), {{quellix::kRunCftmTrace, '1'}})
+                                                          : With(AllRemoved(), {{kFileTrace, '1'}}));
         form.reset();
     }
 }
@@ -709,15 +708,15 @@ TEST_F(MainWindow, TheFailureSentenceFitsTheCause) {
 // the button on a clean machine) removed nothing, and does not say so.
 TEST_F(MainWindow, ARemovalWithNothingToRemoveDoesNotSayRemoved) {
     Open();
-    form->ShowSignature("1111111");
+    form->ShowSignature(AllFound());
     ASSERT_TRUE(form->btn_DelCSRCS->Enabled());
     Click(form->btn_DelCSRCS->Handle());
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(form->rtf_Result->Visible());
     EXPECT_TRUE(form->rtf_ResultNothing->Visible());
     EXPECT_EQ(form->rtf_ResultNothing->PlainText(), "Вирус не найден: удалять нечего.");
-    EXPECT_EQ(form->StoredSignature(), "0000000");
-    EXPECT_EQ(Labels(), "0000000");
+    EXPECT_EQ(form->StoredSignature(), Clean());
+    EXPECT_EQ(Labels(), Clean());
     EXPECT_FALSE(form->btn_DelCSRCS->Enabled());
     EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "kill:csrcs.exe"), 0);
 }
@@ -765,7 +764,7 @@ TEST_F(MainWindow, AnErrorInTheCheckLeavesTheClosingPlaceAsItWas) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(form->rtf_ResultFailed->Visible());
     EXPECT_FALSE(form->rtf_Checking->Visible());
-    EXPECT_EQ(form->StoredSignature(), "2122222");
+    EXPECT_EQ(form->StoredSignature(), With(AllRemoved(), {{kFileTrace, '1'}}));
 }
 
 // A clean start counts down to the exit; a search from the manual window
@@ -782,7 +781,7 @@ TEST_F(MainWindow, AManualSearchThatFindsATraceStopsTheCountdown) {
     debug.btn_RefreshClick();
     EXPECT_FALSE(form->CountdownRunning());
     EXPECT_EQ(form->lbl_AutoExit->Caption().bytes, "Автоматическое закрытие программы отменено!");
-    EXPECT_EQ(Labels(), "1111111");
+    EXPECT_EQ(Labels(), AllFound());
 }
 
 // The restart link asks first, "No" the default; only "Yes" restarts, and a
@@ -865,7 +864,7 @@ TEST_F(MainWindow, ATraceLeftForTheRestartIsSaidAndTheProgramStartsOnceMore) {
         probe.killResult = c.kill;
         probe.wipeResult = c.wipe;
         probe.restartResult = c.schedule;
-        if (c.writtenBack) probe.writtenBack.insert(std::string("cftm@") + kRunKey);
+        if (c.writtenBack) probe.writtenBack.insert(FixtureAt(run).ProbeKey());
         quellix::MainServices services = Services();
         services.startOnceAtNextLogon = [&] { quellix::WriteRunOnceValue(exe, kScratchRunOnce); };
         Open(std::move(services));
