@@ -313,6 +313,18 @@ TEST(WipeStress, InAReadOnlyDirectoryTheFileStaysOverwritten) {
     EXPECT_EQ(ReadBytes(path), expected) << "not the last pass's bytes";
     std::printf("read-only directory: WipeAndDeleteFile gave %s, the file stayed, overwritten by the last pass\n",
                 deleted ? "true (Wine's DeleteFileA reported success)" : "false");
+    // The removal's own wipe through one handle: the deletion it set fails
+    // at the close, and the path tells it so (the file is then scheduled
+    // for the restart), overwritten by its own last pass.
+    EXPECT_EQ(WipeFile(path), quellix::FileWipe::NotDeleted);
+    ASSERT_TRUE(PathExists(path));
+    const auto again = GeneratorBlock(5);
+    std::vector<unsigned char> expectedAgain;
+    while (expectedAgain.size() < 10000)
+        expectedAgain.insert(expectedAgain.end(), again.begin(),
+                             again.begin() +
+                                 static_cast<std::ptrdiff_t>(std::min<size_t>(4096, 10000 - expectedAgain.size())));
+    EXPECT_EQ(ReadBytes(path), expectedAgain) << "not the checked wipe's last pass";
 }
 
 }  // namespace
