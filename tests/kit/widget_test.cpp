@@ -248,6 +248,7 @@ TEST_F(WidgetTest, ProgramTextsConvertThroughTheProgramsOwnTable) {
 // the column fits again.
 TEST_F(WidgetTest, APanelScrollsAColumnTallerThanItself) {
     auto form = ui::Form::New<TestForm>();
+    form->ShowForm();
     ui::Panel& pnl = *form->pnl;
     const int top = form->rich->Top(), overflow = pnl.Scaled(300) - pnl.Scaled(100);
     EXPECT_FALSE(GetWindowLongA(pnl.Handle(), GWL_STYLE) & WS_VSCROLL);
@@ -265,6 +266,11 @@ TEST_F(WidgetTest, APanelScrollsAColumnTallerThanItself) {
         EXPECT_EQ(form->rich->Top(), top - c.scrolled) << "after " << c.code;
         EXPECT_EQ(GetScrollPos(pnl.Handle(), SB_VERT), c.scrolled) << "after " << c.code;
     }
+    // The focus on a child scrolled out of sight brings it into view, whole.
+    pnl.ScrollTo(overflow);
+    SetFocus(form->Handle());
+    SetFocus(form->chk->Handle());
+    EXPECT_EQ(pnl.ScrolledBy(), pnl.Scaled(40));
     pnl.ScrollTo(pnl.Scaled(40));
     ASSERT_EQ(form->bold->Handle(), nullptr);  // made hidden: no window yet
     form->bold->Show();

@@ -287,6 +287,9 @@ protected:
     virtual int ScrolledBy() const { return 0; }
     // Every child at its place again, after the scroll changed.
     void PlaceChildrenAgain();
+    // A control inside this one (child is the one of its own children that
+    // holds it) took the focus: a scrolling container brings it into view.
+    virtual void DescendantFocused(const Control& /*child*/, const Control& /*focused*/) {}
     // A new stated size (at 96 dpi), applied.
     void SetStatedSize(int width, int height);
     // A control whose text has a box to fit in says so, and whether its

@@ -51,6 +51,18 @@ void Panel::ScrollTo(int pixels) {
     Invalidate();
 }
 
+void Panel::DescendantFocused(const Control& child, const Control& /*focused*/) {
+    if (!Overflow()) return;
+    RECT client;
+    GetClientRect(Handle(), &client);
+    const Place& place = child.StatedPlace();
+    const int top = Scaled(place.top), bottom = Scaled(place.top + place.height);
+    if (top < scrolled_)
+        ScrollTo(top);
+    else if (bottom > scrolled_ + client.bottom)
+        ScrollTo(bottom - client.bottom);
+}
+
 LRESULT Panel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     const int line = Scaled(16);
     switch (msg) {

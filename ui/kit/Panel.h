@@ -23,6 +23,8 @@ public:
     // Scrolls the column to pixels from its top (kept within its range).
     void ScrollTo(int pixels);
     void DpiChanged() override;
+    // Scrolls so that the child holding the focus is seen whole.
+    void DescendantFocused(const Control& child, const Control& focused) override;
 
 protected:
     void OnPaint(HDC dc, const RECT& client) override;
