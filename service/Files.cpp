@@ -70,17 +70,23 @@ uint64_t FileSizeBySeeking(HANDLE file) {
 class ViewScope {
 public:
     explicit ViewScope(RegistryView view) {
+        native_ = view == RegistryView::Native;
+        if (!native_) return;
         const auto disable = DynWow64DisableWow64FsRedirection.get();
-        if (view == RegistryView::Native && disable) off_ = disable(&previous_) != FALSE;
+        off_ = disable && disable(&previous_) != FALSE;
     }
     ~ViewScope() {
         if (off_) DynWow64RevertWow64FsRedirection.get()(previous_);
     }
+    // False when the native view was asked for and redirection stays on:
+    // the calls would see the program's system32 a second time.
+    bool ok() const { return !native_ || off_; }
     ViewScope(const ViewScope&) = delete;
     ViewScope& operator=(const ViewScope&) = delete;
 
 private:
     void* previous_ = nullptr;
+    bool native_ = false;
     bool off_ = false;
 };
 
@@ -257,6 +263,7 @@ bool ScheduleInWininit(const std::string& path) {
 
 std::string FileExistsFlag(const std::string& fileName, const std::string& directory, RegistryView view) {
     const ViewScope scope(view);
+    if (!scope.ok()) return "0";
     const std::string path = directory + fileName;
     WIN32_FIND_DATAA found;
     const SearchHandle search(FindFirstFileA(path.c_str(), &found));
@@ -272,6 +279,7 @@ std::string FileExistsFlag(const std::string& fileName, const std::string& direc
 // attribute, such as temporary and offline, on a file that may then survive.)
 int ClearFileAttributes(const std::string& path, RegistryView view) {
     const ViewScope scope(view);
+    if (!scope.ok()) return static_cast<int>(ERROR_NOT_SUPPORTED);
     if (!IsNtFamily()) {
         const DWORD attributes = GetFileAttributesA(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) return static_cast<int>(GetLastError());
@@ -297,6 +305,7 @@ int ClearFileAttributes(const std::string& path, RegistryView view) {
 
 FileWipe WipeFile(const std::string& path, RegistryView view) {
     const ViewScope scope(view);
+    if (!scope.ok()) return FileWipe::NotOpened;
     return IsNtFamily() ? WipeThroughHandle(path) : WipeByPath(path);
 }
 
@@ -309,6 +318,7 @@ bool WipeAndDeleteFile(const std::string& path) {
 bool DeleteFileAtRestart(const std::string& path, RegistryView view) {
     if (!IsNtFamily()) return ScheduleInWininit(path);
     const ViewScope scope(view);
+    if (!scope.ok()) return false;
     std::string name;
     {
         // Read-attribute rights and full sharing: a file another program

@@ -165,35 +165,56 @@ bool HasText(const std::string& text, const std::string& part) {
     return AsciiLowered(text).find(AsciiLowered(part)) != std::string::npos;
 }
 
-// Held by another program, the file cannot be opened to be wiped: it is left
-// as it is, and Windows deletes it at the next restart.
-TEST(WipeStress, AFileHeldWithoutSharingIsLeftForTheRestart) {
-    ScratchDir windows("wipe-held");
-    const auto bytes = Filler(5000);
-    const std::string path = PlantWormFile(windows, bytes);
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "quellix-proof-held-file");
-    ASSERT_NE(ready, nullptr);
-    Child holder(ZDrivePath(QUELLIX_HELPER), "hold " + Quoted(path) + " quellix-proof-held-file");
-    const DWORD signalled = WaitForSingleObject(ready, 20000);
-    CloseHandle(ready);
-    ASSERT_EQ(signalled, WAIT_OBJECT_0) << "the holder did not open the file";
+// A worm that cannot be ended: it keeps running, and every kill fails.
+class UnendingProbe : public FolderProbe {
+public:
+    using FolderProbe::FolderProbe;
+    bool IsProcessRunning(const std::string&, bool) override { return true; }
+    int KillProcessByName(const std::string&) override { return 0; }
+};
 
-    FolderProbe probe(windows.path());
-    const std::string found = quellix::testing::With({{quellix::kFileTrace, '1'}});
-    std::string outcome;
-    try {
-        outcome = "signature " + RemoveFoundTraces(probe, found, [](int32_t) {});
-    } catch (const AppError& e) {
-        outcome = e.what();
+// Held by another program, the file cannot be opened to be wiped: it is left
+// as it is, and Windows deletes it at the next restart; a worm process that
+// could not be ended goes with it.
+TEST(WipeStress, AFileHeldWithoutSharingIsLeftForTheRestart) {
+    using quellix::kFileTrace;
+    using quellix::kProcessTrace;
+    using quellix::testing::With;
+    for (const bool unending : {false, true}) {
+        SCOPED_TRACE(unending ? "the worm not ended" : "no worm running");
+        ScratchDir windows("wipe-held");
+        const auto bytes = Filler(5000);
+        const std::string path = PlantWormFile(windows, bytes);
+        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "quellix-proof-held-file");
+        ASSERT_NE(ready, nullptr);
+        Child holder(ZDrivePath(QUELLIX_HELPER), "hold " + Quoted(path) + " quellix-proof-held-file");
+        const DWORD signalled = WaitForSingleObject(ready, 20000);
+        CloseHandle(ready);
+        ASSERT_EQ(signalled, WAIT_OBJECT_0) << "the holder did not open the file";
+
+        FolderProbe plain(windows.path());
+        UnendingProbe running(windows.path());
+        FolderProbe& probe = unending ? running : plain;
+        const std::string found = unending ? With({{kProcessTrace, '1'}, {kFileTrace, '1'}}) : With({{kFileTrace, '1'}});
+        std::string outcome;
+        try {
+            outcome = "signature " + RemoveFoundTraces(probe, found, [](int32_t) {});
+        } catch (const AppError& e) {
+            outcome = e.what();
+        }
+        EXPECT_EQ(outcome, "signature " + (unending ? With({{kProcessTrace, '3'}, {kFileTrace, '3'}})
+                                                    : With({{kFileTrace, '3'}})));
+        EXPECT_TRUE(HasText(PendingRenames(), "\\??\\" + path + "||")) << PendingRenames();
+        TerminateProcess(holder.process(), 0);
+        holder.Wait();
+        EXPECT_EQ(ReadBytes(path), bytes) << "the held file was touched";
+        EXPECT_EQ(GetFileAttributesA(path.c_str()) &
+                      (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+                  0u)
+            << "the restart deletes no read-only, hidden or system file";
+        std::printf("file held without sharing: %s; the file is as it was, listed for the restart\n",
+                    outcome.c_str());
     }
-    EXPECT_EQ(outcome, "signature " + quellix::testing::With({{quellix::kFileTrace, '3'}}));
-    EXPECT_TRUE(HasText(PendingRenames(), "\\??\\" + path + "||")) << PendingRenames();
-    TerminateProcess(holder.process(), 0);
-    holder.Wait();
-    EXPECT_EQ(ReadBytes(path), bytes) << "the held file was touched";
-    EXPECT_EQ(GetFileAttributesA(path.c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM), 0u)
-        << "the restart deletes no read-only, hidden or system file";
-    std::printf("file held without sharing: %s; the file is as it was, listed for the restart\n", outcome.c_str());
 }
 
 // A probe whose kill succeeds and whose pause after it runs swap: the moment
@@ -292,6 +313,18 @@ TEST(WipeStress, InAReadOnlyDirectoryTheFileStaysOverwritten) {
     EXPECT_EQ(ReadBytes(path), expected) << "not the last pass's bytes";
     std::printf("read-only directory: WipeAndDeleteFile gave %s, the file stayed, overwritten by the last pass\n",
                 deleted ? "true (Wine's DeleteFileA reported success)" : "false");
+    // The removal's own wipe through one handle: the deletion it set fails
+    // at the close, and the path tells it so (the file is then scheduled
+    // for the restart), overwritten by its own last pass.
+    EXPECT_EQ(WipeFile(path), quellix::FileWipe::NotDeleted);
+    ASSERT_TRUE(PathExists(path));
+    const auto again = GeneratorBlock(5);
+    std::vector<unsigned char> expectedAgain;
+    while (expectedAgain.size() < 10000)
+        expectedAgain.insert(expectedAgain.end(), again.begin(),
+                             again.begin() +
+                                 static_cast<std::ptrdiff_t>(std::min<size_t>(4096, 10000 - expectedAgain.size())));
+    EXPECT_EQ(ReadBytes(path), expectedAgain) << "not the checked wipe's last pass";
 }
 
 }  // namespace

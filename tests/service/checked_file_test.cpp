@@ -136,6 +136,20 @@ TEST(DeleteFileAtRestart, ListsTheHeldFileAfterTheEntriesThere) {
     EXPECT_FALSE(DeleteFileAtRestart(dir / "missing.exe"));
 }
 
+// Without WOW64 (this 32-bit prefix) the redirection cannot be turned off:
+// the native view must not show the program's system32 a second time.
+TEST(NativeView, WithoutWow64TheFileCallsSeeNothing) {
+    ScratchDir dir("native");
+    const std::string path = dir / "csrcs.exe";
+    WriteBytes(path, Filler(100, 4));
+    EXPECT_EQ(FileExistsFlag("csrcs.exe", dir.path() + "\\"), "1");
+    EXPECT_EQ(FileExistsFlag("csrcs.exe", dir.path() + "\\", RegistryView::Native), "0");
+    EXPECT_NE(ClearFileAttributes(path, RegistryView::Native), 0);
+    EXPECT_EQ(WipeFile(path, RegistryView::Native), FileWipe::NotOpened);
+    EXPECT_FALSE(DeleteFileAtRestart(path, RegistryView::Native));
+    EXPECT_EQ(ReadBytes(path), Filler(100, 4));
+}
+
 #elif QUELLIX_PLATFORM == 1
 
 std::string WininitPath() {
