@@ -1036,49 +1036,67 @@ case_deploy() {
 # the pause before the file step.
 case_links() {
   console_prefix
-  local victim kind when
+  local kind when attempt
   for kind in hard symbolic outside; do
     for when in planted swapped; do
-      plant
-      victim=$WINEPREFIX/drive_c/report.doc
-      [ "$kind" = outside ] && victim=$R/outside/report.doc
-      mkdir -p "$(dirname "$victim")"
-      head -c 4000 /dev/urandom >"$victim"; chmod 640 "$victim"
-      cp -p "$victim" "$R/victim.orig"
-      swap() {
-        rm -f "$WORM_FILE"
-        if [ "$kind" = hard ]; then ln "$victim" "$WORM_FILE"; else ln -s "$victim" "$WORM_FILE"; fi
-      }
-      if [ "$when" = planted ]; then
-        swap
-      else
-        # The worm's process found once; its end (a zombie has no environment)
-        # is then seen in /proc at once.
-        local pid
-        pid=$(for p in $(pgrep -f '^C:.windows.system32.csrcs\.exe' || true); do
-                tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"; done | head -1 || true)
-        [ -n "$pid" ] || fail "$kind $when: the worm does not run"
-        ( for _ in $(seq 20000); do
-            grep -qsxzF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" || { swap; exit 0; }; sleep 0.002
-          done; exit 1 ) &
-        SWAPPER=$!
-      fi
-      qcmd "links_${kind}_$when" /remove
-      [ "$when" = swapped ] && { wait "$SWAPPER" || fail "$kind $when: no swap"; }
-      expect_rc "links_${kind}_$when" 3
-      grep -q $'^2\tfile\t.*\tstill found$' "$R/links_${kind}_$when.txt" ||
-        fail "$kind $when: the file is not still found: $(cat "$R/links_${kind}_$when.txt")"
-      grep -qx "signature"$'\t'"$(tab "$FOUND" "$(sig_with 2 "$FILE=1")")" "$R/links_${kind}_$when.txt" ||
-        fail "$kind $when: $(grep signature "$R/links_${kind}_$when.txt")"
-      cmp -s "$victim" "$R/victim.orig" || fail "$kind $when: the document was changed"
-      [ "$(stat -c %a "$victim")" = 640 ] || fail "$kind $when: the document's mode was changed"
-      [ -L "$WORM_FILE" ] || [ -e "$WORM_FILE" ] || fail "$kind $when: the link was removed"
-      ! wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
-        >/dev/null 2>&1 || fail "$kind $when: listed for the restart"
-      rm -f "$WORM_FILE" "$victim"
+      # On a loaded machine the swapper can miss the pause and swap in only
+      # after the file step removed the worm's own file: that run tried
+      # nothing against a link, so it is made again (the document is
+      # checked after every attempt).
+      for attempt in 1 2 3 4 5; do
+        links_try && break
+        [ "$attempt" -lt 5 ] || fail "$kind $when: the swap came after the file step five times"
+        echo "console $MODE $CASE: $kind $when: the swap came after the file step, once more" >&2
+      done
     done
   done
   done_case
+}
+
+# One run of case_links for $kind and $when; 1 when the swap came too late
+# to count.
+links_try() {
+  local victim=$WINEPREFIX/drive_c/report.doc
+  plant
+  [ "$kind" = outside ] && victim=$R/outside/report.doc
+  mkdir -p "$(dirname "$victim")"
+  head -c 4000 /dev/urandom >"$victim"; chmod 640 "$victim"
+  cp -p "$victim" "$R/victim.orig"
+  swap() {
+    rm -f "$WORM_FILE"
+    if [ "$kind" = hard ]; then ln "$victim" "$WORM_FILE"; else ln -s "$victim" "$WORM_FILE"; fi
+  }
+  if [ "$when" = planted ]; then
+    swap
+  else
+    # The worm's process found once; its end (a zombie has no environment)
+    # is then seen in /proc at once.
+    local pid
+    pid=$(for p in $(pgrep -f '^C:.windows.system32.csrcs\.exe' || true); do
+            tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$p"; done | head -1 || true)
+    [ -n "$pid" ] || fail "$kind $when: the worm does not run"
+    ( for _ in $(seq 20000); do
+        grep -qsxzF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" || { swap; exit 0; }; sleep 0.002
+      done; exit 1 ) &
+    SWAPPER=$!
+  fi
+  qcmd "links_${kind}_$when" /remove
+  [ "$when" = swapped ] && { wait "$SWAPPER" || fail "$kind $when: no swap"; }
+  cmp -s "$victim" "$R/victim.orig" || fail "$kind $when: the document was changed"
+  [ "$(stat -c %a "$victim")" = 640 ] || fail "$kind $when: the document's mode was changed"
+  if [ "$when" = swapped ] && [ "$RC" = 2 ]; then
+    rm -f "$WORM_FILE" "$victim"
+    return 1
+  fi
+  expect_rc "links_${kind}_$when" 3
+  grep -q $'^2\tfile\t.*\tstill found$' "$R/links_${kind}_$when.txt" ||
+    fail "$kind $when: the file is not still found: $(cat "$R/links_${kind}_$when.txt")"
+  grep -qx "signature"$'\t'"$(tab "$FOUND" "$(sig_with 2 "$FILE=1")")" "$R/links_${kind}_$when.txt" ||
+    fail "$kind $when: $(grep signature "$R/links_${kind}_$when.txt")"
+  [ -L "$WORM_FILE" ] || [ -e "$WORM_FILE" ] || fail "$kind $when: the link was removed"
+  ! wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations \
+    >/dev/null 2>&1 || fail "$kind $when: listed for the restart"
+  rm -f "$WORM_FILE" "$victim"
 }
 
 # A file held open by another program is deleted at the restart. Before the
