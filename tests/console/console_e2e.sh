@@ -499,7 +499,7 @@ case_events() {
     # The logs read through the 9x family's ANSI names.
     qcmd summary /summary 'C:\logs'
     expect_rc summary 1
-    [ "$(cut -f2- "$R/summary.txt")" = "$COMPUTER"$'\t'"$USER_NAME"$'\t1111111\t1111111\t1' ] ||
+    [ "$(cut -f2- "$R/summary.txt")" = "$(tab "$COMPUTER" "$USER_NAME" "$FOUND" "$FOUND" 1)" ] ||
       fail "98: the summary: $(cat "$R/summary.txt")"
     done_case
     return
@@ -927,7 +927,7 @@ case_deploy() {
   [ "$script_rc" = 2 ] || fail "a removal without the log folder ended with $script_rc"
   worm_ended || fail "a removal without the log folder left the worm's process"
   startup_line=$(tail -1 "$fallback" | tr -d '\r')
-  [ "$(cut -f2- <<<"$startup_line")" = "$COMPUTER"$'\t'"$USER_NAME"$'\t1111111\t2222222\t2' ] ||
+  [ "$(cut -f2- <<<"$startup_line")" = "$(tab "$COMPUTER" "$USER_NAME" "$FOUND" "$REMOVED" 2)" ] ||
     fail "the unlogged run's line: $(cat -A "$fallback")"
   iso_now "$startup_line" "the unlogged run's line"
   [ "$(grep -c '' "$fallback")" = 2 ] || fail "the machine's file: $(cat -A "$fallback")"

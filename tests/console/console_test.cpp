@@ -448,7 +448,7 @@ TEST(ConsoleReport, LogLineFields) {
     longName.user += wide;
     const std::string cut = LogLine(longName);
     EXPECT_LE(cut.size(), kLogBlockMax - 2);
-    EXPECT_EQ(cut.substr(cut.size() - 20), "uu\t1111111\t2222222\t2");
+    EXPECT_EQ(cut.substr(cut.size() - tail.size() - 1), "u" + tail);
 }
 
 TEST(ConsoleRemovalLock, GlobalNameWhereTheSystemHasOne) {

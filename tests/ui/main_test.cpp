@@ -341,8 +341,10 @@ TEST_F(MainWindow, AutomaticExitStartsOnlyAfterACleanScan) {
         EXPECT_EQ(form->Timer3->Enabled(), c.enabled && !c.infected);
         EXPECT_EQ(form->lbl_AutoExit->Visible(), c.enabled && !c.infected);
         EXPECT_EQ(form->lbl_AutoExit->Caption().bytes, "");
-        // Stated: hidden, the label has no window until first shown.
-        EXPECT_EQ(form->lbl_AutoExit->StatedPlace().top, c.enabled && !c.infected ? 344 : 334);
+        // Stated: hidden, the label has no window until first shown. Beside
+        // the removal button when shown, 10 higher as created.
+        const int bottom = quellix::main_rows::BottomTop(TraceCount());
+        EXPECT_EQ(form->lbl_AutoExit->StatedPlace().top, c.enabled && !c.infected ? bottom : bottom - 10);
         EXPECT_EQ(form->AutoExitCountdown, c.time);
         form.reset();
     }
@@ -361,7 +363,7 @@ TEST_F(MainWindow, AnErrorInTheStartUpScanIsReportedAndTheWindowOpens) {
     EXPECT_EQ(form->lbl_ITitle3->Caption().bytes, "Вирус не найден");
     EXPECT_EQ(form->lbl_A2->Caption().bytes, "v0.4.2.11");
     EXPECT_EQ(form->StoredSignature(), "");
-    EXPECT_EQ(Labels(), "-------");
+    EXPECT_EQ(Labels(), All('-'));
     EXPECT_FALSE(form->Timer2->Enabled());
     EXPECT_FALSE(form->Timer3->Enabled());
     EXPECT_FALSE(form->lbl_AutoExit->Visible());
@@ -423,9 +425,7 @@ TEST_F(MainWindow, TheClosingMessageSaysWhetherEverythingFoundWasRemoved) {
     } cases[] = {
         {"all removed", true, true, 1, true, AllRemoved(), false, 5},
         {"partial infection removed", true, true, 1, true,
-         With(AllRemoved(), {{quellix::kPolicyRunCftmTrace, '0'}, {quellix::kRunCftmTrace, '0'},
-                             {quellix::kRunServicesCftmTrace, '0'}, {kPolicyRunCsrcsTrace, '0'}}),
-         false, 5},
+         With(AllRemoved(), DeletedValuePositions(), '0'), false, 5},
         {"the kill refused", true, true, 0, true, With(AllRemoved(), {{kProcessTrace, '1'}}), true, 3},
         {"the file not deleted", true, true, 1, false, With(AllRemoved(), {{kFileTrace, '1'}}), true, 3},
         {"the file only, not deleted", false, true, 0, false,
