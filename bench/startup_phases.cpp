@@ -41,8 +41,8 @@ public:
     std::string GetWindowsDirectoryPath() override {
         return Timed(g_probeMs, [&] { return WindowsHostProbe::GetWindowsDirectoryPath(); });
     }
-    std::string FileExistsFlag(const std::string& f, const std::string& d) override {
-        return Timed(g_probeMs, [&] { return WindowsHostProbe::FileExistsFlag(f, d); });
+    std::string FileFlagIn(quellix::RegistryView w, const std::string& f, const std::string& d) override {
+        return Timed(g_probeMs, [&] { return WindowsHostProbe::FileFlagIn(w, f, d); });
     }
     std::string GetSystemDirectoryPath() override {
         return Timed(g_probeMs, [&] { return WindowsHostProbe::GetSystemDirectoryPath(); });

@@ -24,10 +24,19 @@ struct CommandLine {
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 
 // Whether path names a device rather than a file: NUL, CON, PRN, AUX, COM1-9,
-// LPT1-9 (and CONIN$, CONOUT$), with or without an extension or a folder,
-// and any \\.\ path. Windows opens these without complaint, and then the
-// line goes nowhere or a write to them fails.
+// LPT1-9, COM and LPT with a superscript 1, 2 or 3 (and CONIN$, CONOUT$),
+// with or without an extension or a folder; any \\.\ path; a path after
+// \\?\ or \??\ that is not a drive's, a share's or a volume GUID's path to a file
+// (a pipe, GLOBALROOT, a physical drive, a volume, a device); and a pipe or
+// mailslot on any machine (\\SERVER\pipe\...). Windows opens these without
+// complaint, and then the line goes nowhere, a write fails, or a pipe's
+// server acts in the caller's name.
 bool IsDeviceName(const std::string& path);
+
+// An argument as an error may echo it: control characters (C0, DEL and the
+// C1 controls) as \xNN, so that one error stays one line and no argument
+// can print a line of its own.
+std::string Echoed(const std::string& arg);
 
 // Splits a command line as the C runtime of Windows does: blanks separate
 // arguments outside double quotes, "" inside quotes is one quote that ends

@@ -1,6 +1,7 @@
 #include "ConsoleOutput.h"
 
 #include "Json.h"
+#include "LogFile.h"
 #include "QuellixVersion.h"
 #include "Signature.h"
 #include "TraceKinds.h"
@@ -91,11 +92,25 @@ std::string JsonDocument(const RunResult& run, const std::function<std::string(c
             ",\"restart\":" + (AnyPending(run.after) ? "true" : "false") +
             ",\"status\":" + std::to_string(static_cast<int>(run.status));
     if (!run.error.empty()) json += ",\"error\":" + text(run.error);
+    json += std::string(",\"logged\":") + (!run.logAsked ? "null" : run.logged ? "true" : "false");
+    if (run.logAsked && !run.logged) json += ",\"logError\":" + text(run.logError);
     return json + "}";
 }
 
 std::string LogLine(const RunResult& run) {
-    return RunRecordLine(run.utcTime, run.computer, run.user, run.before, run.after, run.status);
+    std::string computer = run.computer, user = run.user;
+    const auto line = [&] { return RunRecordLine(run.utcTime, computer, user, run.before, run.after, run.status); };
+    // One block with its CR LF. Only a user name far longer than Windows
+    // allows comes near it; a name is cut before a byte of a character of
+    // another code page, never in one.
+    constexpr size_t kMax = kLogBlockMax - 2;
+    const auto cut = [](std::string& name, size_t over) {
+        name.resize(name.size() > over ? name.size() - over : 0);
+        while (!name.empty() && static_cast<unsigned char>(name.back()) >= 0x80) name.pop_back();
+    };
+    if (line().size() > kMax) cut(user, line().size() - kMax);
+    if (line().size() > kMax) cut(computer, line().size() - kMax);
+    return line();
 }
 
 std::string VersionLine() { return "QuellixCmd " QUELLIX_VERSION_TEXT; }

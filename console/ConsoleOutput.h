@@ -38,6 +38,12 @@ struct RunResult {
     std::array<bool, kTraceCount> otherType{};
     ExitStatus status = ExitStatus::NoTrace;
     std::string error;  // why the run could not scan, for status 5
+    // /log: whether the line was written, and if not, why (the line standard
+    // error gets, without the program's name). The log is written before
+    // anything is printed, so the JSON document and the event can tell.
+    bool logAsked = false;
+    bool logged = false;
+    std::string logError;
 };
 
 // One line per trace, in trace order, five tab-separated fields: position,
@@ -57,7 +63,8 @@ std::string SignatureLine(const RunResult& run);
 std::string JsonDocument(const RunResult& run, const std::function<std::string(const std::string&)>& utf8Of);
 
 // The log's fields, tab-separated, without the line end. Control characters
-// in the names become '?', so a line stays one line of six fields.
+// in the names become '?', so a line stays one line of six fields; a line
+// that would not fit one block with its line end has its names cut.
 std::string LogLine(const RunResult& run);
 
 // The usage and the exit statuses, one text a line.

@@ -73,9 +73,10 @@ private:
         return ExitStatus::CouldNotRun;
     }
 
-    // The output, written before the log is tried, then the log line and
-    // the event. A log that cannot take its line costs the run nothing but
-    // a line on standard error, and the event says so.
+    // The log line, then the output, which tells whether the line was
+    // written, then the event. A log that cannot take its line costs the
+    // run nothing but a line on standard error, and the output and the
+    // event say so.
     ExitStatus Finish(ExitStatus status) {
         run_.status = status;
         if (run_.utcTime.empty()) run_.utcTime = system_.UtcTime();
@@ -87,6 +88,11 @@ private:
         const auto json = [this] {
             return JsonDocument(run_, [this](const std::string& ansi) { return system_.Utf8OfAnsi(ansi); });
         };
+        if (line_.log) {
+            run_.logAsked = true;
+            run_.logged = system_.AppendLog(line_.logFile, LogLine(run_), run_.logError);
+            if (!run_.logged) system_.Err(kProgram + run_.logError);
+        }
         if (!line_.quiet) {
             if (line_.json) {
                 system_.Out(json());
@@ -96,13 +102,10 @@ private:
             }
         }
         system_.Flush();
-        std::string logError;
-        if (line_.log && !system_.AppendLog(line_.logFile, LogLine(run_), logError))
-            system_.Err(kProgram + logError);
         // The line as it would be logged, with or without /log, why the log
         // did not take it, and the document as /json gives it.
         std::string description = LogLine(run_) + "\r\n";
-        if (!logError.empty()) description += logError + "\r\n";
+        if (!run_.logError.empty()) description += run_.logError + "\r\n";
         system_.WriteEvent(status, description + json());
         return status;
     }
@@ -115,7 +118,7 @@ private:
 
 // /summary: reads the logs, and scans, changes, logs and reports nothing.
 ExitStatus Summarize(const CommandLine& line, ConsoleSystem& system) {
-    const std::string shown = system.AnsiOfUtf8(line.summaryPath);
+    const std::string shown = system.AnsiOfUtf8(Echoed(line.summaryPath));
     std::vector<LogFileText> files;
     if (system.ReadLogs(line.summaryPath, files) == LogPath::Missing) {
         system.Err(kProgram + std::string("/summary ") + shown + ": there is no such file or folder");
@@ -144,11 +147,9 @@ ExitStatus RunConsole(const std::vector<std::string>& args, HostProbe& probe, Co
         for (const auto& text : UsageLines()) system.Out(text);
     } else if (line.version) {
         system.Out(VersionLine());
-    } else if (line.summary) {
-        status = Summarize(line, system);
     } else {
         try {
-            status = Run(line, probe, system).Go();
+            status = line.summary ? Summarize(line, system) : Run(line, probe, system).Go();
         } catch (const std::exception& e) {
             system.Err(kProgram + std::string(e.what()));
             status = ExitStatus::CouldNotRun;

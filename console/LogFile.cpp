@@ -12,14 +12,54 @@ namespace {
 
 bool IsBusy(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
 
-HANDLE Open(const std::wstring& wide, const std::string& ansi, DWORD ntAccess) {
-    // Other readers may keep the file open; no other writer may.
-    if (IsNtFamily())
-        return CreateFileW(wide.c_str(), ntAccess, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    // The 9x family knows neither the append right nor the wide name.
-    return CreateFileA(ansi.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+// Appending, and reading the attributes the checks need: no right to change
+// what is there. Shared with every reader and every other writer.
+HANDLE OpenNt(const std::wstring& wide, DWORD disposition) {
+    return CreateFileW(wide.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// The 9x family knows neither the append right nor the wide name, nor links:
+// the file is written by this run alone.
+HANDLE Open9x(const std::string& ansi, DWORD access) {
+    return CreateFileA(ansi.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The file the handle reached is the log's own: no link of any kind, no
+// second name through which another file would take the line.
+bool IsPlainFile(HANDLE file, LogResult& result) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info)) {
+        result.systemError = GetLastError();
+        return false;
+    }
+    result.link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    result.moreNames = info.nNumberOfLinks > 1;
+    return !result.link && !result.moreNames;
+}
+
+// An existing file is opened as it is (a link itself, not what it points
+// to); only a name that is not there is created, and never through a link.
+// A name that neither opens nor can be made is a link to nothing.
+HANDLE OpenOrCreateNt(const std::wstring& wide, LogResult& result) {
+    for (int round = 0; round < 3; ++round) {
+        HANDLE file = OpenNt(wide, OPEN_EXISTING);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+            file = OpenNt(wide, CREATE_NEW);
+            // Made by another writer in the meantime, or a link to nothing.
+            if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_EXISTS) continue;
+        }
+        if (file == INVALID_HANDLE_VALUE) {
+            result.systemError = GetLastError();
+            return file;
+        }
+        if (IsPlainFile(file, result)) return file;
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
+    }
+    result.link = true;
+    return INVALID_HANDLE_VALUE;
 }
 
 // Why an open failed, beyond the system's code: a folder, or a drive that
@@ -33,16 +73,18 @@ void Explain(const std::wstring& wide, const std::string& ansi, LogResult& resul
     }
 }
 
-// The open, retried while another writer has the file, with the pause
-// varied by process so that machines that met once do not meet again at
-// every retry.
+// The open, retried while another program has the file without sharing it,
+// with the pause varied by process so that machines that met once do not
+// meet again at every retry.
 HANDLE OpenForAppending(const std::wstring& wide, const std::string& ansi, uint32_t retryMs, LogResult& result) {
     const DWORD start = GetTickCount();
     const DWORD step = 40 + GetCurrentProcessId() % 37;
     for (;;) {
-        HANDLE file = Open(wide, ansi, FILE_APPEND_DATA | SYNCHRONIZE);
+        result = LogResult();
+        HANDLE file = IsNtFamily() ? OpenOrCreateNt(wide, result) : Open9x(ansi, GENERIC_WRITE);
         if (file != INVALID_HANDLE_VALUE) return file;
-        result.systemError = GetLastError();
+        if (result.link || result.moreNames) return file;
+        if (!IsNtFamily()) result.systemError = GetLastError();
         result.busy = IsBusy(result.systemError);
         if (!result.busy) {
             Explain(wide, ansi, result);
@@ -53,10 +95,10 @@ HANDLE OpenForAppending(const std::wstring& wide, const std::string& ansi, uint3
     }
 }
 
-// A part of a line is worse than none: back to where the file ended, when
-// nobody wrote after it and the rights let this run change the file.
-void CutBack(const std::wstring& wide, const std::string& ansi, DWORD endLow, DWORD endHigh, DWORD written) {
-    HANDLE file = Open(wide, ansi, GENERIC_WRITE);
+// On the 9x family, where this run alone writes the file: a part of a line
+// is worse than none, so back to where the file ended.
+void CutBack9x(const std::string& ansi, DWORD endLow, DWORD endHigh, DWORD written) {
+    HANDLE file = Open9x(ansi, GENERIC_WRITE);
     if (file == INVALID_HANDLE_VALUE) return;
     DWORD high = 0;
     const DWORD low = GetFileSize(file, &high);
@@ -79,17 +121,17 @@ LogResult AppendToLogFile(const std::string& path, const std::string& text, uint
     LogResult result;
     HANDLE file = OpenForAppending(wide, ansi, retryMs, result);
     if (file == INVALID_HANDLE_VALUE) return result;
-    DWORD endHigh = 0;
-    const DWORD endLow = GetFileSize(file, &endHigh);
-    // An append-only handle writes at the end by itself; the 9x family's
-    // plain one is moved there.
+    // An append-only handle writes at the end by itself, the whole block at
+    // once; the 9x family's plain one is moved there.
+    DWORD endHigh = 0, endLow = INVALID_FILE_SIZE;
     if (!IsNtFamily()) {
+        endLow = GetFileSize(file, &endHigh);
         LONG high = 0;
         SetFilePointer(file, 0, &high, FILE_END);
     }
-    DWORD written = 0;
+    unsigned long written = 0;
     SetLastError(NO_ERROR);
-    bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+    bool ok = WriteLogBlock(file, text.data(), static_cast<unsigned long>(text.size()), &written) &&
               written == text.size();
     if (!ok) {
         result.systemError = GetLastError();
@@ -101,16 +143,20 @@ LogResult AppendToLogFile(const std::string& path, const std::string& text, uint
     }
     CloseHandle(file);
     if (!ok) {
-        if (written > 0 && written < text.size() && endLow != INVALID_FILE_SIZE) CutBack(wide, ansi, endLow, endHigh, written);
+        if (written > 0 && written < text.size() && endLow != INVALID_FILE_SIZE) CutBack9x(ansi, endLow, endHigh, written);
         return result;
     }
-    return LogResult{true, false, false, false, 0};
+    return LogResult{true};
 }
 
 std::string LogErrorText(const std::string& shownPath, const LogResult& result, uint32_t retryMs) {
     std::string why;
     if (result.busy)
         why = "another program has the file open, still after " + std::to_string(retryMs / 1000) + " seconds";
+    else if (result.link)
+        why = "it is a link (a symbolic link or a junction), which the log never follows";
+    else if (result.moreNames)
+        why = "it has more than one name (a hard link), which the log never writes through";
     else if (result.folder)
         why = "it is a folder";
     else if (result.noDrive)

@@ -49,6 +49,7 @@ struct Entry {
     std::string time;
     std::string line;
     int status = 0;
+    size_t file = 0;  // which file it came from
 };
 
 // A whole line of the program (both signatures, or neither for a run that
@@ -75,7 +76,8 @@ FleetSummary SummarizeLogs(const std::vector<LogFileText>& files) {
     FleetSummary summary;
     std::map<std::string, Entry> last;  // by the name in small letters
     int worst = 0;
-    for (const LogFileText& file : files) {
+    for (size_t index = 0; index < files.size(); ++index) {
+        const LogFileText& file = files[index];
         if (!file.read) {
             summary.problems.push_back("cannot read " + file.name + ": " + file.error);
             worst = WorstStatus(worst, static_cast<int>(ExitStatus::CouldNotRun));
@@ -97,17 +99,21 @@ FleetSummary SummarizeLogs(const std::vector<LogFileText>& files) {
                 if (unread++ == 0) firstUnread = number;
                 continue;
             }
+            entry.file = index;
             Entry& kept = last[AsciiLowered(computer)];
-            if (!kept.line.empty() && IsProgramTime(kept.time) && IsProgramTime(entry.time) && entry.time < kept.time)
+            // A clock set back does not make a later line of the same file older.
+            if (!kept.line.empty() && kept.file != index && IsProgramTime(kept.time) && IsProgramTime(entry.time) &&
+                entry.time < kept.time)
                 continue;
             kept = entry;
         }
         if (unread > 0)
-            summary.problems.push_back(file.name + ": " +
-                                       (unread == 1 ? std::string("line ") + std::to_string(firstUnread) + " is"
-                                                    : std::to_string(unread) + " lines, the first line " +
-                                                          std::to_string(firstUnread) + ", are") +
-                                       " no whole log line; left out");
+            summary.problems.push_back(
+                file.name + ": " +
+                (unread == 1 ? "line " + std::to_string(firstUnread) + " is no whole log line"
+                             : std::to_string(unread) + " lines (the first: line " + std::to_string(firstUnread) +
+                                   ") are no whole log lines") +
+                "; left out");
     }
     for (const auto& [name, entry] : last) {
         summary.machines.push_back(entry.line);

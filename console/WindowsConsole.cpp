@@ -62,6 +62,7 @@ std::string WindowsConsole::UserNameUtf8() {
 bool WindowsConsole::LockRemovals(std::string& error) {
     switch (lock_.Acquire()) {
     case RemovalLock::Result::Held:
+        if (!lock_.Warning().empty()) Err("QuellixCmd: " + lock_.Warning());
         return true;
     case RemovalLock::Result::TimedOut:
         error = "another removal is still running; gave up after " + std::to_string(kRemovalWaitMs / 1000) +
@@ -78,7 +79,7 @@ void WindowsConsole::UnlockRemovals() { lock_.Release(); }
 
 bool WindowsConsole::AppendLog(const std::string& path, const std::string& line, std::string& error) {
     const LogResult result = AppendToLogFile(path, line + "\r\n");
-    if (!result.ok) error = LogErrorText(AnsiOfUtf8(path), result);
+    if (!result.ok) error = LogErrorText(AnsiOfUtf8(Echoed(path)), result);
     return result.ok;
 }
 

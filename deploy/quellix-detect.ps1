@@ -8,7 +8,13 @@
 # QuellixCmd.exe is expected where $Program says (deploy it there, for
 # example as a Win32 app, or point $Program at a share the computer can read).
 
-$Program = Join-Path $env:ProgramData 'Quellix\QuellixCmd.exe'
+$Folder = Join-Path $env:ProgramData 'Quellix'
+$Program = Join-Path $Folder 'QuellixCmd.exe'
+
+# The program's folder: SYSTEM and the Administrators may change it, Users
+# only read it, so that no other account can replace the program or plant a
+# file or a link where the remediation writes its log.
+& icacls.exe $Folder /inheritance:r /grant:r '*S-1-5-18:(OI)(CI)F' '*S-1-5-32-544:(OI)(CI)F' '*S-1-5-32-545:(OI)(CI)RX' | Out-Null
 
 if (-not (Test-Path -LiteralPath $Program -PathType Leaf)) {
     Write-Output "QuellixCmd.exe is not at $Program"

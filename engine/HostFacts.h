@@ -14,12 +14,13 @@ namespace quellix {
 struct HostFacts {
     std::string windowsDirectory;
     std::string systemDirectory;
-    bool nativeView = false;  // 64-bit Windows: the values are looked for in both views
+    bool nativeView = false;  // 64-bit Windows: the values and the file are looked for in both views
 
     static HostFacts Of(HostProbe& probe);
 };
 
-// The registry views in which a registry trace was found, as bits.
+// The views in which a trace was found, as bits: the registry's for a value,
+// the system directory's (redirected or native) for the file.
 inline constexpr unsigned kProgramViewBit = 1;
 inline constexpr unsigned kNativeViewBit = 2;
 // Not a view: beside the views' bits, a value of another type than a
@@ -38,7 +39,8 @@ using Waiter = std::function<void(int32_t milliseconds)>;
 enum class StepResult {
     Removed,
     Failed,
-    NotTried,  // the file's attributes could not be cleared, so it was left unopened
+    NotTried,   // the file's attributes could not be cleared, so it was left unopened
+    Scheduled,  // the file resisted and Windows deletes it at the next restart
 };
 
 }  // namespace quellix

@@ -11,8 +11,19 @@ namespace quellix {
 
 // The registry as the program sees it, and on 64-bit Windows the native
 // view beside it (KEY_WOW64_64KEY), where 64-bit programs and the 64-bit
-// Winlogon read their values.
+// Winlogon read their values. The file calls take the same views: Native is
+// the native system32 (WOW64 file-system redirection off for the call).
 enum class RegistryView { Program, Native };
+
+// What a wipe did with the file.
+enum class FileWipe {
+    Deleted,     // overwritten and deleted
+    Refused,     // not the file itself (a link, a file of several names, another
+                 // file swapped in): left untouched
+    NotOpened,   // could not be opened (held by another program, no rights): untouched
+    NotDeleted,  // overwritten, but not deleted
+};
+
 
 // A registry value as a probe read it.
 struct RegistryValue {
@@ -53,14 +64,20 @@ public:
     // The system directory (GetSystemDirectory) as the system reports it;
     // empty when unreadable.
     virtual std::string GetSystemDirectoryPath() = 0;
-    // Exactly "1" when a file (not a directory) exists at directory + fileName, else "0".
-    virtual std::string FileExistsFlag(const std::string& fileName, const std::string& directory) = 0;
-    // 0 when read-only, hidden, system and archive were cleared, else the system error code.
-    virtual int ClearFileAttributes(const std::string& path) = 0;
-    // Overwrites the file three times, then deletes it; true when deleted.
-    // Throws AppError "Cannot open file %s" when it cannot be opened.
-    virtual bool WipeAndDeleteFile(const std::string& path) = 0;
-    // True on 64-bit Windows, where the registry has the native view.
+    // Exactly "1" when a file (not a directory) exists at directory + fileName
+    // in view, else "0".
+    virtual std::string FileFlagIn(RegistryView view, const std::string& fileName, const std::string& directory) = 0;
+    // 0 when read-only, hidden, system and archive were cleared, else the
+    // system error code (also for a link or a file of several names, whose
+    // attributes are left alone).
+    virtual int ClearAttributesIn(RegistryView view, const std::string& path) = 0;
+    // Overwrites the file three times, then deletes it, through one handle
+    // of the file checked to be the one at path.
+    virtual FileWipe WipeFileIn(RegistryView view, const std::string& path) = 0;
+    // Has Windows delete the file at the next restart; true when scheduled.
+    // A link or a file of several names is refused (false).
+    virtual bool DeleteAtRestartIn(RegistryView view, const std::string& path) = 0;
+    // True on 64-bit Windows, where the registry and system32 have the native view.
     virtual bool HasNativeRegistryView() = 0;
     // Values under HKEY_LOCAL_MACHINE in one view: true when the key opens
     // and the value as read passes test (and, for the changes, the deletion

@@ -14,14 +14,36 @@ StepResult RemoveTrace(HostProbe& probe, int position, const HostFacts& facts, c
     return RulesOf(trace.kind).remove(probe, trace, facts, pause);
 }
 
+std::string MarkStep(const std::string& signature, int position, StepResult result) {
+    switch (result) {
+    case StepResult::Removed:
+        return MarkRemoved(signature, position);
+    case StepResult::Scheduled:
+        return SetSignatureChar(signature, std::string(1, static_cast<char>(TraceState::Pending)), position);
+    default:
+        return signature;
+    }
+}
+
+std::string PendWithItsFile(const std::string& signature) {
+    const auto at = [&](int position) { return signature[static_cast<size_t>(position - 1)]; };
+    if (signature.size() != static_cast<size_t>(kTraceCount) || at(kFileTrace) != static_cast<char>(TraceState::Pending) ||
+        at(kProcessTrace) != static_cast<char>(TraceState::Found))
+        return signature;
+    return SetSignatureChar(signature, std::string(1, static_cast<char>(TraceState::Pending)), kProcessTrace);
+}
+
 std::string SettleRemoval(const std::string& stepped, const std::string& checked) {
     std::string settled = stepped;
     for (int position = 1; position <= kTraceCount && static_cast<size_t>(position) <= settled.size(); ++position) {
         char& mark = settled[static_cast<size_t>(position - 1)];
-        if (IsFoundAt(checked, position))
-            mark = static_cast<char>(TraceState::Found);
-        else if (mark == static_cast<char>(TraceState::Found))
+        const bool pending = mark == static_cast<char>(TraceState::Pending);
+        if (IsFoundAt(checked, position)) {
+            // Until the restart a scheduled file is still there, and so may its process be.
+            if (!pending) mark = static_cast<char>(TraceState::Found);
+        } else if (mark == static_cast<char>(TraceState::Found) || pending) {
             mark = static_cast<char>(TraceState::Removed);
+        }
     }
     return settled;
 }
@@ -63,11 +85,11 @@ void RemoveFoundTracesIn(HostProbe& probe, std::string& signature, const Waiter&
     std::vector<int> removed;
     for (const Trace& trace : kTraces) {
         if (!IsFoundAt(signature, trace.position)) continue;
-        if (RemoveTrace(probe, trace.position, facts, wait) == StepResult::Removed) {
-            signature = MarkRemoved(signature, trace.position);
-            removed.push_back(trace.position);
-        }
+        const StepResult result = RemoveTrace(probe, trace.position, facts, wait);
+        signature = MarkStep(signature, trace.position, result);
+        if (result == StepResult::Removed) removed.push_back(trace.position);
     }
+    signature = PendWithItsFile(signature);
     // A watchdog writes a removed value back within its own period, and the
     // worm restarts itself: the check decides only after a while. A trace
     // back before the end is found anyway, so the watch may end there.

@@ -11,16 +11,28 @@
 namespace quellix {
 
 // The removal step of one trace position: kill (then pause, when pause is
-// given, so the ended process releases its file), clear the attributes and
-// wipe the worm's file under facts.windowsDirectory, delete a value or
-// restore Shell in each registry view that holds the worm's text. Removed
+// given, so the ended process releases its file); clear the attributes and
+// wipe the worm's file under facts.windowsDirectory, in each system
+// directory there is, and have a file that resists deleted at the restart
+// (Scheduled; "Cannot open file" only when that fails too); delete a value
+// or restore Shell in each registry view that holds the worm's text. Removed
 // when the action succeeded (for a value: in some view). Errors of the
 // probe pass through. The removal run and the manual window's buttons share it.
 StepResult RemoveTrace(HostProbe& probe, int position, const HostFacts& facts, const Waiter& pause);
 
+// signature after position's step gave result: '2' when removed, '3' when
+// scheduled for the restart, else as it was.
+std::string MarkStep(const std::string& signature, int position, StepResult result);
+
+// A worm process that could not be ended ('1') whose file is deleted at the
+// restart ('3') ends with it: it becomes '3' too. Any other signature is
+// given back as it is.
+std::string PendWithItsFile(const std::string& signature);
+
 // What a removal run leaves, by the scan's own checks made again right after
 // its steps: a trace the check finds is found ('1'), whatever its step said
-// (a watchdog wrote the value back, the process came back); one it does not
+// (a watchdog wrote the value back, the process came back), except one the
+// restart removes ('3'), which is still there until then; one it does not
 // find is removed ('2') when the run tried it, or already was, and absent
 // otherwise. So a step that failed on a trace that went away meanwhile (the
 // worm ended, its value removed by hand or another tool) counts as removed.
@@ -39,14 +51,15 @@ struct RemovalNotes {
 };
 
 // One removal run over the stored signature. Only positions that are '1' are
-// tried. watching, when given, is told once after the steps, before the
-// watch and the check (a window shows then that it is checking). When a
-// step removed something, the run watches for kRemovalWatchMs, waiting
-// through wait, the keys of the values it removed in each view and the
-// process list, and ends the watch as soon as a removed trace is back (a run
-// given no wait takes neither the kill's pause nor the watch). Then the
-// scan's checks run once more, and SettleRemoval gives the signature. An action that throws ends the run
-// at once: what earlier steps did stays done. The caller keeps a second run
+// tried, each marked by MarkStep, then PendWithItsFile. watching, when
+// given, is told once after the steps, before the watch and the check (a
+// window shows then that it is checking). When a step removed something,
+// the run watches for kRemovalWatchMs, waiting through wait, the keys of the
+// values it removed in each view and the process list, and ends the watch
+// as soon as a removed trace is back (a run given no wait takes neither the
+// kill's pause nor the watch). Then the scan's checks run once more, and
+// SettleRemoval gives the signature. An action that throws ends the run at
+// once: what earlier steps did stays done. The caller keeps a second run
 // out while one pauses (the main window's signature hold).
 std::string RemoveFoundTraces(HostProbe& probe, const std::string& stored, const Waiter& wait,
                               RemovalNotes* notes = nullptr, const std::function<void()>& watching = nullptr);

@@ -8,10 +8,11 @@
 namespace quellix {
 
 // A scan's answers: the signature, and for each registry trace the views in
-// which its value was found (0 for the process and the file, and for a
-// trace not found), with kOtherTypeBit when a value of another type stood
-// at its name. The signature keeps one character per trace whatever the
-// views.
+// which its value was found, for the file the system directories (the
+// redirected one is the program's view; 0 for the process, and for a trace
+// not found), with kOtherTypeBit when a value of another type stood at a
+// registry trace's name. The signature keeps one character per trace
+// whatever the views.
 struct Findings {
     std::string signature;
     unsigned views[kTraceCount] = {};
@@ -24,9 +25,10 @@ struct Findings {
 };
 
 // Runs every trace's check once, in signature order. On 64-bit Windows each
-// registry trace is looked for in the program's view and in the native one,
-// and is found when either view holds it. Errors of the registry checks (a
-// read that failed) pass through: the caller then stores nothing.
+// registry trace and the file are looked for in the program's view and in
+// the native one, and are found when either view holds them. Errors of the
+// registry checks (a read that failed) pass through: the caller then stores
+// nothing.
 Findings FindTraces(HostProbe& probe, const std::string& processName);
 
 // FindTraces' signature.

@@ -1,5 +1,6 @@
 #include "TraceKinds.h"
 
+#include "Error.h"
 #include "Match.h"
 #include "Signature.h"
 
@@ -24,17 +25,56 @@ StepResult RemoveProcess(HostProbe& probe, const Trace&, const HostFacts&, const
 
 std::vector<SubjectField> ProcessSubject(const Trace&, const std::string&) { return {{"name", kWormProcess}}; }
 
-char CheckFile(HostProbe& probe, const Trace&, const std::string&, const HostFacts& facts, unsigned&) {
-    // The probe's answer is taken as the character itself.
-    const std::string answer = probe.FileExistsFlag(kWormFile, WormDirectory(facts.windowsDirectory));
-    return answer.empty() ? static_cast<char>(TraceState::Absent) : answer[0];
+// In each view there is: found when either system directory holds the file.
+// The program's view answers with its character as the probe gives it.
+char CheckFile(HostProbe& probe, const Trace&, const std::string&, const HostFacts& facts, unsigned& views) {
+    const std::string directory = WormDirectory(facts.windowsDirectory);
+    RegistryView each[2];
+    const int count = RegistryViews(facts, each);
+    char mark = static_cast<char>(TraceState::Absent);
+    for (int i = 0; i < count; ++i) {
+        const std::string answer = probe.FileFlagIn(each[i], kWormFile, directory);
+        const char got = answer.empty() ? static_cast<char>(TraceState::Absent) : answer[0];
+        if (got == static_cast<char>(TraceState::Found)) views |= ViewBit(each[i]);
+        if (i == 0 || got == static_cast<char>(TraceState::Found)) mark = got;
+    }
+    return mark;
+}
+
+// One view's file. It is opened only once its attributes are cleared. A file
+// that resists is deleted at the restart; one that is not the worm's own
+// (a link, a second name) never is: that deletion would follow the link.
+StepResult RemoveFileIn(HostProbe& probe, RegistryView view, const std::string& path) {
+    if (probe.ClearAttributesIn(view, path) != 0) return StepResult::NotTried;
+    switch (probe.WipeFileIn(view, path)) {
+    case FileWipe::Deleted:
+        return StepResult::Removed;
+    case FileWipe::Refused:
+        return StepResult::Failed;
+    case FileWipe::NotDeleted:
+        return probe.DeleteAtRestartIn(view, path) ? StepResult::Scheduled : StepResult::Failed;
+    case FileWipe::NotOpened:
+        break;
+    }
+    if (probe.DeleteAtRestartIn(view, path)) return StepResult::Scheduled;
+    Raise(errors::kCannotOpenFile, path);
+}
+
+// The worse of two views' results: a file left beats one deleted at the
+// restart, which beats one gone; a view without the file tried nothing.
+StepResult Worse(StepResult a, StepResult b) {
+    for (const StepResult result : {StepResult::Failed, StepResult::Scheduled, StepResult::Removed})
+        if (a == result || b == result) return result;
+    return StepResult::NotTried;
 }
 
 StepResult RemoveFile(HostProbe& probe, const Trace&, const HostFacts& facts, const Waiter&) {
     const std::string wormFile = WormFilePath(facts.windowsDirectory);
-    // The file is opened only once its attributes are cleared.
-    if (probe.ClearFileAttributes(wormFile) != 0) return StepResult::NotTried;
-    return Outcome(probe.WipeAndDeleteFile(wormFile));
+    RegistryView each[2];
+    const int count = RegistryViews(facts, each);
+    StepResult result = RemoveFileIn(probe, each[0], wormFile);
+    for (int i = 1; i < count; ++i) result = Worse(result, RemoveFileIn(probe, each[i], wormFile));
+    return result;
 }
 
 std::vector<SubjectField> FileSubject(const Trace&, const std::string& windowsDirectory) {

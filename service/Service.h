@@ -26,15 +26,36 @@ bool IsProcessRunning(const std::string& name, bool fullPath);
 // one was still listed when the time was up.
 int KillProcessByName(const std::string& name);
 
-// Files.
+// Files. In view Native (64-bit Windows) the calls see the native system32:
+// WOW64 file-system redirection is off around them, and only them.
 // "1" when a file (not a directory or volume label) exists at
 // directory + fileName, whatever its read-only/hidden/system/archive bits.
-std::string FileExistsFlag(const std::string& fileName, const std::string& directory);
+std::string FileExistsFlag(const std::string& fileName, const std::string& directory,
+                           RegistryView view = RegistryView::Program);
 // Clears read-only, hidden, system and archive; 0 or the system error code.
-int ClearFileAttributes(const std::string& path);
+// On the NT family through a handle of the file itself, never of a link's
+// target: a reparse point, a file of several names or one that is not the
+// file at path is refused with ERROR_CANT_ACCESS_FILE, its attributes kept.
+int ClearFileAttributes(const std::string& path, RegistryView view = RegistryView::Program);
+// The wipe of the removal. On the NT family one handle serves it all: the
+// file opened without sharing, its reparse point not followed, with the
+// rights to write and delete; refused when it is a reparse point, has more
+// than one name, or is not the file at path (its own name and size);
+// overwritten three times and deleted through that handle. The 9x family,
+// which has no links, takes WipeAndDeleteFile's path calls.
+FileWipe WipeFile(const std::string& path, RegistryView view = RegistryView::Program);
 // Overwrites the file three times with bytes of the program-wide generator,
-// then deletes it; true when deleted. Throws AppError "Cannot open file %s".
+// then deletes it, by path calls that share reading and writing; true when
+// deleted. Throws AppError "Cannot open file %s".
 bool WipeAndDeleteFile(const std::string& path);
+// Has Windows delete the file at the next restart; true when scheduled. The
+// NT family checks the file as ClearFileAttributes does (with read-attribute
+// rights and full sharing, so a file another program holds can be checked)
+// and passes the name the checked handle has to MoveFileExA(...,
+// MOVEFILE_DELAY_UNTIL_REBOOT). The 9x family appends NUL=<short path> to
+// the [rename] section of WININIT.INI in the Windows directory, keeping
+// every line already there.
+bool DeleteFileAtRestart(const std::string& path, RegistryView view = RegistryView::Program);
 
 // Values under HKEY_LOCAL_MACHINE in a registry view, read as a
 // RegistryValue (a missing value and one without data read as none; a

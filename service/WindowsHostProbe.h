@@ -16,14 +16,17 @@ public:
     std::string GetWindowsDirectoryPath() override {
         return quellix::GetWindowsDirectoryPath();
     }
-    std::string FileExistsFlag(const std::string& fileName, const std::string& directory) override {
-        return quellix::FileExistsFlag(fileName, directory);
+    std::string FileFlagIn(RegistryView view, const std::string& fileName, const std::string& directory) override {
+        return quellix::FileExistsFlag(fileName, directory, view);
     }
-    int ClearFileAttributes(const std::string& path) override {
-        return quellix::ClearFileAttributes(path);
+    int ClearAttributesIn(RegistryView view, const std::string& path) override {
+        return quellix::ClearFileAttributes(path, view);
     }
-    bool WipeAndDeleteFile(const std::string& path) override {
-        return quellix::WipeAndDeleteFile(path);
+    FileWipe WipeFileIn(RegistryView view, const std::string& path) override {
+        return quellix::WipeFile(path, view);
+    }
+    bool DeleteAtRestartIn(RegistryView view, const std::string& path) override {
+        return quellix::DeleteFileAtRestart(path, view);
     }
     std::string GetSystemDirectoryPath() override {
         return quellix::GetSystemDirectoryPath();

@@ -16,6 +16,7 @@
 // (the console program names no window function). tests/ninex reads this
 // file: none of these may be in an import table.
 #include <windows.h>
+#include <accctrl.h>
 #include <commctrl.h>
 #include <htmlhelp.h>
 #include <oleacc.h>
@@ -33,6 +34,12 @@
     X(Loaded, "kernel32.dll", Process32Next, BOOL, (HANDLE, PROCESSENTRY32*))                          \
     /* 64-bit Windows: XP SP2 and later, where the registry has its native view */                   \
     X(Loaded, "kernel32.dll", IsWow64Process, BOOL, (HANDLE, BOOL*))                                   \
+    /* 64-bit Windows: the native system32 for the calls between the two (XP x64 on) */             \
+    X(Loaded, "kernel32.dll", Wow64DisableWow64FsRedirection, BOOL, (void**))                          \
+    X(Loaded, "kernel32.dll", Wow64RevertWow64FsRedirection, BOOL, (void*))                            \
+    /* the NT family, NT 4 on: an open file's own name, and its deletion through the handle */        \
+    X(Loaded, "ntdll.dll", NtQueryInformationFile, LONG, (HANDLE, void*, void*, ULONG, ULONG))         \
+    X(Loaded, "ntdll.dll", NtSetInformationFile, LONG, (HANDLE, void*, void*, ULONG, ULONG))           \
     /* PSAPI: the NT family only */                                                                    \
     X(ByPath, "PSAPI.dll", EnumProcesses, BOOL, (DWORD*, DWORD, DWORD*))                               \
     X(ByPath, "PSAPI.dll", EnumProcessModules, BOOL, (HANDLE, HMODULE*, DWORD, DWORD*))                \
@@ -46,6 +53,17 @@
     X(Loaded, "advapi32.dll", AdjustTokenPrivileges, BOOL, (HANDLE, BOOL, TOKEN_PRIVILEGES*, DWORD, TOKEN_PRIVILEGES*, DWORD*)) \
     /* the watch after a removal: the NT family is told of a key's change, the 9x family polls */    \
     X(Loaded, "advapi32.dll", RegNotifyChangeKeyValue, LONG, (HKEY, BOOL, DWORD, HANDLE, BOOL))       \
+    /* private namespaces: Vista and later (the removal lock) */                                     \
+    X(Loaded, "kernel32.dll", CreateBoundaryDescriptorW, HANDLE, (LPCWSTR, ULONG))                     \
+    X(Loaded, "kernel32.dll", AddSIDToBoundaryDescriptor, BOOL, (HANDLE*, PSID))                       \
+    X(Loaded, "kernel32.dll", CreatePrivateNamespaceW, HANDLE, (LPSECURITY_ATTRIBUTES, LPVOID, LPCWSTR)) \
+    X(Loaded, "kernel32.dll", OpenPrivateNamespaceW, HANDLE, (LPVOID, LPCWSTR))                        \
+    X(Loaded, "kernel32.dll", ClosePrivateNamespace, BOOLEAN, (HANDLE, ULONG))                         \
+    X(Loaded, "kernel32.dll", DeleteBoundaryDescriptor, VOID, (HANDLE))                                \
+    /* a kernel object's owner and a security descriptor in words: the NT family, 2000 on */         \
+    X(Loaded, "advapi32.dll", GetSecurityInfo, DWORD, (HANDLE, SE_OBJECT_TYPE, SECURITY_INFORMATION, PSID*, PSID*, PACL*, PACL*, PSECURITY_DESCRIPTOR*)) \
+    X(Loaded, "advapi32.dll", ConvertStringSecurityDescriptorToSecurityDescriptorA, BOOL, (LPCSTR, DWORD, PSECURITY_DESCRIPTOR*, PULONG)) \
+    X(Loaded, "advapi32.dll", LookupAccountSidA, BOOL, (LPCSTR, PSID, LPSTR, LPDWORD, LPSTR, LPDWORD, PSID_NAME_USE)) \
     /* the Event Log: stubs on the 9x family */                                                     \
     X(Loaded, "advapi32.dll", RegisterEventSourceA, HANDLE, (LPCSTR, LPCSTR))                          \
     X(Loaded, "advapi32.dll", ReportEventA, BOOL, (HANDLE, WORD, WORD, DWORD, PSID, WORD, DWORD, LPCSTR*, void*)) \

@@ -12,7 +12,10 @@ CurrentSignature::CurrentSignature(ui::Control& holder, HostProbe& probe, Presen
 
 std::string CurrentSignature::Stored() const { return holder_.Hint(); }
 
-void CurrentSignature::Store(const std::string& signature) { holder_.SetHint(signature); }
+void CurrentSignature::Store(const std::string& signature) {
+    holder_.SetHint(signature);
+    if (onStored_) onStored_(signature);
+}
 
 void CurrentSignature::MarkRemoved(int position) { Store(quellix::MarkRemoved(Stored(), position)); }
 

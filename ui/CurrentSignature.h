@@ -48,6 +48,8 @@ public:
     // Told when the hold begins (true) and ends (false). One listener, which
     // removes itself (an empty function) before it goes.
     void SetOnHeldChanged(std::function<void(bool held)> listener) { onHeldChanged_ = std::move(listener); }
+    // Told each signature stored, by a scan, a removal or a manual step.
+    void SetOnStored(std::function<void(const std::string& signature)> listener) { onStored_ = std::move(listener); }
 
 private:
     void SetHeld(bool held);
@@ -58,6 +60,7 @@ private:
     ScanListener scanned_;
     bool held_ = false;
     std::function<void(bool held)> onHeldChanged_;
+    std::function<void(const std::string& signature)> onStored_;
 };
 
 }  // namespace quellix

@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "ArtIds.h"
+#include "Ascii.h"
 #include "Look.h"
 #include "RegEdit.h"
 #include "Removal.h"
@@ -37,14 +38,13 @@ std::string ShownKeyName(const std::string& key) {
     return name;
 }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char Folded(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsLetter(char c) { return AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z'; }
 
 // Where in `words` the access key goes: the first letter that starts a word
 // (the first, or a capital) and that no earlier button took, else the first
 // letter not taken; npos when every letter is taken.
 size_t FreeLetterIn(const std::string& words, const std::string& taken) {
-    auto free = [&](size_t i) { return IsLetter(words[i]) && taken.find(Folded(words[i])) == std::string::npos; };
+    auto free = [&](size_t i) { return IsLetter(words[i]) && taken.find(AsciiLower(words[i])) == std::string::npos; };
     for (size_t i = 0; i < words.size(); ++i)
         if (free(i) && (i == 0 || (words[i] >= 'A' && words[i] <= 'Z'))) return i;
     for (size_t i = 0; i < words.size(); ++i)
@@ -52,12 +52,11 @@ size_t FreeLetterIn(const std::string& words, const std::string& taken) {
     return std::string::npos;
 }
 
-// The registry buttons' captions, in trace order, each with its access key
-// marked: taken from what tells the button apart, the value name when
-// another button shows the same key, else the key's name.
-std::vector<std::string> RegEditCaptions() {
+}  // namespace
+
+std::vector<std::string> RegEditCaptions(const std::vector<Trace>& traces) {
     std::vector<const Trace*> registry;
-    for (const Trace& trace : kTraces)
+    for (const Trace& trace : traces)
         if (trace.key) registry.push_back(&trace);
     std::vector<std::string> captions;
     std::string taken;
@@ -70,13 +69,15 @@ std::vector<std::string> RegEditCaptions() {
         const std::string part = keyShared ? std::string(trace->valueName) : keyName;
         const size_t partAt = keyShared ? caption.rfind(part) : caption.find(part);
         if (const size_t at = FreeLetterIn(part, taken); at != std::string::npos) {
-            taken += Folded(part[at]);
+            taken += AsciiLower(part[at]);
             caption.insert(partAt + at, "&");
         }
         captions.push_back(std::move(caption));
     }
     return captions;
 }
+
+namespace {
 
 // The typed signature: one optional digit per trace.
 std::string SignatureMask() { return std::string(static_cast<size_t>(kTraceCount), '9') + ";1;_"; }
@@ -153,7 +154,7 @@ void Tfrm_Debug::EnableSteps(bool enabled) {
 
 void Tfrm_Debug::CreateRegistryButtons() {
     const ui::SpeedButtonOptions link{.link = true, .takesFocus = true};
-    const std::vector<std::string> captions = RegEditCaptions();
+    const std::vector<std::string> captions = RegEditCaptions({std::begin(kTraces), std::end(kTraces)});
     size_t next = 0;
     int top = kRegistryButtonsTop;
     for (const Trace& trace : kTraces) {
@@ -199,12 +200,13 @@ void Tfrm_Debug::btn_KillTaskClick() {
 void Tfrm_Debug::btn_DeleteFileClick() {
     if (signature_.Held()) return;
     HostProbe& probe = signature_.Probe();
-    const StepResult result = RemoveTrace(probe, kFileTrace, HostFacts{probe.GetWindowsDirectoryPath()}, nullptr);
+    const StepResult result = RemoveTrace(probe, kFileTrace, HostFacts::Of(probe), nullptr);
     // Attributes that could not be cleared leave the box, the signature and the display alone.
     if (result == StepResult::NotTried) return;
-    const bool ok = result == StepResult::Removed;
+    // A file deleted at the restart is done with here: '3'.
+    const bool ok = result == StepResult::Removed || result == StepResult::Scheduled;
     chk_DeleteFile->SetChecked(ok);
-    if (ok) signature_.MarkRemoved(kFileTrace);
+    if (ok) signature_.Store(MarkStep(signature_.Stored(), kFileTrace, result));
     signature_.ShowStored();
 }
 

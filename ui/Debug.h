@@ -8,6 +8,7 @@
 // are greyed and do nothing.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Bevel.h"
 #include "CheckBox.h"
@@ -64,6 +65,13 @@ private:
     RegEditWalk openRegEditAt_;
     ui::SpeedButton* regEditButtons_[kTraceCount] = {};  // by position - 1
 };
+
+// The registry buttons' captions, one per registry trace of traces in their
+// order: the key below CurrentVersion (without the Policies level) and the
+// value name; the access key on the first free letter of what tells the
+// button apart (the value name when another button shows the same key, else
+// the key), a word's start first; none when every letter there is taken.
+std::vector<std::string> RegEditCaptions(const std::vector<Trace>& traces);
 
 // The one instance once the first gesture has made it; null before.
 extern Tfrm_Debug* frm_Debug;

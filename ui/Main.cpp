@@ -45,11 +45,8 @@ using look::kWhite;
 constexpr int32_t kCountdownSpokenAt[] = {10, 3};
 
 // The rows' places, which the tests take from the same rule.
-using main_rows::RowTop;
 constexpr int kRowHeight = main_rows::kHeight;
 constexpr int kTallRowHeight = main_rows::kTallHeight;
-constexpr int kBottomTop = main_rows::BottomTop(kTraceCount);  // the closing sentence and the button
-constexpr int kMainPanelHeight = main_rows::PanelHeight(kTraceCount);
 constexpr int kToolBarHeight = main_rows::kToolBarHeight;
 // The user panel: its rows 16 apart from 40 down, the facts from 104 to two
 // pixels before its edge, 5 pixels under the last row.
@@ -97,8 +94,8 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     : Form(ui::FormArgs{.className = "Tfrm_Main",
                         .name = "frm_Main",
                         .caption = texts::kProgramName,
-                        .clientWidth = 663,
-                        .clientHeight = kToolBarHeight + kMainPanelHeight,
+                        .clientWidth = main_rows::kMainWidth + main_rows::kServiceWidth,
+                        .clientHeight = main_rows::ClientHeight(kTraceCount),
                         .minimizeBox = true,
                         .position = ui::FormPosition::DesktopCenter,
                         .color = ui::SysColor(COLOR_BTNFACE),
@@ -145,6 +142,41 @@ Tfrm_Main::Tfrm_Main(HostProbe& probe, MainServices services)
     img_About->SetDescriptionLead(texts::kSignatureDescriptionLead);
     // Esc stops the countdown, and does nothing else here.
     SetCancelAction([this] { StopCountdown(); });
+    LayOutForDpi(Dpi());
+}
+
+// The window fits the work area of its monitor: the rows closer, down to a
+// sentence's height, then the main panel scrolls. Where the natural layout
+// fits nothing moves.
+void Tfrm_Main::LayOutForDpi(int dpi) {
+    // A scroll bar's width at 96 dpi, rounded up.
+    const int bar = (GetSystemMetrics(SM_CXVSCROLL) * ui::kBaseDpi + dpi - 1) / dpi;
+    const main_rows::Layout fitted = main_rows::Fitted(kTraceCount, dpi, ClientRoom(), bar);
+    if (fitted.step == layout_.step && fitted.panelHeight == layout_.panelHeight &&
+        fitted.ClientWidth() == layout_.ClientWidth())
+        return;
+    const int shift = fitted.bottomTop - layout_.bottomTop;
+    layout_ = fitted;
+    for (int n = 1; n <= kTraceCount; ++n) {
+        const ResultRow& row = Row(n);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{row.img_Status, row.rtf_StatusOff, row.rtf_StatusOn,
+                                                                  row.rtf_StatusDel, row.rtf_StatusPending})
+            if (c) c->SetTop(layout_.RowTop(n));
+    }
+    for (ui::Control* c : std::initializer_list<ui::Control*>{rtf_Result, rtf_ResultFailed, rtf_ResultRestart,
+                                                              rtf_Checking, rtf_ResultNothing, lbl_AutoExit,
+                                                              btn_DelCSRCS})
+        c->SetTop(c->StatedPlace().top + shift);
+    // Wider by a scroll bar where one shows; the verdict picture keeps to the right end.
+    const int wider = layout_.ClientWidth() - pnl_ToolBar->StatedPlace().width;
+    pnl_ToolBar->SetBounds(0, 0, layout_.ClientWidth(), kToolBarHeight);
+    const ui::Place& indicator = img_Indicator->StatedPlace();
+    img_Indicator->SetBounds(indicator.left + wider, indicator.top, indicator.width, indicator.height);
+    pnl_Main->SetBounds(0, kToolBarHeight, layout_.MainWidth(), layout_.panelHeight);
+    pnl_Service->SetBounds(layout_.MainWidth(), kToolBarHeight, layout_.ServiceWidth(), layout_.panelHeight);
+    pnl_Main->SetContentHeight(layout_.Scrolls() ? layout_.contentHeight : 0);
+    pnl_Service->SetContentHeight(layout_.ServiceScrolls() ? main_rows::kServiceHeight : 0);
+    SetClientSize(layout_.ClientWidth(), layout_.ClientHeight());
 }
 
 Tfrm_Main::~Tfrm_Main() = default;
@@ -165,6 +197,12 @@ void Tfrm_Main::CreateToolBar() {
         [this](const std::string& signature) {
             if (AnyFound(signature)) StopCountdown();
         });
+    // A trace left for the restart, by a removal or the manual window's file
+    // step: the program starts once more at the next logon to show what the
+    // restart left.
+    signature_->SetOnStored([this](const std::string& signature) {
+        if (AnyPending(signature) && services_.startOnceAtNextLogon) services_.startOnceAtNextLogon();
+    });
     rtf_Name = Add<ui::RichLabel>(
         CreateArgs{.parent = pnl_ToolBar, .name = "rtf_Name", .left = 48, .top = 10, .width = 433, .height = 24},
         ui::RichLabelOptions{.runs = texts::TitleRuns(), .points = 12});
@@ -180,7 +218,7 @@ void Tfrm_Main::CreateToolBar() {
 
 void Tfrm_Main::CreateServicePanel() {
     pnl_Service = Add<ui::Panel>(CreateArgs{.name = "pnl_Service", .left = 463, .top = kToolBarHeight, .width = 200,
-                                            .height = kMainPanelHeight, .color = kWhite});
+                                            .height = layout_.panelHeight, .color = kWhite});
     const ui::PanelOptions noBevel{.bevel = false};
 
     pnl_Info = Add<ui::Panel>(CreateArgs{.parent = pnl_Service, .name = "pnl_Info", .left = 1, .top = 1,
@@ -248,7 +286,7 @@ void Tfrm_Main::CreateServicePanel() {
 
 void Tfrm_Main::CreateMainPanel() {
     pnl_Main = Add<ui::Panel>(CreateArgs{.name = "pnl_Main", .left = 0, .top = kToolBarHeight, .width = 463,
-                                         .height = kMainPanelHeight, .color = kWhite});
+                                         .height = layout_.panelHeight, .color = kWhite});
     gwh_Title1 = Add<ui::HeaderBar>(CreateArgs{.parent = pnl_Main, .name = "gwh_Title1", .left = 1, .top = 1,
                                                .width = 461, .height = 36,
                                                .text = texts::kResultsHeader},
@@ -258,25 +296,25 @@ void Tfrm_Main::CreateMainPanel() {
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].img_Status = Add<ui::Picture>(CreateArgs{.parent = pnl_Main,
                                                               .name = "img_Status" + std::to_string(n), .left = 8,
-                                                              .top = RowTop(n), .width = 32, .height = kRowHeight});
+                                                              .top = layout_.RowTop(n), .width = 32, .height = kRowHeight});
     }
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].rtf_StatusOff = Add<ui::RichLabel>(
-            CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOff" + std::to_string(n), .left = 48, .top = RowTop(n),
+            CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOff" + std::to_string(n), .left = 48, .top = layout_.RowTop(n),
                        .width = 100, .height = texts::OfTrace(TraceAt(n)).tallOff ? kTallRowHeight : kRowHeight,
                        .visible = false},
             ui::RichLabelOptions{.runs = texts::OfTrace(TraceAt(n)).off});
     }
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].rtf_StatusOn = Add<ui::RichLabel>(
-            CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOn" + std::to_string(n), .left = 152, .top = RowTop(n),
+            CreateArgs{.parent = pnl_Main, .name = "rtf_StatusOn" + std::to_string(n), .left = 152, .top = layout_.RowTop(n),
                        .width = 100, .height = kRowHeight, .visible = false, .cursor = ui::Cursor::Hand,
                        .onClick = [this, n] { rtf_StatusOnClick(n); }},
             ui::RichLabelOptions{.runs = texts::OfTrace(TraceAt(n)).on});
     }
     for (int n = 1; n <= kTraceCount; ++n) {
         rows_[n - 1].rtf_StatusDel = Add<ui::RichLabel>(
-            CreateArgs{.parent = pnl_Main, .name = "rtf_StatusDel" + std::to_string(n), .left = 272, .top = RowTop(n),
+            CreateArgs{.parent = pnl_Main, .name = "rtf_StatusDel" + std::to_string(n), .left = 272, .top = layout_.RowTop(n),
                        .width = 100, .height = kRowHeight, .visible = false},
             ui::RichLabelOptions{.runs = texts::OfTrace(TraceAt(n)).del});
     }
@@ -287,12 +325,12 @@ void Tfrm_Main::CreateMainPanel() {
             pending.empty()
                 ? nullptr
                 : Add<ui::RichLabel>(CreateArgs{.parent = pnl_Main, .name = "rtf_StatusPending" + std::to_string(n),
-                                                .left = 48, .top = RowTop(n), .width = kRowLabelWidth,
+                                                .left = 48, .top = layout_.RowTop(n), .width = kRowLabelWidth,
                                                 .height = kRowHeight, .visible = false},
                                      ui::RichLabelOptions{.runs = pending});
     }
     rtf_Result = Add<ui::RichLabel>(
-        CreateArgs{.parent = pnl_Main, .name = "rtf_Result", .left = 8, .top = kBottomTop, .width = 329,
+        CreateArgs{.parent = pnl_Main, .name = "rtf_Result", .left = 8, .top = layout_.bottomTop, .width = 329,
                    .height = 25, .visible = false},
         ui::RichLabelOptions{.runs = texts::ResultRuns()});
     // In the same place when a found trace is left after the run; two lines
@@ -301,32 +339,32 @@ void Tfrm_Main::CreateMainPanel() {
     // the program again with them.
     withoutRights_ = services_.runsWithoutAdministratorRights && services_.runsWithoutAdministratorRights();
     rtf_ResultFailed = Add<ui::RichLabel>(
-        CreateArgs{.parent = pnl_Main, .name = "rtf_ResultFailed", .left = 8, .top = kBottomTop - 4, .width = 329,
+        CreateArgs{.parent = pnl_Main, .name = "rtf_ResultFailed", .left = 8, .top = layout_.bottomTop - 4, .width = 329,
                    .height = 32, .visible = false},
         ui::RichLabelOptions{.runs = FailureRuns(withoutRights_ ? texts::FailureCause::WithoutRights
                                                                 : texts::FailureCause::Other)});
     // The same place again: what waits for the restart, with the link that
     // restarts Windows; the check after the steps; nothing to remove.
     rtf_ResultRestart = Add<ui::RichLabel>(
-        CreateArgs{.parent = pnl_Main, .name = "rtf_ResultRestart", .left = 8, .top = kBottomTop - 4, .width = 329,
+        CreateArgs{.parent = pnl_Main, .name = "rtf_ResultRestart", .left = 8, .top = layout_.bottomTop - 4, .width = 329,
                    .height = 32, .visible = false},
         ui::RichLabelOptions{.runs = texts::ResultRestartRuns([this] { rtf_ResultRestartLinkClick(); })});
     rtf_Checking = Add<ui::RichLabel>(CreateArgs{.parent = pnl_Main, .name = "rtf_Checking", .left = 8,
-                                                 .top = kBottomTop, .width = 329, .height = 25, .visible = false},
+                                                 .top = layout_.bottomTop, .width = 329, .height = 25, .visible = false},
                                       ui::RichLabelOptions{.runs = texts::CheckingRuns()});
     rtf_ResultNothing = Add<ui::RichLabel>(CreateArgs{.parent = pnl_Main, .name = "rtf_ResultNothing", .left = 8,
-                                                      .top = kBottomTop, .width = 329, .height = 25,
+                                                      .top = layout_.bottomTop, .width = 329, .height = 25,
                                                       .visible = false},
                                            ui::RichLabelOptions{.runs = texts::NothingToRemoveRuns()});
     // Two lines beside the removal button: the sentence that says how to
     // stop the countdown is too long for one.
     lbl_AutoExit = Add<ui::Label>(CreateArgs{.parent = pnl_Main, .name = "lbl_AutoExit", .left = 8,
-                                             .top = kBottomTop - 10, .width = 329, .height = 30,
+                                             .top = layout_.bottomTop - 10, .width = 329, .height = 30,
                                              .text = "lbl_AutoExit", .visible = false,
                                              .font = ui::Font{"Arial", -12, true, false, false, look::kNavy}},
                                   ui::LabelOptions{.autoSize = false, .wordWrap = true});
     btn_DelCSRCS = Add<ui::FlatButton>(CreateArgs{.parent = pnl_Main, .name = "btn_DelCSRCS", .left = 344,
-                                                  .top = kBottomTop, .width = 110, .height = 25,
+                                                  .top = layout_.bottomTop, .width = 110, .height = 25,
                                                   .text = texts::kRemoveButton,
                                                   .font = kBoldFont, .onClick = [this] { btn_DelCSRCSClick(); }},
                                        look::kDialogButton);
@@ -372,7 +410,7 @@ void Tfrm_Main::FormCreate() {
         if (AutoExit.enabled) {
             Timer3->SetEnabled(true);
             lbl_AutoExit->Show();
-            lbl_AutoExit->SetTop(kBottomTop);
+            lbl_AutoExit->SetTop(layout_.bottomTop);
         }
         Timer2->SetEnabled(AutoExit.enabled);
     }
@@ -450,7 +488,7 @@ void Tfrm_Main::DrawStatusPicture(ui::ImageList& imageList, ui::Picture& image, 
 // The row's place, then shown: one move of the window, as each separate
 // change is a round trip of its own.
 void Tfrm_Main::ShowRowLabel(ui::RichLabel& label, int row) {
-    label.SetBounds(kRowLabelLeft, RowTop(row), kRowLabelWidth, label.StatedPlace().height);
+    label.SetBounds(kRowLabelLeft, layout_.RowTop(row), kRowLabelWidth, label.StatedPlace().height);
     label.Show();
 }
 
@@ -531,7 +569,6 @@ void Tfrm_Main::RemoveTraces() {
             throw;
         }
         StoreSignature(signature);
-        if (AnyPending(signature) && services_.startOnceAtNextLogon) services_.startOnceAtNextLogon();
         // The focus goes to the closing message (or the link in it) before
         // the rows and the button change, so that it moves once.
         ui::RichLabel& result = ClosingMessage(stored, signature, notes);

@@ -24,6 +24,7 @@
 #include "Picture.h"
 #include "Removal.h"
 #include "RichLabel.h"
+#include "MainRows.h"
 #include "Settings.h"
 #include "SingleInstance.h"
 #include "Texts.h"
@@ -126,6 +127,8 @@ public:
         ui::RichLabel* rtf_StatusDel;
         ui::RichLabel* rtf_StatusPending;  // left for the restart; null for a trace that never is
     };
+    // Where the rows lie now, for the window's screen (MainRows.h).
+    const main_rows::Layout& Rows() const { return layout_; }
     // Row n, 1 to kTraceCount.
     const ResultRow& Row(int n) const { return rows_[static_cast<size_t>(n - 1)]; }
     ui::RichLabel* rtf_Result;               // after a removal that left nothing found
@@ -158,6 +161,10 @@ public:
     // restarts Windows.
     void rtf_ResultRestartLinkClick();
 
+    // What the closing place under the rows shows (the countdown, a closing
+    // message, the check), if anything.
+    ui::Control* ShownInClosingPlace() const;
+
     // The countdown of the automatic exit runs; Esc stops it, as the options button does.
     bool CountdownRunning() const;
     void StopCountdown();
@@ -167,6 +174,8 @@ protected:
     bool PreviewKey(const MSG& msg) override;
     void FormShown() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    // The rows' layout for the screen at dpi (MainRows.h).
+    void LayOutForDpi(int dpi) override;
 
 private:
     // A help link: what the entry handed the window, if anything.
@@ -183,7 +192,6 @@ private:
     // The closing place's texts, one shown at a time; shown: the one to show
     // (or none).
     void ShowInClosingPlace(ui::Control* shown);
-    ui::Control* ShownInClosingPlace() const;
     std::array<ui::Control*, 6> ClosingPlace() const;
     // The failure sentence for cause, with the link where it can start.
     std::vector<ui::Run> FailureRuns(texts::FailureCause cause);
@@ -191,6 +199,8 @@ private:
     HostProbe& probe_;
     MainServices services_;
     std::vector<ResultRow> rows_;
+    // The rows' places: their natural step until the window is laid out for its screen.
+    main_rows::Layout layout_ = main_rows::Fitted(kTraceCount, ui::kBaseDpi, 0);
     std::optional<CurrentSignature> signature_;  // made with img_About
     bool withoutRights_ = false;  // the program runs without the administrator's rights
 };

@@ -89,27 +89,19 @@ lbl_agMail|link|info@example.net|focusable linked|Открыть|
 EOF
 }
 
-OFF=('В памяти не найден вирусный процесс CSRCS.exe'
-     'В системном каталоге не найден вирусный файл CSRCS.exe'
-     'Ключей запуска вируса CSRCS.exe в реестре Windows не найдено'
-     'Ключей запуска вируса CSRCS.exe в реестре Windows не найдено'
-     'Ключей запуска вируса CSRCS.exe в реестре Windows не найдено'
-     'Ключей запуска вируса CSRCS.exe в реестре Windows не найдено'
-     'Параметра модификации запуска Explorer.exe вирусом CSRCS.exe в реестре Windows не найдено')
-ON=('В памяти найден запущенный вирусный процесс CSRCS.exe Подробнее...'
-    'В системном каталоге system32 найден скрытый вирусный файл CSRCS.exe Подробнее...'
-    'В реестре Windows найден ключ для автозапуска вируса CSRCS.exe Подробнее...'
-    'В реестре Windows найден ключ для автозапуска вируса CSRCS.exe Подробнее...'
-    'В реестре Windows найден ключ для автозапуска вируса CSRCS.exe Подробнее...'
-    'В реестре Windows найден ключ для автозапуска вируса CSRCS.exe Подробнее...'
-    'В реестре Windows найден  параметр CSRCS.exe модифицирующий запуск Explorer.exe  Подробнее...')
-DEL=('Вирусный процесс CSRCS.exe удален из памяти'
-     'Вирусный файл CSRCS.exe удален из системного каталога system32'
-     'Ключ автозапуска CSRCS.exe удален из реестра Windows'
-     'Ключ автозапуска CSRCS.exe удален из реестра Windows'
-     'Ключ автозапуска CSRCS.exe удален из реестра Windows'
-     'Ключ автозапуска CSRCS.exe удален из реестра Windows'
-     'Запуск Explorer.exe восстановлен, параметр CSRCS.exe удален')
+# The row sentences of each kind of trace, as a reader gets them (plain text).
+declare -A OFF=([process]='В памяти не найден вирусный процесс CSRCS.exe'
+                [file]='В системном каталоге не найден вирусный файл CSRCS.exe'
+                [value]='Ключей запуска вируса CSRCS.exe в реестре Windows не найдено'
+                [shell]='Параметра модификации запуска Explorer.exe вирусом CSRCS.exe в реестре Windows не найдено')
+declare -A ON=([process]='В памяти найден запущенный вирусный процесс CSRCS.exe Подробнее...'
+               [file]='В системном каталоге system32 найден скрытый вирусный файл CSRCS.exe Подробнее...'
+               [value]='В реестре Windows найден ключ для автозапуска вируса CSRCS.exe Подробнее...'
+               [shell]='В реестре Windows найден  параметр CSRCS.exe модифицирующий запуск Explorer.exe  Подробнее...')
+declare -A DEL=([process]='Вирусный процесс CSRCS.exe удален из памяти'
+                [file]='Вирусный файл CSRCS.exe удален из системного каталога system32'
+                [value]='Ключ автозапуска CSRCS.exe удален из реестра Windows'
+                [shell]='Запуск Explorer.exe восстановлен, параметр CSRCS.exe удален')
 
 # main_table VERDICT VERDICT_STATE ROWS OPTION_STATE REMOVE_STATE RESULT_STATE MADE:
 # (the closing message takes the focus when a removal shows it)
@@ -120,7 +112,7 @@ DEL=('Вирусный процесс CSRCS.exe удален из памяти'
 # before it) out. The failure sentence
 # and the countdown are never shown here.
 main_table() {
-  local verdict=$1 verdict_state=$2 rows=$3 made=$7 n state picture
+  local verdict=$1 verdict_state=$2 rows=$3 made=$7 n state picture kind
   # In reading order: the title bar, the results row by row (each picture
   # right before its sentences, those made so far), the removal, then the
   # right column.
@@ -130,22 +122,23 @@ main_table() {
     "img_Indicator|graphic|$verdict|$verdict_state||" \
     'pnl_Main|grouping|Результаты поиска и удаления CSRCS|||' \
     'gwh_Title1|statictext|Результаты поиска и удаления CSRCS|||'
-  for n in 1 2 3 4 5 6 7; do
+  for n in $TRACE_POSITIONS; do
+    kind=${TRACE_KIND[n]}
     case ${rows:n-1:1} in 0) picture='Не найден' ;; 1) picture='Найден' ;; 2) picture='Удален' ;; esac
     echo "img_Status$n|graphic|$picture|||"
     if [[ $made == *0* ]]; then
       state=invisible; [ "${rows:n-1:1}" = 0 ] && state=
-      echo "rtf_StatusOff$n|statictext|${OFF[n-1]}|$state||"
+      echo "rtf_StatusOff$n|statictext|${OFF[$kind]}|$state||"
     fi
     if [[ $made == *1* ]]; then
       state='invisible linked'; [ "${rows:n-1:1}" = 1 ] && state='focusable linked'
       # The first found sentence has the focus at start.
       [ "${rows:0:1}" = 1 ] && [ $n = 1 ] && state='focusable focused linked'
-      echo "rtf_StatusOn$n|link|${ON[n-1]}|$state|Открыть|"
+      echo "rtf_StatusOn$n|link|${ON[$kind]}|$state|Открыть|"
     fi
     if [[ $made == *2* ]]; then
       state=invisible; [ "${rows:n-1:1}" = 2 ] && state=
-      echo "rtf_StatusDel$n|statictext|${DEL[n-1]}|$state||"
+      echo "rtf_StatusDel$n|statictext|${DEL[$kind]}|$state||"
     fi
   done
   if [ "$6" != unmade ]; then
@@ -167,11 +160,11 @@ clean_machine() {
   start_program "$E2E_WORK/clean.rc"
   automate wait-window Tfrm_Main 60 || fail "clean: the main window did not open"
   # The first in tab order that is shown and enabled has the focus: the options button.
-  main_table 'Вирус не найден' '' 0000000 'focusable focused' unavailable unmade 0 | expect_table clean Tfrm_Main
+  main_table 'Вирус не найден' '' "$(sig_all 0)" 'focusable focused' unavailable unmade 0 | expect_table clean Tfrm_Main
   # Walking the window's own object gives its children in the same order.
   reader children Tfrm_Main | tr -d '\r' | sed 's/^ *//; s/|.*//' >"$E2E_WORK/walk.txt"
   cut -d'|' -f1 "$E2E_WORK/clean.txt" | diff -u - "$E2E_WORK/walk.txt" >&2 || fail "clean: the walk of the objects differs"
-  [ "$(reader describe Tfrm_Main img_About | tr -d '\r')" = 'Сигнатура 0000000' ] ||
+  [ "$(reader describe Tfrm_Main img_About | tr -d '\r')" = "Сигнатура $(sig_all 0)" ] ||
     fail "clean: the program picture reads $(reader describe Tfrm_Main img_About)"
   close_main clean
 }
@@ -183,7 +176,7 @@ infected_machine() {
   start_program "$E2E_WORK/infected.rc"
   automate wait-window Tfrm_Main 60 || fail "infected: the main window did not open"
   # The verdict blinks in its drawing: always shown and named.
-  main_table 'Компьютер заражен' '' 1111111 focusable focusable unmade 1 | expect_table infected Tfrm_Main
+  main_table 'Компьютер заражен' '' "$(sig_all 1)" focusable focusable unmade 1 | expect_table infected Tfrm_Main
 
   # The reader presses the removal button; what it hears meanwhile is kept.
   wine "$E2E_READER" watch Tfrm_Main 20 </dev/null >"$E2E_WORK/events.txt" 2>&1 &
@@ -193,18 +186,19 @@ infected_machine() {
   automate wait-visible Tfrm_Main rtf_Result 60 || fail "removal: no closing message after the default action"
   worm_running && fail "removal: the worm still runs"
   [ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "removal: the worm's file is still there"
-  local kv
-  for kv in 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run|csrcs' \
-            'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run|cftm' \
-            'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run|cftm' \
-            'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices|cftm'; do
-    wine reg query "${kv%|*}" /v "${kv#*|}" >/dev/null 2>&1 && fail "removal: ${kv#*|} under ${kv%|*} is still there"
+  local p
+  for p in $VALUE_POSITIONS; do
+    if [ "${TRACE_KIND[p]}" = shell ]; then
+      wine reg query "$(reg_key "$p")" /v "${TRACE_NAME[p]}" | tr -d '\r' |
+        grep -q "REG_SZ    ${TRACE_RESTORED[p]}\$" || fail "removal: ${TRACE_NAME[p]} is not ${TRACE_RESTORED[p]} again"
+    else
+      wine reg query "$(reg_key "$p")" /v "${TRACE_NAME[p]}" >/dev/null 2>&1 &&
+        fail "removal: ${TRACE_NAME[p]} under $(reg_key "$p") is still there"
+    fi
   done
-  wine reg query 'HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon' /v Shell | tr -d '\r' |
-    grep -q 'REG_SZ    Explorer.exe$' || fail "removal: Shell is not Explorer.exe again"
   wait_read Tfrm_Main img_Indicator 3 'Вирус не найден' 10
   # The focus went to the closing message, which the reader speaks.
-  main_table 'Вирус не найден' '' 2222222 focusable unavailable 'focusable focused' 12 | expect_table removed Tfrm_Main
+  main_table 'Вирус не найден' '' "$(sig_all 2)" focusable unavailable 'focusable focused' 12 | expect_table removed Tfrm_Main
   kill "$watcher" 2>/dev/null || true
   wait "$watcher" 2>/dev/null || true
   tr -d '\r' <"$E2E_WORK/events.txt" >"$E2E_WORK/events-lf.txt"
@@ -323,16 +317,11 @@ spoken() {
   [ -z "$(alerts quiet)" ] || fail "quiet: a clean start raised alerts: $(alerts quiet)"
   close_main quiet
 
-  # Infected, the file held: the blink raises no event over 3 s; the removal
-  # leaves the file, and the failure sentence is spoken and has the focus.
+  # Infected, the file refused: the blink raises no event over 3 s; the
+  # removal leaves the file, and the failure sentence is spoken and has the focus.
   new_prefix "$E2E_WORK/failed" null
   "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 200); do worm_running || break; sleep 0.1; done
-  rm -f "$WINEPREFIX/drive_c/held.txt"
-  wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
-  local holder=$!
-  for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && break; sleep 0.1; done
+  refuse_file
   install_program
   start_program "$E2E_WORK/failed.rc"
   automate wait-window Tfrm_Main 60 || fail "failed: the main window did not open"
@@ -348,8 +337,6 @@ spoken() {
   wait "$WATCHER" 2>/dev/null || true
   [ "$(alerts failed)" = 'rtf_ResultFailed|Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.|alert' ] ||
     fail "failed: heard $(alerts failed)"
-  kill "$holder" 2>/dev/null || true
-  wait "$holder" 2>/dev/null || true
   close_main failed
 
   # The countdown of 11 s: spoken at its first line (10 s) and at 3 s; the

@@ -12,6 +12,7 @@
 #include "FakeProbe.h"
 #include "Main.h"
 #include "Options.h"
+#include "TraceSignatures.h"
 #include "Traces.h"
 
 namespace ui = quellix::ui;
@@ -21,17 +22,14 @@ int main(int argc, char** argv) {
     ui::App().Initialize();
     ui::SetHighContrastQuery([on] { return on; });
     quellix::testing::FakeProbe probe;
-    probe.processRunning = true;
-    probe.fileFlag = "1";
-    for (const auto& t : quellix::kTraces)
-        if (t.key) probe.regAnswers[std::string(t.valueName) + "@" + t.key] = true;
+    probe.Infect();
     quellix::MainServices services{.computerName = [] { return std::string("HOST"); },
                                    .userName = [] { return std::string("user"); },
                                    .localAddress = [] { return std::string("10.0.0.1"); },
                                    .fileVersion = [](const std::string&) { return std::string("0.4.2.11"); }};
     auto& main = ui::App().CreateForm<quellix::Tfrm_Main>(probe, services);
     // A removed row and a found one side by side, and the dialogs' other states.
-    main.ShowSignature("1121111");
+    main.ShowSignature(quellix::testing::With(quellix::testing::AllFound(), {{quellix::kPolicyRunCsrcsTrace, '2'}}));
     // The manual removal window, by its gesture on the verdict picture.
     main.img_IndicatorMouseUp(ui::MouseEvent{.button = ui::MouseButton::Right, .shift = true, .ctrl = true});
     ui::Form& debug = *quellix::frm_Debug;

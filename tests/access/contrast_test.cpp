@@ -22,6 +22,7 @@
 #include "Panel.h"
 #include "Picture.h"
 #include "RichLabel.h"
+#include "TraceSignatures.h"
 #include "Traces.h"
 
 namespace ui = quellix::ui;
@@ -199,10 +200,7 @@ TEST_F(HighContrast, TheWindowsOfTheProgramKeepNoFixedColour) {
     on = true;
     ui::ReadHighContrast();
     quellix::testing::FakeProbe probe;
-    probe.processRunning = true;
-    probe.fileFlag = "1";
-    for (const auto& t : quellix::kTraces)
-        if (t.key) probe.regAnswers[std::string(t.valueName) + "@" + t.key] = true;
+    probe.Infect();
     auto main = ui::Form::New<quellix::Tfrm_Main>(probe, quellix::MainServices{});
     const std::vector<COLORREF> fixed = {RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 128, 0),
                                          RGB(0, 128, 255),   RGB(0, 0, 128), RGB(0, 64, 128), RGB(51, 102, 153)};
@@ -219,8 +217,8 @@ TEST_F(HighContrast, TheWindowsOfTheProgramKeepNoFixedColour) {
     check(*main->lbl_IHelp, {kWindow, kHotLight});
     check(*main->lbl_agMail, {kWindow, kHotLight});
     check(*main->btn_DelCSRCS, {kButtonFace, kButtonText});
-    main->ShowSignature("2222222");
-    check(*main->Row(7).rtf_StatusDel, {kWindow, kWindowText});
+    main->ShowSignature(quellix::testing::AllRemoved());
+    check(*main->Row(quellix::testing::TraceCount()).rtf_StatusDel, {kWindow, kWindowText});
     check(*main->btn_DelCSRCS, {kButtonFace, kGrayText});  // disabled
 
     auto options = ui::Form::New<quellix::Tfrm_Options>(quellix::SettingsPlace{"C:\\nowhere\\Quellix.ini", ""});

@@ -6,7 +6,16 @@
 //                                               opens PATH for reading with the share mode
 //                                               SHARE ("read" or "none"), creates READY,
 //                                               holds it until STOP exists
-//   console_helper hold-mutex NAME READY STOP   owns the mutex NAME the same way
+//   console_helper hold-mutex NAME READY STOP [restricted|shut]
+//                                               owns the mutex NAME the same way, made as any
+//                                               program makes one; "restricted": made under a
+//                                               restricted token, the Administrators group
+//                                               deny-only, as an ordinary user's program;
+//                                               "shut": with a DACL that lets nobody in
+//   console_helper hold-lock READY STOP         holds the removal lock as a run does
+//   console_helper wave N PROGRAM ARGS...       starts N copies of PROGRAM at once (made
+//                                               suspended, then let go together), waits for
+//                                               all and prints "STATUS COUNT" per status
 // Copied as psexec.exe it stands in for PsExec: "psexec \\NAME -accepteula -s
 // -c -f PROGRAM ARGS..." appends its command line to psexec-calls.txt beside
 // itself, and for NAME "pc-N" ends with N; for "local" it runs PROGRAM ARGS
@@ -16,7 +25,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "RemovalLock.h"
 
 namespace {
 
@@ -113,13 +126,76 @@ int HoldFile(const char* path, const char* share, const char* ready, const char*
     return rc;
 }
 
-int HoldMutex(const char* name, const char* ready, const char* stop) {
-    HANDLE mutex = CreateMutexA(nullptr, TRUE, name);
+// The thread goes on as a program of an ordinary user would: the
+// Administrators group only denies.
+bool BecomeOrdinaryUser() {
+    HANDLE token = nullptr, restricted = nullptr, impersonation = nullptr;
+    BYTE admins[SECURITY_MAX_SID_SIZE];
+    DWORD size = sizeof admins;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ALL_ACCESS, &token) ||
+        !CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, admins, &size))
+        return false;
+    SID_AND_ATTRIBUTES denyOnly{admins, 0};
+    BOOL member = TRUE;
+    const bool ok = CreateRestrictedToken(token, 0, 1, &denyOnly, 0, nullptr, 0, nullptr, &restricted) &&
+                    DuplicateTokenEx(restricted, TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation,
+                                     TokenImpersonation, &impersonation) &&
+                    CheckTokenMembership(impersonation, admins, &member) && !member &&
+                    SetThreadToken(nullptr, impersonation);
+    return ok;
+}
+
+int HoldMutex(const char* name, const char* ready, const char* stop, const std::string& how) {
+    if (how == "restricted" && !BecomeOrdinaryUser()) return 4;
+    SECURITY_DESCRIPTOR shut;
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &shut, FALSE};
+    InitializeSecurityDescriptor(&shut, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&shut, TRUE, nullptr, FALSE);
+    ACL empty;
+    InitializeAcl(&empty, sizeof empty, ACL_REVISION);
+    SetSecurityDescriptorDacl(&shut, TRUE, &empty, FALSE);
+    HANDLE mutex = CreateMutexA(how == "shut" ? &attributes : nullptr, TRUE, name);
     if (!mutex || GetLastError() == ERROR_ALREADY_EXISTS) return 2;
     const int rc = HoldUntil(ready, stop);
     ReleaseMutex(mutex);
     CloseHandle(mutex);
     return rc;
+}
+
+int HoldLock(const char* ready, const char* stop) {
+    quellix::console::RemovalLock lock;
+    if (lock.Acquire(0) != quellix::console::RemovalLock::Result::Held || !lock.Warning().empty()) return 2;
+    return HoldUntil(ready, stop);
+}
+
+int Wave(int count, char** argv, int argc) {
+    std::string line = "\"" + std::string(argv[0]) + "\"";
+    for (int i = 1; i < argc; ++i) line += " \"" + std::string(argv[i]) + "\"";
+    std::vector<PROCESS_INFORMATION> started;
+    for (int i = 0; i < count; ++i) {
+        STARTUPINFOA si = {};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi = {};
+        std::string writable = line;
+        if (!CreateProcessA(argv[0], &writable[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si,
+                            &pi)) {
+            std::fprintf(stderr, "start %d failed: %lu\n", i, GetLastError());
+            break;
+        }
+        started.push_back(pi);
+    }
+    for (auto& pi : started) ResumeThread(pi.hThread);
+    std::map<DWORD, int> statuses;
+    for (auto& pi : started) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        ++statuses[code];
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    for (const auto& [status, n] : statuses) std::printf("%lu %d\n", status, n);
+    return static_cast<int>(started.size()) == count ? 0 : 3;
 }
 
 }  // namespace
@@ -159,8 +235,12 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "regdump" && argc == 3) return RegDump(argv[2]);
     if (mode == "hold-file" && argc == 6) return HoldFile(argv[2], argv[3], argv[4], argv[5]);
-    if (mode == "hold-mutex" && argc == 5) return HoldMutex(argv[2], argv[3], argv[4]);
+    if (mode == "hold-mutex" && (argc == 5 || argc == 6))
+        return HoldMutex(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : "");
+    if (mode == "hold-lock" && argc == 4) return HoldLock(argv[2], argv[3]);
+    if (mode == "wave" && argc >= 4) return Wave(std::atoi(argv[2]), argv + 3, argc - 3);
     std::fprintf(stderr, "usage: console_helper regdump FILE | hold-file PATH SHARE READY STOP | "
-                         "hold-mutex NAME READY STOP\n");
+                         "hold-mutex NAME READY STOP [restricted|shut] | hold-lock READY STOP | "
+                         "wave N PROGRAM ARGS...\n");
     return 1;
 }

@@ -15,6 +15,7 @@
 #include "RemovalLock.h"
 #include "ConsoleOutput.h"
 #include "Json.h"
+#include "LogFile.h"
 #include "QuellixVersion.h"
 #include "Utf8.h"
 
@@ -60,6 +61,16 @@ TEST(ConsoleCommandLine, OptionsInAnyCaseWithEitherPrefix) {
         {{"/log", "C:\\nul\\pc.log"}, false, false, false, false, false, true, "C:\\nul\\pc.log"},
         {{"/log", "COM10.log"}, false, false, false, false, false, true, "COM10.log"},
         {{"/log", "\\\\?\\C:\\logs\\pc.log"}, false, false, false, false, false, true, "\\\\?\\C:\\logs\\pc.log"},
+        // The object namespace's ways to a file: a drive's, a share's and a
+        // volume's path; a share's folder merely named like a pipe.
+        {{"/log", "\\??\\C:\\logs\\pc.log"}, false, false, false, false, false, true, "\\??\\C:\\logs\\pc.log"},
+        {{"/log", "\\\\?\\UNC\\server\\share\\pc.log"}, false, false, false, false, false, true,
+         "\\\\?\\UNC\\server\\share\\pc.log"},
+        {{"/log", "\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\logs\\pc.log"}, false, false, false, false,
+         false, true, "\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\logs\\pc.log"},
+        {{"/log", "\\\\server\\share\\pipe\\pc.log"}, false, false, false, false, false, true,
+         "\\\\server\\share\\pipe\\pc.log"},
+        {{"/log", "COM\xc2\xb9x.log"}, false, false, false, false, false, true, "COM\xc2\xb9x.log"},
         // UTF-8 as the entry passes it: Cyrillic names are files like any.
         {{"/log", "C:\\\xd0\xbb\xd0\xbe\xd0\xb3\\pc.log"}, false, false, false, false, false, true,
          "C:\\\xd0\xbb\xd0\xbe\xd0\xb3\\pc.log"},
@@ -105,6 +116,15 @@ TEST(ConsoleCommandLine, BadLinesSayWhatIsWrong) {
         {{"/log", "/?"}, "/log needs a file name"},
         {{"/log", "a.log", "/log", "b.log"}, "/log given twice"},
         {{"/log", "a.log", "b.log"}, "unexpected argument b.log"},
+        // Control characters are echoed as \xNN: one error is one line, and
+        // no argument prints a line of its own or moves the terminal.
+        {{"/bo\r\n2026-12-24T10:15:00Z\tPC01\tSYSTEM\t1111111\t2222222\t2"},
+         "unknown option /bo\\x0d\\x0a2026-12-24T10:15:00Z\\x09PC01\\x09SYSTEM\\x091111111\\x092222222\\x092"},
+        {{"x\x1b[2J\x7f"}, "unexpected argument x\\x1b[2J\\x7f"},
+        {{"\xc2\x9b" "2J\xc2\xa0"}, "unexpected argument \\x9b" "2J\xc2\xa0"},
+        {{"/log\n", "a.log"}, "unknown option /log\\x0a"},
+        {{"-LOG\x01", "a.log"}, "unknown option -LOG\\x01"},
+        {{"/log", "\r\nC:\\x\\nul.log"}, "/log \\x0d\\x0aC:\\x\\nul.log names a device, not a file"},
     };
     for (const Case& c : cases) {
         CommandLine line;
@@ -146,6 +166,7 @@ TEST(ConsoleCommandLine, SummaryTakesOnePath) {
         {{"/log", "x.log", "/summary", "logs"}, "/summary goes with no /remove, /log or /json"},
         {{"/summary", "logs", "/json"}, "/summary goes with no /remove, /log or /json"},
         {{"/summary", "C:\\logs\\nul"}, "/summary C:\\logs\\nul names a device, not a file or folder"},
+        {{"/summary", "\r\nC:\\logs\\nul"}, "/summary \\x0d\\x0aC:\\logs\\nul names a device, not a file or folder"},
         {{"/log", "/summary"}, "/log needs a file name"},
     };
     for (const Bad& c : bad) {
@@ -162,7 +183,18 @@ TEST(ConsoleCommandLine, ADeviceIsNoLog) {
     for (const char* device :
          {"NUL", "nul", "CON", "PRN", "AUX", "COM1", "com9", "LPT1", "Lpt9", "NUL.log", "nul.txt.log",
           "C:\\x\\nul.log", "\\\\server\\share\\CON", "D:com1", "logs/aux.log", "nul .log", "NUL:", "CONOUT$",
-          "\\\\.\\PhysicalDrive0", "\\\\.\\C:", "//./pipe/x"}) {
+          "\\\\.\\PhysicalDrive0", "\\\\.\\C:", "//./pipe/x",
+          // The object namespace: a pipe, the root of every device, a physical
+          // drive, a drive and a volume themselves, a device by its name.
+          "\\\\?\\pipe\\N", "\\??\\pipe\\N", "\\\\?\\GLOBALROOT\\Device\\Null", "\\??\\GLOBALROOT\\Device\\Null",
+          "\\\\?\\PhysicalDrive0", "\\??\\PhysicalDrive0", "\\\\?\\C:", "\\\\?\\C:\\", "\\??\\C:",
+          "\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}", "\\\\?\\Volume{0b1c2d3e-0000-0000-0000-100000000000}\\",
+          "\\\\?\\CONIN$", "\\??\\NUL", "//?/pipe/N", "\\\\?\\UNC\\localhost\\pipe\\N", "\\\\?\\UNC",
+          // A pipe or a mailslot on a machine, the local one included.
+          "\\\\localhost\\pipe\\N", "\\\\127.0.0.1\\PIPE\\N", "//server/mailslot/x",
+          // The superscript digits Windows reads as 1, 2 and 3.
+          "COM\xc2\xb9", "com\xc2\xb2", "COM\xc2\xb3", "LPT\xc2\xb9", "lpt\xc2\xb2", "LPT\xc2\xb3", "LPT\xc2\xb2.log",
+          "C:\\logs\\COM\xc2\xb3.txt", "logs/lpt\xc2\xb9"}) {
         CommandLine line;
         std::string error;
         EXPECT_FALSE(ParseCommandLine({"/remove", "/log", device}, line, error)) << device;
@@ -362,7 +394,7 @@ TEST(ConsoleReport, JsonDocument) {
           "NT\\\\CurrentVersion\\\\Winlogon\",\"value\":\"Shell\",\"view\":\"64\",\"before\":\"found\","
           "\"after\":\"still found\"}",
           "],\"signatureBefore\":\"" + before + "\",\"signatureAfter\":\"" + after +
-              "\",\"restart\":false,\"status\":3}"})
+              "\",\"restart\":false,\"status\":3,\"logged\":null}"})
         EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
     for (char c : json) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << json;
 
@@ -377,14 +409,14 @@ TEST(ConsoleReport, JsonDocument) {
     EXPECT_NE(pending.find("\"name\":\"csrcs.exe\",\"view\":null,\"before\":\"found\",\"after\":\"pending\"}"),
               std::string::npos)
         << pending;
-    EXPECT_NE(pending.find("\"signatureAfter\":\"" + left + "\",\"restart\":true,\"status\":6}"), std::string::npos)
+    EXPECT_NE(pending.find("\"signatureAfter\":\"" + left + "\",\"restart\":true,\"status\":6,\"logged\":null}"), std::string::npos)
         << pending;
     RunResult failed = Result("", "", true);
     failed.status = ExitStatus::CouldNotRun;
     failed.error = "the scan stopped: Invalid data type for 'cftm'";
     EXPECT_NE(JsonDocument(failed, Same)
                   .find("\"traces\":[],\"signatureBefore\":\"\",\"signatureAfter\":\"\",\"restart\":false,\"status\":5,"
-                        "\"error\":\"the scan stopped: Invalid data type for 'cftm'\"}"),
+                        "\"error\":\"the scan stopped: Invalid data type for 'cftm'\",\"logged\":null}"),
               std::string::npos);
 }
 
@@ -402,6 +434,21 @@ TEST(ConsoleReport, LogLineFields) {
     odd.computer = "P\tC\r\n";
     odd.user = "\xc8\xe2\xe0\xed";
     EXPECT_EQ(LogLine(odd), "t\tP?C??\t\xc8\xe2\xe0\xed\t0\t0\t0");
+    // One block with its CR LF: an overlong user name is cut, and never in
+    // the middle of a character of a double-byte code page.
+    using quellix::console::kLogBlockMax;
+    RunResult longName = Result(AllFound(), AllRemoved(), true);
+    longName.user = std::string(600, 'u');
+    EXPECT_EQ(LogLine(longName).size(), kLogBlockMax - 2);
+    const std::string tail = "u\t" + AllFound() + "\t" + AllRemoved() + "\t2";
+    EXPECT_EQ(LogLine(longName).substr(LogLine(longName).size() - tail.size()), tail);
+    const std::string wide = "\x82\xa0\x82\xa2";  // two characters of code page 932
+    longName.user.clear();
+    while (LogLine(longName).size() + wide.size() <= kLogBlockMax - 2) longName.user += "u";
+    longName.user += wide;
+    const std::string cut = LogLine(longName);
+    EXPECT_LE(cut.size(), kLogBlockMax - 2);
+    EXPECT_EQ(cut.substr(cut.size() - tail.size() - 1), "u" + tail);
 }
 
 TEST(ConsoleRemovalLock, GlobalNameWhereTheSystemHasOne) {
@@ -481,8 +528,8 @@ TEST(ConsoleRun, ScanOnlyChangesNothing) {
     FakeSystem system;
     EXPECT_EQ(RunConsole({"/log", "pc.log"}, probe, system), ExitStatus::Found);
     EXPECT_FALSE(Changed(probe));
-    // No lock; the output is written before the log is tried.
-    EXPECT_EQ(system.events, (std::vector<std::string>{"flush", "append pc.log", "flush"}));
+    // No lock; the log is written before the output, which tells of it.
+    EXPECT_EQ(system.events, (std::vector<std::string>{"append pc.log", "flush", "flush"}));
     ASSERT_EQ(system.out.size(), static_cast<size_t>(TraceCount() + 1));
     EXPECT_EQ(system.out[0], kWhat[0] + "\t\tfound");
     EXPECT_EQ(system.out.back(), "signature\t" + AllFound());
@@ -498,7 +545,7 @@ TEST(ConsoleRun, RemovalUnderTheLock) {
     EXPECT_EQ(RunConsole({"/remove", "/log", "pc.log"}, probe, system), ExitStatus::Removed);
     // The pause after the kill, the watch after the steps (a plain wait),
     // and the lock held until the line is logged.
-    EXPECT_EQ(system.events, (std::vector<std::string>{"lock", "pause 500", "pause 2000", "flush", "append pc.log",
+    EXPECT_EQ(system.events, (std::vector<std::string>{"lock", "pause 500", "pause 2000", "append pc.log", "flush",
                                                        "unlock", "flush"}));
     EXPECT_EQ(system.out.back(), "signature\t" + AllFound() + "\t" + AllRemoved());
     EXPECT_EQ(system.out[1], "2\tfile\tC:\\windows\\system32\\csrcs.exe\t\tremoved");
@@ -535,6 +582,32 @@ TEST(ConsoleRun, ALogThatTakesNoLineLeavesTheStatusToTheMachine) {
     }
 }
 
+// The JSON document says whether the line was written, and why not.
+TEST(ConsoleRun, TheDocumentTellsOfTheLogLine) {
+    struct Case {
+        std::vector<std::string> args;
+        bool appendOk;
+        std::string tail;
+    } cases[] = {
+        {{"/json"}, true, ",\"status\":1,\"logged\":null}"},
+        {{"/json", "/log", "x.log"}, true, ",\"status\":1,\"logged\":true}"},
+        {{"/remove", "/json", "/log", "x.log"}, false,
+         ",\"status\":2,\"logged\":false,\"logError\":\"the log line was not written to x.log: the disk is full "
+         "(system error 112)\"}"},
+    };
+    for (const Case& c : cases) {
+        FakeProbe probe;
+        probe.Infect();
+        FakeSystem system;
+        system.appendOk = c.appendOk;
+        RunConsole(c.args, probe, system);
+        ASSERT_EQ(system.out.size(), 1u);
+        const std::string& json = system.out[0];
+        EXPECT_EQ(json.substr(json.size() - std::min(json.size(), c.tail.size())), c.tail)
+            << testing::PrintToString(c.args);
+    }
+}
+
 TEST(ConsoleRun, QuietJsonVersionAndUsage) {
     struct Case {
         std::vector<std::string> args;
@@ -561,7 +634,7 @@ TEST(ConsoleRun, QuietJsonVersionAndUsage) {
         if (c.out == std::vector<std::string>{"json"}) {
             ASSERT_EQ(system.out.size(), 1u) << shown;
             EXPECT_EQ(system.out[0].front(), '{') << shown;
-            EXPECT_NE(system.out[0].find("\"status\":1}"), std::string::npos) << system.out[0];
+            EXPECT_NE(system.out[0].find("\"status\":1,\"logged\":null}"), std::string::npos) << system.out[0];
         } else {
             EXPECT_EQ(system.out, c.out) << shown;
         }
@@ -602,14 +675,14 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
         std::string error;
     } cases[] = {
         {"another removal holds the lock", {"/remove", "/log", "x.log"},
-         [](FakeProbe&, FakeSystem& s) { s.lockOk = false; }, {"lock", "flush", "append x.log", "flush"},
+         [](FakeProbe&, FakeSystem& s) { s.lockOk = false; }, {"lock", "append x.log", "flush", "flush"},
          "QuellixCmd: another removal is still running"},
         {"a trace value that cannot be read stops the scan", {"/remove", "/log", "x.log"},
          [](FakeProbe& p, FakeSystem&) {
              p.throwAt = "equals:cftm";
              p.throwText = "Failed to get data for 'cftm'";
          },
-         {"lock", "flush", "append x.log", "unlock", "flush"},
+         {"lock", "append x.log", "flush", "unlock", "flush"},
          "QuellixCmd: the scan stopped: Failed to get data for 'cftm'"},
     };
     for (const Case& c : cases) {
@@ -635,7 +708,8 @@ TEST(ConsoleRun, CouldNotRunChangesNothing) {
     json.lockOk = false;
     EXPECT_EQ(RunConsole({"/remove", "/json"}, probe, json), ExitStatus::CouldNotRun);
     ASSERT_EQ(json.out.size(), 1u);
-    EXPECT_NE(json.out[0].find("\"status\":5,\"error\":\"another removal is still running\"}"), std::string::npos)
+    EXPECT_NE(json.out[0].find("\"status\":5,\"error\":\"another removal is still running\",\"logged\":null}"),
+              std::string::npos)
         << json.out[0];
 }
 
@@ -794,6 +868,14 @@ TEST(ConsoleRun, ASummaryOnlyReads) {
     EXPECT_TRUE(system.written.empty());
     EXPECT_EQ(system.out, std::vector<std::string>{line});
     EXPECT_TRUE(system.err.empty());
+
+    // A path that is not there is echoed in one line.
+    FakeSystem missing;
+    missing.logPath = quellix::console::LogPath::Missing;
+    EXPECT_EQ(RunConsole({"/summary", "F:\\logs\r\nQuellixCmd: forged"}, probe, missing), ExitStatus::BadCommandLine);
+    ASSERT_FALSE(missing.err.empty());
+    EXPECT_EQ(missing.err[0],
+              "QuellixCmd: /summary ansi(F:\\logs\\x0d\\x0aQuellixCmd: forged): there is no such file or folder");
 }
 
 }  // namespace

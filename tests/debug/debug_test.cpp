@@ -12,6 +12,7 @@
 #include "Debug.h"
 #include "FakeProbe.h"
 #include "Picture.h"
+#include "TraceSignatures.h"
 #include "Traces.h"
 #include "WindowTest.h"
 
@@ -19,6 +20,10 @@ namespace ui = quellix::ui;
 using quellix::Tfrm_Debug;
 using quellix::testing::Click;
 using quellix::testing::FakeProbe;
+using namespace quellix::testing;
+using quellix::kFileTrace;
+using quellix::kProcessTrace;
+using quellix::kShellTrace;
 
 namespace {
 
@@ -37,6 +42,14 @@ int CountDebugWindows() {
     int windows = 0;
     EnumThreadWindows(GetCurrentThreadId(), CountDebugWindow, reinterpret_cast<LPARAM>(&windows));
     return windows;
+}
+
+// A digit at every position, 1 2 3 ... (0 after 9): each position tells
+// itself apart.
+std::string Digits() {
+    std::string digits;
+    for (int p : Positions()) digits += static_cast<char>('0' + p % 10);
+    return digits;
 }
 
 std::string WindowText(HWND hwnd) {
@@ -58,7 +71,7 @@ struct FakeMain {
         ui::Picture* img_About =
             form.Add<ui::Picture>(ui::CreateArgs{.name = "img_About", .width = 32, .height = 32, .showHint = true});
         signature.emplace(*img_About, probe, [this](const std::string& s) { shown.push_back(s); });
-        signature->Store("0000000");
+        signature->Store(Clean());
     }
     std::string Stored() const { return signature->Stored(); }
     void Store(const std::string& s) { signature->Store(s); }
@@ -116,6 +129,7 @@ TEST_F(DebugWindow, WindowAsDesigned) {
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
     EXPECT_TRUE(IsWindowEnabled(mainForm->Handle()));  // modeless
 
+    const std::string clean = Clean();
     struct Row {
         const char* name;
         int left, top, width, height;  // width 0: sized by its text
@@ -126,7 +140,7 @@ TEST_F(DebugWindow, WindowAsDesigned) {
     } rows[] = {
         {"btn_Refresh", 8, 8, 175, 22, "&Ручной запуск поиска CSRCS", "Ручной поиск", false, IDB_BTN_REFRESH},
         {"lbl_Signatur", 8, 40, 0, 0, "&Проверка вирусных маяков", "", false, 0},
-        {"mtd_Signatur", 8, 56, 145, 21, "0000000", "", false, 0},
+        {"mtd_Signatur", 8, 56, 145, 21, clean.c_str(), "", false, 0},
         {"btn_Signatur", 159, 56, 23, 22, "", "Выполнить", false, IDB_BTN_RUN},
         {"Bevel1", 8, 88, 175, 2, "", "", false, 0},
         {"btn_KillTask", 8, 96, 145, 22, "&Выгрузить из памяти", "", true, 0},
@@ -184,9 +198,9 @@ TEST_F(DebugWindow, WindowAsDesigned) {
         EXPECT_EQ(WindowText(box->Handle()), "");
     }
     EXPECT_NE(dynamic_cast<ui::Bevel*>(form.Bevel1), nullptr);
-    EXPECT_EQ(form.mtd_Signatur->MaskedText(), "0000000");
-    EXPECT_EQ(form.mtd_Signatur->MaxLength(), 7);
-    EXPECT_EQ(WindowText(form.mtd_Signatur->Handle()), "0000000");
+    EXPECT_EQ(form.mtd_Signatur->MaskedText(), Clean());
+    EXPECT_EQ(form.mtd_Signatur->MaxLength(), TraceCount());
+    EXPECT_EQ(WindowText(form.mtd_Signatur->Handle()), Clean());
     EXPECT_TRUE(GetWindowLongA(form.mtd_Signatur->Handle(), GWL_STYLE) & WS_TABSTOP);
     // Creating and showing the window runs nothing.
     EXPECT_TRUE(host.shown.empty());
@@ -229,10 +243,10 @@ std::string FocusName() {
 // it, Alt+letter presses a button or leads to the field, Esc closes.
 TEST_F(DebugWindow, EveryActionByKeyboard) {
     Tfrm_Debug& form = Open();
-    host.Store("1111111");
-    const std::vector<std::string> order = {"btn_Signatur", "btn_KillTask", "btn_DeleteFile", "btn_RegEdit3",
-                                            "btn_RegEdit4", "btn_RegEdit5", "btn_RegEdit6",   "btn_RegEdit7",
-                                            "btn_Refresh",  "mtd_Signatur"};
+    host.Store(AllFound());
+    std::vector<std::string> order = {"btn_Signatur", "btn_KillTask", "btn_DeleteFile"};
+    for (int position : ValuePositions()) order.push_back("btn_RegEdit" + std::to_string(position));
+    order.insert(order.end(), {"btn_Refresh", "mtd_Signatur"});
     std::vector<std::string> seen;
     for (size_t i = 0; i < order.size(); ++i) {
         PostKey(VK_TAB);
@@ -240,26 +254,26 @@ TEST_F(DebugWindow, EveryActionByKeyboard) {
     }
     EXPECT_EQ(seen, order);
 
-    form.mtd_Signatur->SetMaskedText("0000000");
+    form.mtd_Signatur->SetMaskedText(Clean());
     PostKey(VK_RETURN);
-    EXPECT_EQ(host.shown, std::vector<std::string>{"0000000"});
-    EXPECT_EQ(host.Stored(), "1111111");
+    EXPECT_EQ(host.shown, std::vector<std::string>{Clean()});
+    EXPECT_EQ(host.Stored(), AllFound());
 
     host.probe.killResult = 1;
     SetFocus(form.btn_KillTask->Handle());
     PostKey(VK_RETURN);
-    EXPECT_EQ(host.Stored(), "2111111");
-    SetFocus(form.RegEditButton(5)->Handle());
+    EXPECT_EQ(host.Stored(), With(AllFound(), {{kProcessTrace, '2'}}));
+    SetFocus(form.RegEditButton(quellix::kRunCftmTrace)->Handle());
     PostKey(VK_SPACE);
     ASSERT_EQ(host.walks.size(), 1u);
-    EXPECT_EQ(host.walks.back(), Tfrm_Debug::RegistryKeyOf(5));
+    EXPECT_EQ(host.walks.back(), Tfrm_Debug::RegistryKeyOf(quellix::kRunCftmTrace));
 
     // Alt+W is "&Winlogon", Alt+G the field's label "&Проверка" (П on the
     // Russian layout's G key).
     PostKey('W', true);
     ASSERT_EQ(host.walks.size(), 2u);
-    EXPECT_EQ(host.walks.back(), Tfrm_Debug::RegistryKeyOf(7));
-    EXPECT_EQ(FocusName(), "btn_RegEdit7");
+    EXPECT_EQ(host.walks.back(), Tfrm_Debug::RegistryKeyOf(kShellTrace));
+    EXPECT_EQ(FocusName(), "btn_RegEdit" + std::to_string(kShellTrace));
     PostKey('G', true);
     EXPECT_EQ(FocusName(), "mtd_Signatur");
 
@@ -304,7 +318,8 @@ TEST_F(DebugWindow, OneInstanceKeepsTypedTextAndCheckBoxesAcrossHideAndShow) {
     Tfrm_Debug& form = Open();
     host.probe.killResult = 1;
     Click(form.btn_KillTask->Handle());
-    form.mtd_Signatur->SetMaskedText("12 4567");
+    const std::string typed = With(Digits(), {{3, ' '}});
+    form.mtd_Signatur->SetMaskedText(typed);
     SendMessageA(form.Handle(), WM_CLOSE, 0, 0);  // the close button
     EXPECT_TRUE(IsWindow(form.Handle()));
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
@@ -315,7 +330,7 @@ TEST_F(DebugWindow, OneInstanceKeepsTypedTextAndCheckBoxesAcrossHideAndShow) {
     EXPECT_EQ(&Open(), &form);
     EXPECT_EQ(&Open(), &form);  // a second opening while shown
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
-    EXPECT_EQ(form.mtd_Signatur->MaskedText(), "12 4567");
+    EXPECT_EQ(form.mtd_Signatur->MaskedText(), typed);
     EXPECT_TRUE(Checked(form.chk_KillTask));
     EXPECT_FALSE(Checked(form.chk_DeleteFile));
     EXPECT_EQ(CountDebugWindows(), 1);
@@ -328,34 +343,44 @@ struct Key {
     WPARAM code;
 };
 
-std::vector<Key> Keys(std::vector<Key> before, const char* chars = "", std::vector<Key> after = {}) {
-    for (; *chars; ++chars) before.push_back({WM_CHAR, static_cast<unsigned char>(*chars)});
+std::vector<Key> Keys(std::vector<Key> before, const std::string& chars = "", std::vector<Key> after = {}) {
+    for (char c : chars) before.push_back({WM_CHAR, static_cast<unsigned char>(c)});
     before.insert(before.end(), after.begin(), after.end());
     return before;
 }
 
-TEST_F(DebugWindow, MaskedEditTakesDigitsOnlyAndKeepsSevenPositions) {
+TEST_F(DebugWindow, MaskedEditTakesDigitsOnlyAndKeepsOnePositionPerTrace) {
     const Key bs{WM_CHAR, 0x08}, del{WM_KEYDOWN, VK_DELETE}, left{WM_KEYDOWN, VK_LEFT}, home{WM_KEYDOWN, VK_HOME},
         end{WM_KEYDOWN, VK_END};
     struct Case {
         const char* name;
-        const char* start;  // the text set first
+        std::string start;  // the text set first
         bool selectAll;     // everything selected before the keys
         std::vector<Key> keys;
-        const char* text;
-        const char* shown;
+        std::string text;
+        std::string shown;
         int cursor;
-    } cases[] = {
-        {"digits overwrite from the start", "0000000", false, Keys({}, "1234567"), "1234567", "1234567", 7},
-        {"letters and signs refused", "0000000", false, Keys({}, "1a-2 .Z3"), "1230000", "1230000", 3},
-        {"an eighth digit refused", "0000000", false, Keys({}, "12345678"), "1234567", "1234567", 7},
-        {"backspace empties the position before", "0000000", false, Keys({}, "12", {bs}), "1 00000", "1_00000", 1},
-        {"delete empties the position under the cursor", "1234567", false, {del}, " 234567", "_234567", 0},
-        {"left, then a digit overwrites", "1234567", false, Keys({end, left, left}, "9"), "1234597", "1234597", 6},
-        {"home goes back to the first position", "1234567", false, Keys({end, home}, "8"), "8234567", "8234567", 1},
-        {"a digit over everything selected", "1234567", true, Keys({}, "5"), "5      ", "5______", 1},
-        {"backspace over everything selected", "1234567", true, {bs}, "       ", "_______", 0},
-        {"set text: non-digits and missing positions empty", "1x3", false, {}, "1 3    ", "1_3____", 0},
+    };
+    const int n = TraceCount();
+    const std::string digits = Digits(), blank = All(' '), marks = All('_');
+    const Case cases[] = {
+        {"digits overwrite from the start", Clean(), false, Keys({}, digits), digits, digits, n},
+        {"letters and signs refused", Clean(), false, Keys({}, "1a-2 .Z3"), With({{1, '1'}, {2, '2'}, {3, '3'}}),
+         With({{1, '1'}, {2, '2'}, {3, '3'}}), 3},
+        {"a digit past the last position refused", Clean(), false, Keys({}, digits + "9"), digits, digits, n},
+        {"backspace empties the position before", Clean(), false, Keys({}, "12", {bs}), With({{1, '1'}, {2, ' '}}),
+         With({{1, '1'}, {2, '_'}}), 1},
+        {"delete empties the position under the cursor", digits, false, {del}, With(digits, {{1, ' '}}),
+         With(digits, {{1, '_'}}), 0},
+        {"left, then a digit overwrites", digits, false, Keys({end, left, left}, "9"), With(digits, {{n - 1, '9'}}),
+         With(digits, {{n - 1, '9'}}), n - 1},
+        {"home goes back to the first position", digits, false, Keys({end, home}, "8"), With(digits, {{1, '8'}}),
+         With(digits, {{1, '8'}}), 1},
+        {"a digit over everything selected", digits, true, Keys({}, "5"), With(blank, {{1, '5'}}),
+         With(marks, {{1, '5'}}), 1},
+        {"backspace over everything selected", digits, true, {bs}, blank, marks, 0},
+        {"set text: non-digits and missing positions empty", "1x3", false, {}, With(blank, {{1, '1'}, {3, '3'}}),
+         With(marks, {{1, '1'}, {3, '3'}}), 0},
     };
     Tfrm_Debug& form = Open();
     ui::MaskEdit& edit = *form.mtd_Signatur;
@@ -366,7 +391,7 @@ TEST_F(DebugWindow, MaskedEditTakesDigitsOnlyAndKeepsSevenPositions) {
         SendMessageA(edit.Handle(), EM_SETSEL, 0, c.selectAll ? -1 : 1);
         for (const Key& k : c.keys) SendMessageW(edit.Handle(), k.message, k.code, 1);
         EXPECT_EQ(edit.MaskedText(), c.text);
-        EXPECT_EQ(edit.MaskedText().size(), 7u);
+        EXPECT_EQ(edit.MaskedText().size(), static_cast<size_t>(TraceCount()));
         EXPECT_EQ(edit.EditText(), c.shown);
         EXPECT_EQ(WindowText(edit.Handle()), c.shown);
         EXPECT_EQ(edit.CursorPosition(), c.cursor);
@@ -384,7 +409,7 @@ TEST_F(DebugWindow, MaskedEditThroughTheKeyboardQueue) {
         PostMessageA(edit.Handle(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001));
     }
     ui::App().ProcessMessages();
-    EXPECT_EQ(edit.MaskedText(), "4200000");
+    EXPECT_EQ(edit.MaskedText(), With({{1, '4'}, {2, '2'}}));
 }
 
 // ---------------------------------------------------------------- the single steps
@@ -399,36 +424,44 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         int killResult, clearResult;
         bool wipeResult, wipeRaises;
         bool checkedBefore;
-        const char* stored;
+        std::string stored;
         std::vector<std::string> calls;
         bool checkedAfter;
-        const char* storedAfter;
+        std::string storedAfter;
         std::vector<std::string> shown;
         const char* box;  // the error report, or null
-    } cases[] = {
-        {"kill succeeds", true, "C:\\windows", 1, 0, true, false, false, "1111111", {"kill:csrcs.exe"}, true,
-         "2111111", {"2111111"}, nullptr},
-        {"kill succeeds whatever position 1 holds", true, "C:\\windows", 1, 0, true, false, false, "0000000",
-         {"kill:csrcs.exe"}, true, "2000000", {"2000000"}, nullptr},
-        {"kill fails", true, "C:\\windows", 0, 0, true, false, true, "1111111", {"kill:csrcs.exe"}, false,
-         "1111111", {"1111111"}, nullptr},
-        {"attributes not cleared: nothing changes", false, "C:\\windows", 0, 2, true, false, true, "1111111",
-         {"windir", "clear:" + path}, true, "1111111", {}, nullptr},
-        {"attributes not cleared, box unchecked", false, "C:\\windows", 0, 5, true, false, false, "0100000",
-         {"windir", "clear:" + path}, false, "0100000", {}, nullptr},
-        {"wiped and deleted", false, "C:\\windows", 0, 0, true, false, false, "1111111",
-         {"windir", "clear:" + path, "wipe:" + path}, true, "1211111", {"1211111"}, nullptr},
-        {"wiped and deleted whatever position 2 holds", false, "C:\\windows", 0, 0, true, false, false, "0000000",
-         {"windir", "clear:" + path, "wipe:" + path}, true, "0200000", {"0200000"}, nullptr},
-        {"wiped, not deleted", false, "C:\\windows", 0, 0, false, false, true, "1111111",
-         {"windir", "clear:" + path, "wipe:" + path}, false, "1111111", {"1111111"}, nullptr},
-        {"wipe cannot open the file", false, "C:\\windows", 0, 0, true, true, true, "1111111",
-         {"windir", "clear:" + path, "wipe:" + path}, true, "1111111", {}, cannotOpen},
-        {"wipe cannot open the file, box unchecked", false, "C:\\windows", 0, 0, true, true, false, "1111111",
-         {"windir", "clear:" + path, "wipe:" + path}, false, "1111111", {}, cannotOpen},
-        {"the directory joined as it is", false, "D:\\OS\\", 0, 0, true, false, false, "0000000",
-         {"windir", "clear:D:\\OS\\\\system32\\csrcs.exe", "wipe:D:\\OS\\\\system32\\csrcs.exe"}, true, "0200000",
-         {"0200000"}, nullptr},
+        bool scheduled = false;  // the deletion at the restart can be scheduled
+    };
+    const int P = kProcessTrace, F = kFileTrace;
+    const std::string found = AllFound();
+    const Case cases[] = {
+        {"kill succeeds", true, "C:\\windows", 1, 0, true, false, false, found, {"kill:csrcs.exe"}, true,
+         With(found, {{P, '2'}}), {With(found, {{P, '2'}})}, nullptr},
+        {"kill succeeds whatever position 1 holds", true, "C:\\windows", 1, 0, true, false, false, Clean(),
+         {"kill:csrcs.exe"}, true, With({{P, '2'}}), {With({{P, '2'}})}, nullptr},
+        {"kill fails", true, "C:\\windows", 0, 0, true, false, true, found, {"kill:csrcs.exe"}, false,
+         found, {found}, nullptr},
+        {"attributes not cleared: nothing changes", false, "C:\\windows", 0, 2, true, false, true, found,
+         {"windir", "sysdir", "views", "clear:" + path}, true, found, {}, nullptr},
+        {"attributes not cleared, box unchecked", false, "C:\\windows", 0, 5, true, false, false, With({{F, '1'}}),
+         {"windir", "sysdir", "views", "clear:" + path}, false, With({{F, '1'}}), {}, nullptr},
+        {"wiped and deleted", false, "C:\\windows", 0, 0, true, false, false, found,
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path}, true, With(found, {{F, '2'}}), {With(found, {{F, '2'}})}, nullptr},
+        {"wiped and deleted whatever position 2 holds", false, "C:\\windows", 0, 0, true, false, false, Clean(),
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path}, true, With({{F, '2'}}), {With({{F, '2'}})}, nullptr},
+        {"wiped, not deleted, nor scheduled", false, "C:\\windows", 0, 0, false, false, true, found,
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path, "restart:" + path}, false, found,
+         {found}, nullptr},
+        {"wiped, not deleted, deleted at the restart", false, "C:\\windows", 0, 0, false, false, false, found,
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path, "restart:" + path}, true, With(found, {{F, '3'}}),
+         {With(found, {{F, '3'}})}, nullptr, true},
+        {"wipe cannot open the file", false, "C:\\windows", 0, 0, true, true, true, found,
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path}, true, found, {}, cannotOpen},
+        {"wipe cannot open the file, box unchecked", false, "C:\\windows", 0, 0, true, true, false, found,
+         {"windir", "sysdir", "views", "clear:" + path, "wipe:" + path}, false, found, {}, cannotOpen},
+        {"the directory joined as it is", false, "D:\\OS\\", 0, 0, true, false, false, Clean(),
+         {"windir", "sysdir", "views", "clear:D:\\OS\\\\system32\\csrcs.exe", "wipe:D:\\OS\\\\system32\\csrcs.exe"}, true, With({{F, '2'}}),
+         {With({{F, '2'}})}, nullptr},
     };
     Tfrm_Debug& form = Open();
     for (const Case& c : cases) {
@@ -438,6 +471,7 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         host.probe.killResult = c.killResult;
         host.probe.clearResult = c.clearResult;
         host.probe.wipeResult = c.wipeResult;
+        host.probe.restartResult = c.scheduled;
         if (c.wipeRaises) {
             host.probe.throwAt = "wipe";
             host.probe.throwText = "Cannot open file " + quellix::WormFilePath(c.windowsDir);
@@ -449,7 +483,7 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         ui::CheckBox* other = c.kill ? form.chk_DeleteFile : form.chk_KillTask;
         box->SetChecked(c.checkedBefore);
         other->SetChecked(true);
-        form.mtd_Signatur->SetMaskedText("1234567");
+        form.mtd_Signatur->SetMaskedText(Digits());
 
         Click((c.kill ? form.btn_KillTask : form.btn_DeleteFile)->Handle());
 
@@ -458,7 +492,7 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
         EXPECT_TRUE(Checked(other));
         EXPECT_EQ(host.Stored(), c.storedAfter);
         EXPECT_EQ(host.shown, c.shown);
-        EXPECT_EQ(form.mtd_Signatur->MaskedText(), "1234567");
+        EXPECT_EQ(form.mtd_Signatur->MaskedText(), Digits());
         if (c.box) {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].text, c.box);
@@ -473,21 +507,21 @@ TEST_F(DebugWindow, KillAndDeleteSteps) {
 
 TEST_F(DebugWindow, NewSearchScansStoresAndShowsLeavingTheWindowAsItIs) {
     Tfrm_Debug& form = Open();
-    host.Store("0000000");
-    // A machine whose scan gives 1010101.
-    host.probe.processRunning = true;
-    for (int position : {quellix::kPolicyRunCsrcsTrace, quellix::kRunCftmTrace, quellix::kShellTrace}) {
-        const quellix::Trace& trace = quellix::TraceAt(position);
-        host.probe.regAnswers[std::string(trace.valueName) + "@" + trace.key] = true;
-    }
-    form.mtd_Signatur->SetMaskedText("12 4567");
+    host.Store(Clean());
+    // A machine with the process and three of the values.
+    const std::string there = With({{kProcessTrace, '1'}, {quellix::kPolicyRunCsrcsTrace, '1'},
+                                    {quellix::kRunCftmTrace, '1'}, {kShellTrace, '1'}});
+    host.probe.Plant(there);
+    const std::string typed = With(Digits(), {{3, ' '}});
+    form.mtd_Signatur->SetMaskedText(typed);
     form.chk_KillTask->SetChecked(true);
     Click(form.btn_Refresh->Handle());
-    ASSERT_EQ(host.probe.calls.size(), 10u);  // one full scan, of the worm's process
+    // One full scan, of the worm's process: the facts, the process, the file, the values.
+    ASSERT_EQ(host.probe.calls.size(), 5 + ValuePositions().size());
     EXPECT_EQ(host.probe.calls[3], "running:csrcs.exe:name");
-    EXPECT_EQ(host.Stored(), "1010101");
-    EXPECT_EQ(host.shown, std::vector<std::string>{"1010101"});
-    EXPECT_EQ(form.mtd_Signatur->MaskedText(), "12 4567");
+    EXPECT_EQ(host.Stored(), there);
+    EXPECT_EQ(host.shown, std::vector<std::string>{there});
+    EXPECT_EQ(form.mtd_Signatur->MaskedText(), typed);
     EXPECT_TRUE(Checked(form.chk_KillTask));
     EXPECT_FALSE(Checked(form.chk_DeleteFile));
 }
@@ -507,26 +541,27 @@ TEST_F(DebugWindow, OpenedDuringARemovalRunTheSearchAndStepsWaitForIt) {
         EXPECT_TRUE(form->btn_Signatur->Enabled());
         EXPECT_TRUE(form->RegEditButton(3)->Enabled());
         EXPECT_TRUE(host.probe.calls.empty());
-        EXPECT_EQ(host.Stored(), "0000000");
+        EXPECT_EQ(host.Stored(), Clean());
         EXPECT_TRUE(host.shown.empty());
         EXPECT_FALSE(host.signature->RunHeld([] { ADD_FAILURE() << "a second hold ran"; }));
     }));
     for (ui::SpeedButton* b : {form->btn_Refresh, form->btn_KillTask, form->btn_DeleteFile})
         EXPECT_TRUE(b->Enabled()) << b->Name();
     Click(form->btn_KillTask->Handle());
-    EXPECT_EQ(host.Stored(), "2000000");
+    EXPECT_EQ(host.Stored(), With({{kProcessTrace, '2'}}));
 }
 
 TEST_F(DebugWindow, TypedSignatureIsShownNotStored) {
     Tfrm_Debug& form = Open();
-    host.Store("1111111");
-    for (const char* typed : {"0000000", "11 0000", "3456789", "       "}) {
+    host.Store(AllFound());
+    const std::string digits = With(All('9'), {{1, '3'}, {2, '4'}, {3, '5'}, {4, '6'}, {5, '7'}, {6, '8'}});
+    for (const std::string& typed : {Clean(), With({{1, '1'}, {2, '1'}, {3, ' '}}), digits, All(' ')}) {
         SCOPED_TRACE(typed);
         host.shown.clear();
         form.mtd_Signatur->SetMaskedText(typed);
         Click(form.btn_Signatur->Handle());
         EXPECT_EQ(host.shown, std::vector<std::string>{typed});
-        EXPECT_EQ(host.Stored(), "1111111");
+        EXPECT_EQ(host.Stored(), AllFound());
         EXPECT_EQ(form.mtd_Signatur->MaskedText(), typed);
     }
     EXPECT_TRUE(host.probe.calls.empty());
@@ -534,27 +569,44 @@ TEST_F(DebugWindow, TypedSignatureIsShownNotStored) {
 
 TEST_F(DebugWindow, RegistryButtonsWalkTheEditorToTheirKeys) {
     Tfrm_Debug& form = Open();
-    host.Store("1111111");
-    struct Case {
-        ui::SpeedButton* button;
-        const char* key;
-    } cases[] = {
-        {form.RegEditButton(3), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run"},
-        {form.RegEditButton(4), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\Run"},
-        {form.RegEditButton(5), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"},
-        {form.RegEditButton(6), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunServices"},
-        {form.RegEditButton(7), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button->Name());
+    host.Store(AllFound());
+    for (const FixtureTrace& value : FixtureValues()) {
+        ui::SpeedButton* button = form.RegEditButton(value.position);
+        ASSERT_NE(button, nullptr) << value.position;
+        SCOPED_TRACE(button->Name());
         host.walks.clear();
-        Click(c.button->Handle());
-        EXPECT_EQ(host.walks, std::vector<std::string>{c.key});
+        Click(button->Handle());
+        EXPECT_EQ(host.walks, std::vector<std::string>{"HKEY_LOCAL_MACHINE\\" + value.key});
     }
-    EXPECT_EQ(host.Stored(), "1111111");
+    EXPECT_EQ(host.Stored(), AllFound());
     EXPECT_TRUE(host.shown.empty());
     EXPECT_TRUE(host.probe.calls.empty());
     EXPECT_TRUE(boxes.empty());
+}
+
+// The registry buttons' captions for other tables than the seven traces: a
+// trace added under a key of its own takes the first free capital of the
+// key's name, one beside another under the same key takes its value's
+// letter, and a button whose letters are all taken has no access key.
+TEST(RegEditCaptions, EachFromItsKeyAndValueWithAnAccessKeyOfItsOwn) {
+    using quellix::Trace;
+    using quellix::TraceKind;
+    const char* policies = quellix::trace_keys::kPolicyRun;
+    const char* run = quellix::trace_keys::kRun;
+    const char* runOnce = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+    auto value = [](int position, const char* key, const char* name) {
+        return Trace{position, TraceKind::RunValue, key, name, "C:\\WINDOWS\\system32\\cftm.exe", nullptr, 0};
+    };
+    struct Case {
+        std::vector<Trace> traces;
+        std::vector<std::string> captions;
+    } cases[] = {
+        {{value(1, run, "cftm"), value(2, runOnce, "cftm")}, {"... &Run = cftm", "... Run&Once = cftm"}},
+        {{value(1, policies, "ab"), value(2, policies, "ab"), value(3, policies, "ba")},
+         {"... Explorer\\Run = &ab", "... Explorer\\Run = a&b", "... Explorer\\Run = ba"}},
+        {{{1, TraceKind::Process, nullptr, nullptr, nullptr, nullptr, 4}}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quellix::RegEditCaptions(c.traces), c.captions);
 }
 
 // The opening condition on its own, including a double click, which no

@@ -29,7 +29,7 @@ debug_automate release right shift+ctrl
 automate wait-window Tfrm_Debug 30 || fail "the gesture did not open the manual removal window"
 automate dump Tfrm_Debug >"$E2E_WORK/debug.txt"
 grep -qx 'btn_Refresh 1 1 -2 &Ручной запуск поиска CSRCS' "$E2E_WORK/debug.txt" || fail "btn_Refresh: $(cat "$E2E_WORK/debug.txt")"
-grep -qx 'mtd_Signatur 1 1 -2 0000000' "$E2E_WORK/debug.txt" || fail "mtd_Signatur: $(grep mtd_ "$E2E_WORK/debug.txt")"
+grep -qx "mtd_Signatur 1 1 -2 $(sig_all 0)" "$E2E_WORK/debug.txt" || fail "mtd_Signatur: $(grep mtd_ "$E2E_WORK/debug.txt")"
 grep -qx 'chk_KillTask 1 0 -2 ' "$E2E_WORK/debug.txt" || fail "chk_KillTask: $(grep chk_Kill "$E2E_WORK/debug.txt")"
 
 automate click Tfrm_Debug btn_KillTask

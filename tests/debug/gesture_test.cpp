@@ -12,6 +12,7 @@
 #include "Debug.h"
 #include "FakeProbe.h"
 #include "Main.h"
+#include "TraceSignatures.h"
 #include "Traces.h"
 #include "WindowTest.h"
 
@@ -19,6 +20,9 @@ namespace ui = quellix::ui;
 using quellix::Tfrm_Main;
 using quellix::testing::Click;
 using quellix::testing::FakeProbe;
+using namespace quellix::testing;
+using quellix::kFileTrace;
+using quellix::kProcessTrace;
 
 namespace {
 
@@ -62,7 +66,7 @@ protected:
     // Which row label is shown: '0' absent, '1' found, '2' removed, '-' none.
     std::string Labels() const {
         std::string s;
-        for (int n = 1; n <= 7; ++n)
+        for (int n = 1; n <= TraceCount(); ++n)
             s += main->Row(n).rtf_StatusOff->Visible()  ? '0'
                  : main->Row(n).rtf_StatusOn->Visible() ? '1'
                  : main->Row(n).rtf_StatusDel->Visible() ? '2'
@@ -73,7 +77,7 @@ protected:
     // Row pictures: the image index, 'e' empty, 'b' blank.
     std::string Pictures() const {
         std::string s;
-        for (int n = 1; n <= 7; ++n) {
+        for (int n = 1; n <= TraceCount(); ++n) {
             const int tag = main->Row(n).img_Status->ImageTag();
             s += tag == -2 ? 'e' : tag == -1 ? 'b' : static_cast<char>('0' + tag);
         }
@@ -147,19 +151,24 @@ TEST_F(DebugOnMainWindow, TypedSignaturesShowInTheRowsWithoutBeingStored) {
     struct Case {
         const char* name;
         bool infected;
-        const char* typed;
-        const char* labels;
-        const char* pictures;
+        std::string typed;
+        std::string labels;
+        std::string pictures;
         int verdict;
         bool blinking;
         const char* box;
-    } cases[] = {
-        {"all absent on an infected machine", true, "0000000", "0000000", "0000000", 5, false, nullptr},
-        {"a blank after two found", false, "11 0000", "1100000", "11e0000", 5, false,
-         "' ' is not a valid integer value."},
-        // 3 is the process left for the restart (the blue ball); 4 to 9 are no state.
-        {"digits 3 to 9", false, "3456789", "3000000", "445bbbb", 5, false, nullptr},
-        {"digits 3 to 9 on an infected machine", true, "3456789", "3111111", "445bbbb", 3, true, nullptr},
+    };
+    // Digits 3 to 9 in the first positions: 3 is the trace left for the
+    // restart (the blue ball); 4 and 5 balls, 6 to 9 blank, no state.
+    const std::string digits = With(All('9'), {{1, '3'}, {2, '4'}, {3, '5'}, {4, '6'}, {5, '7'}, {6, '8'}});
+    const std::string digitPictures = With(All('b'), {{1, '4'}, {2, '4'}, {3, '5'}});
+    const Case cases[] = {
+        {"all absent on an infected machine", true, Clean(), Clean(), Clean(), 5, false, nullptr},
+        {"a blank after two found", false, With({{1, '1'}, {2, '1'}, {3, ' '}}), With({{1, '1'}, {2, '1'}}),
+         With({{1, '1'}, {2, '1'}, {3, 'e'}}), 5, false, "' ' is not a valid integer value."},
+        {"digits 3 to 9", false, digits, With({{1, '3'}}), digitPictures, 5, false, nullptr},
+        {"digits 3 to 9 on an infected machine", true, digits, With(AllFound(), {{1, '3'}}), digitPictures, 3, true,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +176,7 @@ TEST_F(DebugOnMainWindow, TypedSignaturesShowInTheRowsWithoutBeingStored) {
         if (c.infected) probe.Infect();
         Open();
         const std::string stored = main->StoredSignature();
-        ASSERT_EQ(stored, c.infected ? "1111111" : "0000000");
+        ASSERT_EQ(stored, c.infected ? AllFound() : Clean());
         Gesture();
         ASSERT_NE(quellix::frm_Debug, nullptr);
         quellix::frm_Debug->mtd_Signatur->SetMaskedText(c.typed);
@@ -206,18 +215,18 @@ TEST_F(DebugOnMainWindow, StepsChangeTheStoredSignatureAndTheRows) {
     quellix::Tfrm_Debug& debug = *quellix::frm_Debug;
 
     Click(debug.btn_KillTask->Handle());
-    EXPECT_EQ(main->StoredSignature(), "2111111");
-    EXPECT_EQ(Labels(), "2111111");
+    EXPECT_EQ(main->StoredSignature(), With(AllFound(), {{kProcessTrace, '2'}}));
+    EXPECT_EQ(Labels(), With(AllFound(), {{kProcessTrace, '2'}}));
     Click(debug.btn_DeleteFile->Handle());
-    EXPECT_EQ(main->StoredSignature(), "2211111");
-    EXPECT_EQ(Labels(), "2211111");
+    EXPECT_EQ(main->StoredSignature(), With(AllFound(), {{kProcessTrace, '2'}, {kFileTrace, '2'}}));
+    EXPECT_EQ(Labels(), With(AllFound(), {{kProcessTrace, '2'}, {kFileTrace, '2'}}));
     EXPECT_EQ(main->img_Indicator->ImageTag(), 4);  // the registry values remain
 
     // The machine cleaned meanwhile: a new search stores and shows it.
     probe = FakeProbe{};
     Click(debug.btn_Refresh->Handle());
-    EXPECT_EQ(main->StoredSignature(), "0000000");
-    EXPECT_EQ(Labels(), "0000000");
+    EXPECT_EQ(main->StoredSignature(), Clean());
+    EXPECT_EQ(Labels(), Clean());
     EXPECT_EQ(main->img_Indicator->ImageTag(), 5);
     EXPECT_EQ(probe.calls.at(3), "running:csrcs.exe:name");  // after the facts the scan asks once
     EXPECT_EQ(main->lbl_AutoExit->Caption().bytes, "kept");
@@ -263,10 +272,11 @@ TEST_F(DebugOnMainWindow, ARemovalAndTheManualStepsNeverOverwriteEachOther) {
     // The one look is the run's own check after its steps.
     EXPECT_EQ(count(run, "running:"), 1) << "a search ran in the pause";
     EXPECT_EQ(count(run, "exists:"), 1) << "a search ran in the pause";
-    EXPECT_EQ(count(run, "equals:"), 5) << "a search ran in the pause";
+    EXPECT_EQ(count(run, "equals:"), static_cast<std::ptrdiff_t>(ValuePositions().size()))
+        << "a search ran in the pause";
     EXPECT_EQ(enabledMidRun, std::vector<bool>(steps.size(), false));
     for (ui::SpeedButton* button : steps) EXPECT_TRUE(button->Enabled()) << button->Name();
-    EXPECT_EQ(main->StoredSignature(), "2122222");
+    EXPECT_EQ(main->StoredSignature(), With(AllRemoved(), {{kFileTrace, '1'}}));
     EXPECT_FALSE(debug.chk_KillTask->Checked());
     EXPECT_FALSE(debug.chk_DeleteFile->Checked());
     EXPECT_TRUE(boxes.empty());
@@ -274,19 +284,19 @@ TEST_F(DebugOnMainWindow, ARemovalAndTheManualStepsNeverOverwriteEachOther) {
     // A step after the run: the run's result stays, the step's is added.
     probe.wipeResult = true;
     Click(debug.btn_DeleteFile->Handle());
-    EXPECT_EQ(main->StoredSignature(), "2222222");
+    EXPECT_EQ(main->StoredSignature(), AllRemoved());
 
     // A step before a run: the run keeps it and does not try it again.
     probe.Infect();  // the worm is back
     Click(debug.btn_Refresh->Handle());
-    ASSERT_EQ(main->StoredSignature(), "1111111");
+    ASSERT_EQ(main->StoredSignature(), AllFound());
     Click(debug.btn_KillTask->Handle());
-    ASSERT_EQ(main->StoredSignature(), "2111111");
+    ASSERT_EQ(main->StoredSignature(), With(AllFound(), {{kProcessTrace, '2'}}));
     const size_t second = probe.calls.size();
     Click(main->btn_DelCSRCS->Handle());
     EXPECT_EQ(count({probe.calls.begin() + static_cast<std::ptrdiff_t>(second), probe.calls.end()}, "kill:"), 0);
-    EXPECT_EQ(main->StoredSignature(), "2222222");
-    EXPECT_EQ(Labels(), "2222222");
+    EXPECT_EQ(main->StoredSignature(), AllRemoved());
+    EXPECT_EQ(Labels(), AllRemoved());
 }
 
 

@@ -29,6 +29,7 @@
 #include "MainRows.h"
 #include "MainWindowTest.h"
 #include "MaskEdit.h"
+#include "Panel.h"
 #include "Options.h"
 #include "Picture.h"
 #include "RichLabel.h"
@@ -58,14 +59,16 @@ struct Stated {
     int left, top, width, height;
 };
 
-using quellix::main_rows::RowTop;
 using quellix::testing::TraceCount;
 
 std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
     namespace rows = quellix::main_rows;
-    // Under the rows: the closing sentences, the countdown and the button;
-    // the panels end under them.
-    const int bottom = rows::BottomTop(TraceCount()), panel = rows::PanelHeight(TraceCount());
+    // The rows as the window laid them out for its screen; under them the
+    // closing sentences, the countdown and the button; the panels end under
+    // them.
+    const rows::Layout& laid = f.Rows();
+    const auto RowTop = [&laid](int n) { return laid.RowTop(n); };
+    const int bottom = laid.bottomTop, panel = laid.panelHeight;
     // The host facts 16 apart; one on two lines moves the next down by its
     // second line, and the panel grows upward by what it then lacks.
     auto below = [](const ui::Label& caption, const ui::Label& fact) {
@@ -74,8 +77,9 @@ std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
     const int u1 = 40, u3 = u1 + below(*f.lbl_UTitle1, *f.lbl_U1), u2 = u3 + below(*f.lbl_UTitle2, *f.lbl_U3);
     const int grow = std::max(0, u2 + std::max(f.lbl_U2->StatedPlace().height, f.lbl_UTitle3->StatedPlace().height) + 5 - 90);
     std::vector<Stated> places = {
-        {"pnl_ToolBar", 0, 0, 663, 44},     {"img_About", 8, 6, 32, 32},      {"rtf_Name", 48, 10, 433, 24},
-        {"img_Indicator", 624, 6, 32, 32},  {"pnl_Service", 463, 44, 200, panel}, {"pnl_Info", 1, 1, 198, 173 - grow},
+        {"pnl_ToolBar", 0, 0, laid.ClientWidth(), 44}, {"img_About", 8, 6, 32, 32}, {"rtf_Name", 48, 10, 433, 24},
+        {"img_Indicator", 624 + laid.ClientWidth() - 663, 6, 32, 32},
+        {"pnl_Service", laid.MainWidth(), 44, laid.ServiceWidth(), panel}, {"pnl_Info", 1, 1, 198, 173 - grow},
         {"btn_Option", 4, 4, 189, 25},      {"gwh_Title2", 0, 32, 198, 36},   {"img_ITitle1", 8, 72, 16, 16},
         {"img_ITitle2", 8, 92, 16, 16},     {"img_ITitle3", 8, 112, 16, 16},  {"lbl_ITitle1", 32, 72, 0, 0},
         {"lbl_ITitle2", 32, 92, 0, 0},      {"lbl_ITitle3", 32, 112, 0, 0},   {"lbl_IHelp", 126, 128, 65, 13},
@@ -84,7 +88,7 @@ std::vector<Stated> MainPlaces(const quellix::Tfrm_Main& f) {
         {"lbl_U3", 104, u3, 0, 0},          {"lbl_U2", 104, u2, 0, 0},        {"pnl_CopyRight", 1, 264, 198, 114},
         {"gwh_Title4", 0, 0, 198, 36},      {"lbl_A1", 8, 40, 0, 0},          {"lbl_A2", 104, 40, 0, 0},
         {"lbl_A3", 8, 56, 170, 30},         {"lbl_agURL", 4, 94, 0, 0},       {"lbl_agMail", 105, 94, 0, 0},
-        {"pnl_Main", 0, 44, 463, panel},      {"gwh_Title1", 1, 1, 461, 36},    {"btn_DelCSRCS", 344, bottom, 110, 25},
+        {"pnl_Main", 0, 44, laid.MainWidth(), panel},      {"gwh_Title1", 1, 1, 461, 36},    {"btn_DelCSRCS", 344, bottom, 110, 25},
     };
     // Made hidden, each has its window (and its place) once first shown.
     if (f.rtf_Result->Handle()) places.push_back({"rtf_Result", 8, bottom, 329, 25});
@@ -269,6 +273,10 @@ std::set<Pair> CheckLayout(ui::Form& form, const std::vector<Stated>& places, SI
         const RECT r = InParent(*c);
         RECT parent;
         GetClientRect(GetParent(c->Handle()), &parent);
+        // A panel that scrolls holds its whole column.
+        if (auto* panel = dynamic_cast<ui::Panel*>(ui::Control::FromHandle(GetParent(c->Handle())));
+            panel && panel->ContentHeight())
+            parent.bottom = std::max<LONG>(parent.bottom, panel->Scaled(panel->ContentHeight()));
         EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= parent.right && r.bottom <= parent.bottom)
             << "at " << r.left << "," << r.top << "-" << r.right << "," << r.bottom << " in " << parent.right << " x "
             << parent.bottom;
@@ -373,19 +381,29 @@ void MoveToMonitorAt(ui::Form& form, SIZE client, int dpi) {
     EXPECT_EQ(image.bmWidth, ui::DrawnSize(16, dpi)) << "the small icon at " << dpi << " dpi";
 }
 
+// A window no taller than the work area of its monitor.
+void ExpectFitsTheWorkArea(const ui::Form& form) {
+    RECT window;
+    GetWindowRect(form.Handle(), &window);
+    const RECT area = form.WorkArea();
+    EXPECT_LE(window.bottom - window.top, area.bottom - area.top) << "at " << form.Dpi() << " dpi";
+}
+
 // The form as made at the prefix's resolution, then moved to each of the
-// others and back; overlaps anywhere only where there are some at 96.
-void CheckAtEveryResolution(ui::Form& form, const std::function<std::vector<Stated>()>& places, SIZE client) {
+// others and back; overlaps anywhere only where there are some at 96. The
+// client size is the one stated at 96 dpi for the resolution it is at.
+void CheckAtEveryResolution(ui::Form& form, const std::function<std::vector<Stated>()>& places,
+                            const std::function<SIZE()>& client) {
     const int start = PrefixDpi();
     std::map<int, std::set<Pair>> overlaps;
-    overlaps[start] = CheckLayout(form, places(), client, start);
+    overlaps[start] = CheckLayout(form, places(), client(), start);
     for (int dpi : kResolutions) {
         if (dpi == start) continue;
-        MoveToMonitorAt(form, client, dpi);
-        overlaps[dpi] = CheckLayout(form, places(), client, dpi);
+        MoveToMonitorAt(form, client(), dpi);
+        overlaps[dpi] = CheckLayout(form, places(), client(), dpi);
     }
-    MoveToMonitorAt(form, client, start);
-    EXPECT_EQ(CheckLayout(form, places(), client, start), overlaps[start]);
+    MoveToMonitorAt(form, client(), start);
+    EXPECT_EQ(CheckLayout(form, places(), client(), start), overlaps[start]);
     ASSERT_EQ(overlaps.count(96), 1u);
     for (const auto& [dpi, pairs] : overlaps)
         for (const Pair& pair : pairs)
@@ -426,9 +444,16 @@ protected:
         probe.killResult = 0;
         probe.wipeResult = false;
     }
+    // At every resolution the window lies in the work area of its monitor,
+    // in the places its rows take there.
     void CheckMain() {
-        CheckAtEveryResolution(*form, [this] { return MainPlaces(*form); },
-                               {663, quellix::main_rows::ClientHeight(TraceCount())});
+        CheckAtEveryResolution(
+            *form,
+            [this] {
+                ExpectFitsTheWorkArea(*form);
+                return MainPlaces(*form);
+            },
+            [this] { return SIZE{form->Rows().ClientWidth(), form->Rows().ClientHeight()}; });
     }
 };
 
@@ -479,6 +504,63 @@ TEST_F(Layout, MainWindowAfterAFailedRemoval) {
     }
 }
 
+// The rows' rule for a screen, with the number of rows as its parameter: a
+// window of the main window's frame fits each work area at the prefix's
+// resolution; where the rows fit 40 apart nothing moves; they come no closer
+// than a sentence's two lines, the last one's three lines clear of the
+// closing sentence; and only then the panel scrolls.
+TEST_F(Layout, TheRowsFitTheWorkAreaForAnyNumberOfRows) {
+    namespace rows = quellix::main_rows;
+    OpenMain();
+    RECT window, client;
+    GetWindowRect(form->Handle(), &window);
+    GetClientRect(form->Handle(), &client);
+    const int frame = (window.bottom - window.top) - client.bottom, dpi = PrefixDpi();
+    for (int count : {1, 7, 8, 12, 40}) {
+        for (int area : {1200, 768, 720, 600}) {
+            SCOPED_TRACE(testing::Message() << count << " rows in " << area << " pixels at " << dpi << " dpi");
+            const rows::Layout laid = rows::Fitted(count, dpi, area - frame, 8);
+            EXPECT_LE(ui::Scale(laid.ClientHeight(), dpi) + frame, area);
+            EXPECT_GE(laid.step, rows::kHeight);
+            EXPECT_LE(laid.step, rows::kStep);
+            EXPECT_GE(laid.bottomTop, laid.RowTop(count) + rows::kTallHeight);
+            if (ui::Scale(rows::ClientHeight(count), dpi) + frame <= area) {
+                EXPECT_EQ(laid.step, rows::kStep);
+                EXPECT_EQ(laid.ClientHeight(), rows::ClientHeight(count));
+                EXPECT_EQ(laid.ClientWidth(), 663);
+            }
+            if (laid.Scrolls()) {
+                EXPECT_EQ(laid.step, rows::kHeight);
+                EXPECT_EQ(laid.MainWidth(), 463 + 8);
+            }
+        }
+    }
+    // A newcomer's eighth trace on a 1280 x 720 screen at 144 dpi: the rows
+    // come closer and nothing scrolls.
+    if (dpi == 144) {
+        const rows::Layout laid = rows::Fitted(8, 144, 720 - frame, 8);
+        EXPECT_LE(ui::Scale(laid.ClientHeight(), 144) + frame, 720);
+        EXPECT_LT(laid.step, rows::kStep);
+        EXPECT_FALSE(laid.Scrolls());
+        EXPECT_FALSE(laid.ServiceScrolls());
+    }
+}
+
+// The process and its file left for the restart: both rows' sentences and
+// the restart sentence with its link.
+TEST_F(Layout, MainWindowWithTracesLeftForTheRestart) {
+    probe.Infect();
+    probe.killResult = 0;
+    probe.wipeResult = false;
+    probe.restartResult = true;
+    OpenMain();
+    form->RemoveTraces();
+    ASSERT_TRUE(form->rtf_ResultRestart->Visible());
+    ASSERT_TRUE(form->Row(quellix::kProcessTrace).rtf_StatusPending->Visible());
+    ASSERT_TRUE(form->Row(quellix::kFileTrace).rtf_StatusPending->Visible());
+    CheckMain();
+}
+
 TEST_F(Layout, MainWindowCountingDown) {
     autoExit = true;
     exitTime = 600;
@@ -525,14 +607,14 @@ TEST_F(Layout, EveryAccessKeyOfAWindowHasAKeyOfItsOwn) {
 
 TEST_F(Layout, OptionsDialog) {
     auto dialog = ui::Form::New<quellix::Tfrm_Options>(quellix::SettingsPlace{.iniPath = "C:\\no such folder\\Quellix.ini"});
-    CheckAtEveryResolution(*dialog, [] { return OptionsPlaces(); }, {375, 160});
+    CheckAtEveryResolution(*dialog, [] { return OptionsPlaces(); }, [] { return SIZE{375, 160}; });
 }
 
 TEST_F(Layout, ManualRemovalWindow) {
     probe.Infect();
     OpenMain();
     auto window = ui::Form::New<quellix::Tfrm_Debug>(form->Signature(), [](const std::string&) {});
-    CheckAtEveryResolution(*window, [] { return DebugPlaces(); }, {191, 423});
+    CheckAtEveryResolution(*window, [] { return DebugPlaces(); }, [] { return SIZE{191, 423}; });
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #   options          the options dialog over it
 #   debug            the manual removal window
 #   removal-failed   the main window after a removal that left the file
+#   removal-pending  the same when the file is held open: left for the
+#                    restart, the restart sentence and its link
 # Each prefix is a copy of the template of its own with LogPixels set, its
 # own server, and an Xvfb large enough for the window at 200 %. The real
 # program is read from outside: its panels at the stated places scaled.
@@ -61,8 +63,6 @@ start() {
   open_main "$name" 1900 1180
 }
 
-finish() { close_main "$1"; }
-
 # inside CLASS [centred]: the window lies in its monitor's work area (and is
 # centred in it, to the pixel that halving leaves).
 inside() {
@@ -100,7 +100,7 @@ if [ "$E2E_MODE" = names ]; then
       fail "the user name reads $(grep '^lbl_U2 ' "$E2E_WORK/names$DPI.txt")"
     for c in lbl_UTitle1 lbl_U1 lbl_UTitle2 lbl_U3 lbl_UTitle3 lbl_U2; do within Tfrm_Main "$c" pnl_User; done
     [ "$DPI" = 144 ] || snap_shown main
-    finish "names$DPI"
+    close_main "names$DPI"
   done
   echo "ok: the long names lie whole in their panel"
   exit 0
@@ -117,14 +117,16 @@ if [ "$E2E_MODE" = workarea ]; then
   automate keys Tfrm_Main shift+ctrl+f10
   automate wait-window Tfrm_Debug 30 || fail "debug: Shift+Ctrl+F10 did not open the window"
   inside Tfrm_Debug
-  finish placed
+  close_main placed
   echo "ok: placed inside the work area"
   exit 0
 fi
 
 start infected
-size_is Tfrm_Main pnl_Main 0 44 463 379
-size_is Tfrm_Main pnl_Service 463 44 200 379
+# Under the rows, at 96 dpi: the closing sentences' top and the panels' height.
+read -r BOTTOM PANEL < <(automate main-rows "$TRACE_COUNT")
+size_is Tfrm_Main pnl_Main 0 44 463 "$PANEL"
+size_is Tfrm_Main pnl_Service 463 44 200 "$PANEL"
 size_is Tfrm_Main img_Indicator 624 6 32 32
 snap_shown infected
 
@@ -143,13 +145,22 @@ size_is Tfrm_Debug btn_Refresh 8 8 175 22
 snap debug
 automate close Tfrm_Debug
 gone Tfrm_Debug
-finish infected
+close_main infected
 
-# The worm ended by hand and its file held open by another program.
-start removal-failed hold_file
+# The worm ended by hand and its file refused by the removal.
+start removal-failed refuse_file
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no failure sentence"
-size_is Tfrm_Main rtf_ResultFailed 8 340 329 32
+size_is Tfrm_Main rtf_ResultFailed 8 $((BOTTOM - 4)) 329 32
 snap_shown removal-failed
-finish removal-failed
+close_main removal-failed
+
+# The worm ended by hand and its file held open: deleted at the restart.
+start removal-pending hold_file
+automate click Tfrm_Main btn_DelCSRCS
+automate wait-visible Tfrm_Main rtf_ResultRestart 60 || fail "removal-pending: no restart sentence"
+size_is Tfrm_Main rtf_ResultRestart 8 $((BOTTOM - 4)) 329 32
+automate painted Tfrm_Main 30 || fail "removal-pending: the window is not drawn"
+snap removal-pending
+close_main removal-pending
 stop_all

@@ -17,7 +17,7 @@
 //   automate pointer X Y                     moves the mouse pointer there
 //   automate box-text ENDING SECONDS         waits for a message box whose caption ends in
 //                                            ENDING, prints its caption and its text
-//   automate box-ok ENDING                   presses its OK button
+//   automate box-ok ENDING                   presses its OK button (box-yes, box-no: Yes, No)
 //   automate placed CLASS                    the visible window's frame and its monitor's
 //                                            work area: left top right bottom, each
 //   automate focus CLASS                     the name of the control that has the focus
@@ -42,6 +42,10 @@
 //   automate hold PATH READY                 holds PATH open without delete sharing,
 //                                            writes the file READY, sleeps
 //   automate acp                             the ANSI code page Windows programs get here
+//   automate main-rows COUNT                 where the main window's rule places what lies
+//                                            under COUNT rows, at 96 dpi: the top of the
+//                                            closing sentence and the button, the panels'
+//                                            height
 // Texts are printed as UTF-8, one line each; arguments are ASCII (Wine's
 // command line follows the Unix locale). Exit code 0 on success, 1 otherwise.
 #include <windows.h>
@@ -53,6 +57,7 @@
 #include <vector>
 
 #include "Automation.h"
+#include "MainRows.h"
 
 namespace {
 
@@ -196,13 +201,19 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (command == "box-ok") {
+    if (command == "box-ok" || command == "box-yes" || command == "box-no") {
         HWND box = Box(argv[2]);
         if (!box) return Fail("no box");
-        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+        const int id = command == "box-ok" ? IDOK : command == "box-yes" ? IDYES : IDNO;
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
         return 0;
     }
 
+    if (command == "main-rows") {
+        const int rows = std::atoi(argv[2]);
+        std::printf("%d %d\n", quellix::main_rows::BottomTop(rows), quellix::main_rows::PanelHeight(rows));
+        return 0;
+    }
     if (command == "hold" && argc >= 4) {
         HANDLE file = CreateFileA(argv[2], GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                   0, nullptr);

@@ -80,6 +80,10 @@ close_main() {
   rm -rf "$WINEPREFIX"
 }
 
+# expect_line FILE PATTERN WHAT: a dump's line matches PATTERN, else fail
+# with WHAT and the line of that control.
+expect_line() { grep -q -- "$2" "$1" || fail "$3: $(grep "^${2%% *}" "$1" | head -1 | tr -d '^')"; }
+
 # wait_until SECONDS COMMAND...: polls COMMAND until it succeeds (status 0)
 # or the time is up (status 1).
 wait_until() {
@@ -99,6 +103,15 @@ wait_rc() {
   done
   echo timeout
 }
+
+# second_name: gives the worm's file a second name (a hard link made on the
+# Linux side). The removal never touches a file of several names, so the
+# file stays and its row stays found: a removal that fails.
+second_name() {
+  ln -f "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" "$WINEPREFIX/drive_c/windows/system32/csrcs.second"
+}
+# drop_second_name: the worm's file has one name again.
+drop_second_name() { rm -f "$WINEPREFIX/drive_c/windows/system32/csrcs.second"; }
 
 # worm_running: the stand-in runs in this prefix.
 worm_running() {
@@ -156,6 +169,15 @@ hold_file() {
   fail "the worm's file is not held"
 }
 
+# refuse_file: the worm ended by hand and its file given a second name, so
+# the removal leaves it and says it failed (a held file is deleted at the
+# restart instead).
+refuse_file() {
+  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
+  for _ in $(seq 200); do worm_running || break; sleep 0.1; done
+  second_name
+}
+
 # second_copy_box NAME [ENDING]: a second start of the program, named NAME
 # (Quellix.exe), while the first runs: the single-instance guard's box with
 # its exact caption and text, left open; the box is found by the end of its
@@ -178,69 +200,5 @@ second_copy_refused() {
   [ "$(wait_rc "$E2E_WORK/second.rc" 30)" = 0 ] || fail "the second copy did not end with code 0"
 }
 
-# ---- the traces, as tests/fixtures/traces.tsv writes them out
-# TRACE_COUNT, and for each position 1 to TRACE_COUNT: TRACE_KIND (process,
-# file, value, shell), TRACE_NAME (the process or file name, or the value
-# name), TRACE_KEY (under HKEY_LOCAL_MACHINE), TRACE_DATA (what the worm
-# writes), TRACE_RESTORED (shell: what the removal writes back), TRACE_TOPIC
-# and TRACE_PAGE (its help page). Scripts take signatures, rows and lines
-# from these, so that a trace added to the table and the fixture needs no
-# script rewritten.
-TRACE_KIND=() TRACE_NAME=() TRACE_KEY=() TRACE_DATA=() TRACE_RESTORED=() TRACE_TOPIC=() TRACE_PAGE=()
-while IFS=$'\t' read -r _position _kind _name _key _data _restored _topic _page _; do
-  [[ -z $_position || $_position == '#'* ]] && continue
-  TRACE_KIND[_position]=$_kind; TRACE_NAME[_position]=$_name
-  TRACE_KEY[_position]=${_key#-}; TRACE_DATA[_position]=${_data#-}; TRACE_RESTORED[_position]=${_restored#-}
-  TRACE_TOPIC[_position]=$_topic; TRACE_PAGE[_position]=$_page
-done <"$E2E_HERE/../fixtures/traces.tsv"
-unset _position _kind _name _key _data _restored _topic _page
-TRACE_COUNT=${#TRACE_KIND[@]}
-# The positions 1 to TRACE_COUNT, and those of the registry rows.
-TRACE_POSITIONS=$(seq "$TRACE_COUNT" | tr '\n' ' ')
-VALUE_POSITIONS=$(for p in $TRACE_POSITIONS; do case ${TRACE_KIND[p]} in value|shell) printf '%s ' "$p" ;; esac; done)
-
-# trace_at KIND [NAME [KEY-ENDING]]: the position of the first trace of that
-# kind, value name and key (its key ends in KEY-ENDING, "CurrentVersion\Run"
-# say).
-trace_at() {
-  local p
-  for p in $TRACE_POSITIONS; do
-    [[ ${TRACE_KIND[p]} == "$1" && ( -z ${2:-} || ${TRACE_NAME[p]} == "${2:-}" ) &&
-       ( -z ${3:-} || ${TRACE_KEY[p]} == *"${3:-}" ) ]] && { echo "$p"; return 0; }
-  done
-  fail "no trace $*"
-}
-
-# sig_all C: C at every position. sig_with BASE P=C...: BASE (a signature,
-# or one character for every position) with C at each position P.
-sig_all() { local s=; for _ in $TRACE_POSITIONS; do s+=$1; done; printf '%s' "$s"; }
-sig_with() {
-  local s=$1 mark; shift
-  [ ${#s} = 1 ] && s=$(sig_all "$s")
-  for mark in "$@"; do s=${s:0:${mark%%=*}-1}${mark#*=}${s:${mark%%=*}}; done
-  printf '%s' "$s"
-}
-
-# states_of SIGNATURE [WORD0 WORD1 WORD2]: the console's states of a
-# signature, comma-separated, each character 0, 1, 2 as absent, found,
-# removed or as the words given.
-states_of() {
-  local words=("${2:-absent}" "${3:-found}" "${4:-removed}") out= i
-  for ((i = 0; i < ${#1}; i++)); do out+=${out:+,}${words[${1:i:1}]}; done
-  printf '%s' "$out"
-}
-
-# trace_line P [SYSDIR]: what the console's line of position P names: its
-# position, its kind and its target (the process name, the file's path, the
-# value's full path).
-trace_line() {
-  local p=$1
-  case ${TRACE_KIND[p]} in
-    process) printf '%s\tprocess\t%s' "$p" "${TRACE_NAME[p]}" ;;
-    file) printf '%s\tfile\tC:\\windows\\%s\\%s' "$p" "${2:-system32}" "${TRACE_NAME[p]}" ;;
-    *) printf '%s\tvalue\tHKEY_LOCAL_MACHINE\\%s\\%s' "$p" "${TRACE_KEY[p]}" "${TRACE_NAME[p]}" ;;
-  esac
-}
-
-# The registry rows' keys as reg.exe takes them.
-reg_key() { printf 'HKLM\\%s' "${TRACE_KEY[$1]}"; }
+# The traces as tests/fixtures/traces.tsv writes them out.
+source "$E2E_HERE/traces.sh"

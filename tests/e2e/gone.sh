@@ -7,7 +7,7 @@
 source "$(dirname "$0")/common.sh"
 
 REMOVED='Вирус удален. Для проверки перезапустите программу!'
-POLICY_RUN='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run'
+CSRCS=$(trace_at value csrcs)
 
 new_prefix "$E2E_WORK/prefix" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
@@ -15,19 +15,19 @@ install_program
 start_program "$E2E_WORK/gone.rc"
 automate wait-window Tfrm_Main 60 || fail "the main window did not open"
 automate dump Tfrm_Main >"$E2E_WORK/found.txt"
-for n in 1 2 3 4 5 6 7; do
+for n in $TRACE_POSITIONS; do
   grep -q "^rtf_StatusOn$n 1 " "$E2E_WORK/found.txt" || fail "row $n is not found after the scan"
 done
 
 wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
 for _ in $(seq 50); do worm_running || break; sleep 0.1; done
 worm_running && fail "the stand-in did not end"
-wine reg delete "$POLICY_RUN" /v csrcs /f >/dev/null 2>&1 || fail "the value could not be deleted"
+wine reg delete "$(reg_key "$CSRCS")" /v csrcs /f >/dev/null 2>&1 || fail "the value could not be deleted"
 
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "no closing message after the removal"
 automate dump Tfrm_Main >"$E2E_WORK/after.txt"
-for n in 1 2 3 4 5 6 7; do
+for n in $TRACE_POSITIONS; do
   grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/after.txt" || fail "row $n does not show the removal sentence: $(grep "^rtf_Status...$n 1 " "$E2E_WORK/after.txt")"
 done
 grep -q "^rtf_Result 1 1 -2 $REMOVED\$" "$E2E_WORK/after.txt" || fail "rtf_Result: $(grep '^rtf_Result ' "$E2E_WORK/after.txt")"

@@ -2,9 +2,9 @@
 # End to end: what the real Quellix.exe says after a removal, and its keyboard.
 #  - A partial infection (process, file and Shell only) cleaned: a steady green
 #    ball, the button disabled, the closing message.
-#  - A file held open without delete sharing: its row stays found, the failure
-#    sentence takes the closing message's place, the button stays enabled; a
-#    second press once the file is let go removes it.
+#  - A file of two names, which the removal refuses to touch: its row stays
+#    found, the failure sentence takes the closing message's place, the button
+#    stays enabled; a second press once it has one name removes it.
 #  - Keys through the system's input: the focus starts on the first found
 #    sentence, Tab and Shift+Tab go through the buttons and the shown links in
 #    reading order, Enter opens a focused link, the focus comes back where it
@@ -16,39 +16,34 @@ source "$(dirname "$0")/common.sh"
 REMOVED='Вирус удален. Для проверки перезапустите программу!'
 # Wine runs every process elevated: no advice to start as administrator.
 FAILED='Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.'
-RUN_VALUES=('HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run|csrcs'
-            'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run|cftm'
-            'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run|cftm'
-            'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices|cftm')
-
-# expect_line FILE REGEX WHAT
-expect_line() { grep -q -- "$2" "$1" || fail "$3: $(grep "^${2%% *}" "$1" | head -1 | tr -d '^')"; }
-
-stop_worm() {
-  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 200); do worm_running || return 0; sleep 0.1; done
-  fail "the stand-in did not end"
+# The partial infection: the process, the file and the Shell, no autostart value.
+PROCESS=$(trace_at process) FILE=$(trace_at file) SHELL_VALUE=$(trace_at shell)
+RUN_VALUES=$(for p in $VALUE_POSITIONS; do case ${TRACE_KIND[p]} in value) printf '%s ' "$p" ;; esac; done)
+PARTIAL="$PROCESS $FILE $SHELL_VALUE"
+delete_run_values() {
+  local p
+  for p in $RUN_VALUES; do wine reg delete "$(reg_key "$p")" /v "${TRACE_NAME[p]}" /f >/dev/null 2>&1; done
 }
 
-# ---- a partial infection: 1100001 cleaned to 2200002
+# ---- a partial infection cleaned
 new_prefix "$E2E_WORK/partial" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-for kv in "${RUN_VALUES[@]}"; do wine reg delete "${kv%|*}" /v "${kv#*|}" /f >/dev/null 2>&1; done
+delete_run_values
 install_program
 start_program "$E2E_WORK/partial.rc"
 automate wait-window Tfrm_Main 60 || fail "partial: the main window did not open"
 automate dump Tfrm_Main >"$E2E_WORK/partial-before.txt"
-for n in 1 2 7; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOn$n 1 " "partial: row $n not found"; done
-for n in 3 4 5 6; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOff$n 1 " "partial: row $n not absent"; done
+for n in $PARTIAL; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOn$n 1 " "partial: row $n not found"; done
+for n in $RUN_VALUES; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOff$n 1 " "partial: row $n not absent"; done
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "partial: no closing message"
 rows_removed() {
   automate dump Tfrm_Main >"$E2E_WORK/partial-after.txt"
   local n
-  for n in 1 2 7; do grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/partial-after.txt" || return 1; done
+  for n in $PARTIAL; do grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/partial-after.txt" || return 1; done
 }
 wait_until 20 rows_removed || true
-for n in 1 2 7; do
+for n in $PARTIAL; do
   expect_line "$E2E_WORK/partial-after.txt" "^rtf_StatusDel$n 1 " "partial: row $n not removed"
 done
 expect_line "$E2E_WORK/partial-after.txt" "^rtf_Result 1 1 -2 $REMOVED\$" "partial: rtf_Result"
@@ -66,46 +61,41 @@ worm_running && fail "partial: the worm still runs"
 close_main partial
 echo "partial infection: ok"
 
-# ---- a file held open without delete sharing: 0111111 gives 0122222
+# ---- a file of two names, which the removal refuses to touch, the process
+# ended by hand: the file's row stays found, every registry row is removed
 new_prefix "$E2E_WORK/held" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-stop_worm
-rm -f "$WINEPREFIX/drive_c/held.txt"
-wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
-HOLDER=$!
-for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && break; sleep 0.1; done
-[ -e "$WINEPREFIX/drive_c/held.txt" ] || fail "held: the file is not held"
+refuse_file
 install_program
 start_program "$E2E_WORK/held.rc"
 automate wait-window Tfrm_Main 60 || fail "held: the main window did not open"
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "held: no failure sentence"
 automate dump Tfrm_Main >"$E2E_WORK/held-after.txt"
-expect_line "$E2E_WORK/held-after.txt" '^rtf_StatusOn2 1 ' "held: row 2 does not stay found"
-for n in 3 4 5 6 7; do expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusDel$n 1 " "held: row $n not removed"; done
+expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusOn$FILE 1 " "held: the file's row does not stay found"
+for n in $VALUE_POSITIONS; do expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusDel$n 1 " "held: row $n not removed"; done
 expect_line "$E2E_WORK/held-after.txt" "^rtf_ResultFailed 1 1 -2 $FAILED\$" "held: rtf_ResultFailed"
 ! grep -q '^rtf_Result 1 ' "$E2E_WORK/held-after.txt" || fail "held: the removed message shows"
 expect_line "$E2E_WORK/held-after.txt" '^btn_DelCSRCS 1 1 ' "held: the removal button is not enabled"
 expect_line "$E2E_WORK/held-after.txt" '^img_Indicator . 1 3 ' "held: the verdict is not the red ball"
-[ -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the held file was deleted"
-# Let go of the file: another press removes it and the closing message turns round.
-kill "$HOLDER" 2>/dev/null || true
-wait "$HOLDER" 2>/dev/null || true
+[ -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the refused file was deleted"
+# One name again: another press removes it and the closing message turns round.
+drop_second_name
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "held: no closing message after the second press"
 automate dump Tfrm_Main >"$E2E_WORK/held-again.txt"
-expect_line "$E2E_WORK/held-again.txt" '^rtf_StatusDel2 1 ' "held: row 2 not removed on the second press"
+expect_line "$E2E_WORK/held-again.txt" "^rtf_StatusDel$FILE 1 " "held: the file's row not removed on the second press"
 expect_line "$E2E_WORK/held-again.txt" '^rtf_ResultFailed 0 ' "held: the failure sentence still shows"
 expect_line "$E2E_WORK/held-again.txt" '^btn_DelCSRCS 1 0 ' "held: the removal button is still enabled"
 [ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the file is still there"
 close_main held
 echo "held file: ok"
 
-# ---- keys through the system's input, on a partial infection (rows 3 to 6
-# absent, so their links are hidden and Tab passes them by)
+# ---- keys through the system's input, on a partial infection (the
+# autostart values absent, so their links are hidden and Tab passes them by)
 new_prefix "$E2E_WORK/keys" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-for kv in "${RUN_VALUES[@]}"; do wine reg delete "${kv%|*}" /v "${kv#*|}" /f >/dev/null 2>&1; done
+delete_run_values
 install_program
 cp "$E2E_DIST/Quellix.chm" "$PROGRAM_DIR/"
 start_program "$E2E_WORK/keys.rc"
@@ -116,7 +106,8 @@ focus_is() {
   fail "keys: $2: the focus is on $seen, not $1"
 }
 # Reading order: down the results to the removal button, then down the service column.
-ORDER=(rtf_StatusOn1 rtf_StatusOn2 rtf_StatusOn7 btn_DelCSRCS btn_Option lbl_IHelp lbl_agURL lbl_agMail)
+ORDER=(rtf_StatusOn$PROCESS rtf_StatusOn$FILE rtf_StatusOn$SHELL_VALUE btn_DelCSRCS btn_Option lbl_IHelp lbl_agURL
+       lbl_agMail)
 focus_is rtf_StatusOn1 "at start"
 for n in "${ORDER[@]:1}" rtf_StatusOn1; do automate keys Tfrm_Main tab; focus_is "$n" "after Tab"; done
 for (( i = ${#ORDER[@]} - 1; i >= 0; i-- )); do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end: the real Quellix.exe on a prefix with the stand-in infection.
-# It shows seven found rows; a click on "Удалить CSRCS" ends the worm, deletes
-# its file and four values, restores Shell and leaves every other value; the
-# window shows the seven removal sentences. A second start of the same file
+# It shows every row found; a click on "Удалить CSRCS" ends the worm, deletes
+# its file and its autostart values, restores Shell and leaves every other
+# value; the window shows every row's removal sentence. A second start of the same file
 # shows the guard's box and ends with code 0 while the first runs on.
 # E2E_MODE=win98 runs it all as the 9x family (the A functions, code page 1251).
 source "$(dirname "$0")/common.sh"
@@ -15,11 +15,8 @@ fi
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 install_program
 
-KEYS=('HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run'
-      'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
-      'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices'
-      'HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon')
-# Every value of the four keys, one "key|name|type|data" line each, sorted.
+KEYS=("${TRACE_REG_KEYS[@]}")
+# Every value of the traces' keys, one "key|name|type|data" line each, sorted.
 values() {
   local key
   for key in "${KEYS[@]}"; do
@@ -35,13 +32,13 @@ for key in "${KEYS[@]}"; do
   wine reg add "$key" /v KeepExpand /t REG_EXPAND_SZ /d '%SystemRoot%\cftm.exe' /f >/dev/null 2>&1
 done
 values >"$E2E_WORK/before.txt"
-[ "$(grep -c '|Keep' "$E2E_WORK/before.txt")" = 12 ] || fail "the neighbour values were not set"
+[ "$(grep -c '|Keep' "$E2E_WORK/before.txt")" = $((3 * ${#KEYS[@]})) ] || fail "the neighbour values were not set"
 grep -q '|csrcs|REG_SZ|C:\\WINDOWS\\system32\\csrcs.exe' "$E2E_WORK/before.txt" || fail "the infection was not planted"
 
 start_program "$E2E_WORK/first.rc"
 automate wait-window Tfrm_Main 60 || fail "the main window did not open"
 automate dump Tfrm_Main >"$E2E_WORK/infected.txt"
-for n in 1 2 3 4 5 6 7; do
+for n in $TRACE_POSITIONS; do
   grep -q "^rtf_StatusOn$n 1 " "$E2E_WORK/infected.txt" || fail "row $n does not show the found sentence"
   grep -q "^img_Status$n 1 1 1 " "$E2E_WORK/infected.txt" || fail "row $n does not show the found picture"
 done
@@ -55,7 +52,7 @@ second_copy_refused Quellix.exe
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "no closing message after the removal"
 automate dump Tfrm_Main >"$E2E_WORK/removed.txt"
-for n in 1 2 3 4 5 6 7; do
+for n in $TRACE_POSITIONS; do
   grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/removed.txt" || fail "row $n does not show the removal sentence"
   grep -q "^rtf_StatusOn$n 0 " "$E2E_WORK/removed.txt" || fail "row $n still shows the found sentence"
 done
@@ -68,9 +65,18 @@ grep -q '^btn_DelCSRCS 1 0 ' "$E2E_WORK/removed.txt" || fail "the removal button
 worm_running && fail "the worm's process still runs"
 [ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "the worm's file is still there"
 values >"$E2E_WORK/after.txt"
-# Expected: the four values gone, Shell restored, every other value as before.
-grep -v -e '|csrcs|' -e '|cftm|' "$E2E_WORK/before.txt" |
-  sed 's/|Shell|REG_SZ|Explorer.exe csrcs.exe$/|Shell|REG_SZ|Explorer.exe/' >"$E2E_WORK/expected.txt"
+# Expected: the autostart values gone, Shell restored, every other value as before.
+cp "$E2E_WORK/before.txt" "$E2E_WORK/expected.txt"
+for p in $VALUE_POSITIONS; do
+  line="$(reg_key "$p")|${TRACE_NAME[p]}|REG_SZ|${TRACE_DATA[p]}"
+  if [ "${TRACE_KIND[p]}" = shell ]; then
+    gone=$line back="$(reg_key "$p")|${TRACE_NAME[p]}|REG_SZ|${TRACE_RESTORED[p]}" \
+      awk '$0 == ENVIRON["gone"] { $0 = ENVIRON["back"] } { print }' "$E2E_WORK/expected.txt" >"$E2E_WORK/expected.new"
+  else
+    gone=$line awk '$0 != ENVIRON["gone"]' "$E2E_WORK/expected.txt" >"$E2E_WORK/expected.new"
+  fi
+  mv "$E2E_WORK/expected.new" "$E2E_WORK/expected.txt"
+done
 diff -u "$E2E_WORK/expected.txt" "$E2E_WORK/after.txt" || fail "the registry differs from what the removal should leave"
 
 automate close Tfrm_Main

@@ -24,16 +24,12 @@ trap stop_all EXIT
 new_prefix "$E2E_WORK/restart"
 trap stop_all EXIT
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-# The worm ended and its file held open without delete sharing: the removal
-# cannot delete it, so the failure sentence shows.
+# The worm ended and its file given a second name: the removal refuses to
+# touch it, so the failure sentence shows.
 wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
 worm_gone() { ! worm_running; }
 wait_until 10 worm_gone || fail "the stand-in did not end"
-rm -f "$WINEPREFIX/drive_c/held.txt"
-wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
-HOLDER=$!
-held() { [ -e "$WINEPREFIX/drive_c/held.txt" ]; }
-wait_until 20 held || fail "the file is not held"
+second_name
 
 PROGRAM_DIR=$WINEPREFIX/drive_c/Quellix
 mkdir -p "$PROGRAM_DIR"

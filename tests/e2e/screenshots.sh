@@ -11,8 +11,11 @@
 #   screenshot-options.png   the options dialog over it (btn_Option)
 #   screenshot-debug.png     the manual removal window (the opening gesture)
 #   screenshot-removed.png   the main window after "Удалить CSRCS"
-#   screenshot-removal-failed.png  the same when the worm's file is held open
-#                            without delete sharing: the failure sentence
+#   screenshot-removal-failed.png  the same when the removal refuses the
+#                            worm's file: the failure sentence
+#   screenshot-removal-pending.png  the same when the file is held open
+#                            without delete sharing: row 2 left for the
+#                            restart, the restart sentence and its link
 #   screenshot-taskbar.png   a copy renamed Cleaner.exe in Wine's desktop with
 #                            its taskbar: the button reads "Cleaner"
 #
@@ -244,12 +247,20 @@ if [ $COMPARE = 1 ]; then
   exit 0
 fi
 
-# The worm ended by hand and its file held open by another program.
-start removal-failed 1 hold_file
+# The worm ended by hand and its file refused by the removal.
+start removal-failed 1 refuse_file
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no failure sentence"
 snap_shown removal-failed
 finish removal-failed
+
+# The worm ended by hand and its file held open: deleted at the restart.
+start removal-pending 1 hold_file
+automate click Tfrm_Main btn_DelCSRCS
+automate wait-visible Tfrm_Main rtf_ResultRestart 60 || fail "removal-pending: no restart sentence"
+automate painted Tfrm_Main 30 || fail "removal-pending: the window is not drawn"
+snap removal-pending
+finish removal-pending
 
 # Wine's own desktop window with its shell, so there is a taskbar to look
 # at; as the default desktop, so the automation tool works in it too.

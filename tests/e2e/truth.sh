@@ -3,7 +3,7 @@
 # it, in both registry views, and says what is there after a removal.
 # E2E_MODE picks the case:
 #   seven     the five values as Windows 7 and later spell them (and in small
-#             letters); seven found rows, one press removes them all, and the
+#             letters); every row found, one press removes them all, and the
 #             neighbours (the worm's data under other names, a .bak path)
 #             stay byte-identical
 #   win64     a 64-bit prefix with values in the native view (one only there,
@@ -21,11 +21,13 @@ source "$(dirname "$0")/common.sh"
 MODE=${E2E_MODE:?}
 W=$E2E_WORK
 
-RUN='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
-POLICY='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run'
-SERVICES='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices'
-WINLOGON='HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon'
-KEYS=("$POLICY" "$RUN" "$SERVICES" "$WINLOGON")
+# The traces' positions, and their keys as reg.exe takes them.
+POLICY_CSRCS=$(trace_at value csrcs 'Explorer\Run') POLICY_CFTM=$(trace_at value cftm 'Explorer\Run')
+RUN_CFTM=$(trace_at value cftm 'CurrentVersion\Run') SERVICES_CFTM=$(trace_at value cftm 'CurrentVersion\RunServices')
+SHELL_VALUE=$(trace_at shell)
+POLICY=$(reg_key "$POLICY_CSRCS") RUN=$(reg_key "$RUN_CFTM") SERVICES=$(reg_key "$SERVICES_CFTM")
+WINLOGON=$(reg_key "$SHELL_VALUE")
+KEYS=("${TRACE_REG_KEYS[@]}")
 
 # set KEY NAME DATA [VIEW]: a REG_SZ value, in the 32-bit or the 64-bit view.
 set_value() { wine reg add "$1" /v "$2" /t REG_SZ /d "$3" /f ${4:+"/reg:$4"} >/dev/null 2>&1 || fail "reg add $1 $2"; }
@@ -62,6 +64,24 @@ expect_changes() {
     fail "the registry gained other values than the restored Shell and the event source"
 }
 
+# expect_removal_event TYPE ID FIELDS: the one event the removal wrote, as
+# Wine's trace shows it: source Quellix, the type and id, and its text, the
+# record line (FIELDS after the time, computer and user) and the line that
+# names the window program.
+expect_removal_event() {
+  local computer user events text
+  # Written as the removal's handler ends, a moment after its closing message.
+  wait_until 30 grep -q ':ReportEventA ' "$W/program.err" || fail "the removal wrote no event"
+  computer=$(wine cmd /c echo %COMPUTERNAME% | tr -d '\r\n'); user=$(wine cmd /c echo %USERNAME% | tr -d '\r\n')
+  grep -q ':RegisterEventSourceA ((null),"Quellix"): stub$' "$W/program.err" || fail "no event source Quellix"
+  events=$(sed -n 's/^[0-9a-f]*:fixme:advapi:ReportEventA ([^,]*,0x\([0-9a-f]*\),0x[0-9a-f]*,0x\([0-9a-f]*\),.*/\1 \2/p' "$W/program.err")
+  [ "$events" = "$(printf '%04x %08x' "$1" "$2")" ] || fail "the removal's events: '$events', expected type $1 id $2"
+  text=$(sed -n 's/^[0-9a-f]*:[a-z]*:eventlog:ReportEventW L"\(.*\)"$/\1/p' "$W/program.err" | sed 's/\\t/\t/g')
+  [[ $text =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$'\t'(.*)$ ]] || fail "the event's text: $text"
+  [ "${BASH_REMATCH[1]}" = "$computer"$'\t'"$user"$'\t'"$3"'\r\nremoval in the window of Quellix.exe' ] ||
+    fail "the event's text: $text"
+}
+
 # worm_line VIEW KEY NAME DATA: the dump's line of a planted REG_SZ value.
 worm_line() {
   printf '%s|%s|%s|1|%s\n' "$1" "${2,,}" "$3" "$(hex "$4")"
@@ -70,7 +90,7 @@ worm_line() {
 rows() {  # rows NAME STATES: the dump shows each row in its state (0/1/2)
   local n state
   automate dump Tfrm_Main >"$W/$1.txt"
-  for n in 1 2 3 4 5 6 7; do
+  for n in $TRACE_POSITIONS; do
     state=${2:$((n - 1)):1}
     case $state in
       1) grep -q "^rtf_StatusOn$n 1 " "$W/$1.txt" || fail "$1: row $n is not shown found" ;;
@@ -108,15 +128,14 @@ case $MODE in
       set_value "$key" Keep 'C:\Windows\system32\cftm.exe'
       set_value "$key" KeepBak 'C:\Windows\system32\cftm.exe.bak'
     done
-    VIEW=32
-    {
-      worm_line $VIEW "$POLICY" csrcs 'C:\Windows\system32\csrcs.exe'
-      worm_line $VIEW "$POLICY" cftm 'C:\Windows\System32\cftm.exe'
-      worm_line $VIEW "$RUN" cftm 'c:\windows\system32\cftm.exe'
-      worm_line $VIEW "$SERVICES" cftm 'C:\windows\system32\cftm.exe'
-      worm_line $VIEW "$WINLOGON" Shell 'explorer.exe csrcs.exe'
-    } >"$W/gone"
-    worm_line $VIEW "$WINLOGON" Shell 'Explorer.exe' >"$W/new"
+    # What the worm's values now hold: as spelled above, the rest as planted.
+    declare -A spelled=([$POLICY_CSRCS]='C:\Windows\system32\csrcs.exe' [$POLICY_CFTM]='C:\Windows\System32\cftm.exe'
+                        [$RUN_CFTM]='c:\windows\system32\cftm.exe' [$SERVICES_CFTM]='C:\windows\system32\cftm.exe'
+                        [$SHELL_VALUE]='explorer.exe csrcs.exe')
+    for p in $VALUE_POSITIONS; do
+      worm_line 32 "$(reg_key "$p")" "${TRACE_NAME[p]}" "${spelled[$p]:-${TRACE_DATA[p]}}"
+    done >"$W/gone"
+    worm_line 32 "$WINLOGON" Shell "${TRACE_RESTORED[SHELL_VALUE]}" >"$W/new"
     ;;
   win64)
     new_prefix64 "$W/prefix"
@@ -130,20 +149,19 @@ case $MODE in
       set_value "$key" Keep 'C:\Windows\system32\cftm.exe' 32
       set_value "$key" Keep 'C:\Windows\system32\cftm.exe' 64
     done
-    {
-      # plant-infection writes the policy values through the 32-bit view; Wine
-      # keeps that key in both views alike, so the dump shows them twice.
-      for view in 32 64; do
-        worm_line $view "$POLICY" csrcs 'C:\WINDOWS\system32\csrcs.exe'
-        worm_line $view "$POLICY" cftm 'C:\WINDOWS\system32\cftm.exe'
-      done
-      worm_line 32 "$RUN" cftm 'C:\WINDOWS\system32\cftm.exe'
-      worm_line 64 "$RUN" cftm 'C:\Windows\system32\cftm.exe'
-      worm_line 64 "$SERVICES" cftm 'C:\Windows\system32\cftm.exe'
-      worm_line 32 "$WINLOGON" Shell 'Explorer.exe csrcs.exe'
-      worm_line 64 "$WINLOGON" Shell 'Explorer.exe csrcs.exe'
-    } >"$W/gone"
-    { worm_line 32 "$WINLOGON" Shell 'Explorer.exe'; worm_line 64 "$WINLOGON" Shell 'Explorer.exe'; } >"$W/new"
+    for p in $VALUE_POSITIONS; do
+      key=$(reg_key "$p") name=${TRACE_NAME[p]} data=${TRACE_DATA[p]}
+      case $p in
+        # plant-infection writes the policy values through the 32-bit view;
+        # Wine keeps that key in both views alike, so the dump shows them twice.
+        "$POLICY_CSRCS"|"$POLICY_CFTM") worm_line 32 "$key" "$name" "$data"; worm_line 64 "$key" "$name" "$data" ;;
+        "$RUN_CFTM") worm_line 32 "$key" "$name" "$data"; worm_line 64 "$key" "$name" 'C:\Windows\system32\cftm.exe' ;;
+        "$SERVICES_CFTM") worm_line 64 "$key" "$name" 'C:\Windows\system32\cftm.exe' ;;
+        "$SHELL_VALUE") worm_line 32 "$key" "$name" "$data"; worm_line 64 "$key" "$name" "$data" ;;
+        *) worm_line 32 "$key" "$name" "$data" ;;
+      esac
+    done >"$W/gone"
+    for view in 32 64; do worm_line $view "$WINLOGON" Shell "${TRACE_RESTORED[SHELL_VALUE]}"; done >"$W/new"
     ;;
   watchdog)
     new_prefix "$W/prefix" null
@@ -171,20 +189,26 @@ esac
 install_program
 case $MODE in watchdog|pair) ;; *) regdump before ;; esac
 
-start_program "$W/program.rc"
+# Started with Wine's trace of the event calls: the removal's event, and
+# none for the scan at the start.
+rm -f "$W/program.rc"
+( rc=0; WINEDEBUG=-all,fixme+advapi,+eventlog wine "$PROGRAM" >/dev/null 2>"$W/program.err" || rc=$?
+  echo "$rc" >"$W/program.rc" ) &
 automate wait-window Tfrm_Main 60 || fail "the main window did not open"
-rows infected 1111111
+rows infected "$(sig_all 1)"
 grep -q '^btn_DelCSRCS 1 1 ' "$W/infected.txt" || fail "the removal button is not enabled"
+grep -q ':ReportEventA ' "$W/program.err" && fail "the scan wrote an event"
 removal_press
 
 if [ "$MODE" = watchdog ]; then
-  rows after 2222122
+  rows after "$(sig_with 2 "$RUN_CFTM=1")"
   grep -q '^rtf_ResultFailed 1 ' "$W/after.txt" || fail "the failure sentence is not shown"
   # A sentence never shown is not made at all.
   grep -q '^rtf_Result 1 ' "$W/after.txt" && fail "the success sentence is shown"
   grep -q '^btn_DelCSRCS 1 1 ' "$W/after.txt" || fail "the removal button is not enabled"
   [ -s "$W/rewrites" ] || fail "the watchdog never wrote the value back"
   echo "the watchdog wrote Run\\cftm back after (ms): $(tr '\n' ' ' <"$W/rewrites")"
+  expect_removal_event 1 3 "$(sig_all 1)"$'\t'"$(sig_with 2 "$RUN_CFTM=1")"$'\t3'
   touch "$W/stop"; wait "$WATCHDOG" || true
 elif [ "$MODE" = pair ]; then
   rows after 2222222
@@ -193,7 +217,8 @@ elif [ "$MODE" = pair ]; then
   sleep 1
   [ "$(worm_count)" = 0 ] || fail "a stand-in started again after the press"
 else
-  rows after 2222222
+  rows after "$(sig_all 2)"
+  expect_removal_event 4 2 "$(sig_all 1)"$'\t'"$(sig_all 2)"$'\t2'
   grep -q '^rtf_Result 1 ' "$W/after.txt" || fail "the closing message is not shown"
   grep -q '^btn_DelCSRCS 1 0 ' "$W/after.txt" || fail "the removal button is still enabled"
   worm_running && fail "the worm's process still runs"

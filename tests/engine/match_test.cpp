@@ -7,6 +7,7 @@
 #include "Match.h"
 #include "Scan.h"
 #include "TraceFixture.h"
+#include "TraceSignatures.h"
 
 using quellix::IsWormValue;
 using quellix::kTraces;
@@ -136,7 +137,8 @@ TEST(WormValue, TheScanFindsAndTheRemovalTakesOnlyTheWormsValues) {
     probe.regTexts["cftm@" + kRun] = "d:\\winnt\\system32\\cftm.exe";
     probe.regTexts["Shell@" + kWinlogon] = "explorer.exe CSRCS.exe";
     probe.regTexts["cftm2@" + kRun] = "D:\\WINNT\\system32\\cftm.exe";  // a neighbour of another name
-    EXPECT_EQ(quellix::ScanTraces(probe, "csrcs.exe"), "0000101");
+    EXPECT_EQ(quellix::ScanTraces(probe, "csrcs.exe"),
+              quellix::testing::With({{quellix::kRunCftmTrace, '1'}, {quellix::kShellTrace, '1'}}));
     probe.regTexts["cftm@" + kRun] = "d:\\winnt\\system32\\cftm.exe.bak";
-    EXPECT_EQ(quellix::ScanTraces(probe, "csrcs.exe"), "0000001");
+    EXPECT_EQ(quellix::ScanTraces(probe, "csrcs.exe"), quellix::testing::With({{quellix::kShellTrace, '1'}}));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "Error.h"
@@ -40,6 +41,7 @@ std::string Call(int position) {
     return "delete:" + kValue[position];
 }
 const std::string kWipe = "wipe:" + kPath;
+const std::string kRestart = "restart:" + kPath;
 
 // The calls of the steps at positions, each succeeding: the kill and its
 // pause, the attributes cleared and the wipe, the value's own call.
@@ -132,8 +134,8 @@ TEST(Removal, StoredSignatureTimesOutcomes) {
          [](FakeProbe& p) { p.killResult = 0; }, With({{P, '1'}, {F, '2'}}), Watched({Call(P), Call(F), kWipe})},
         {"attributes not cleared: no wipe", file, file, [](FakeProbe& p) { p.clearResult = 5; }, file,
          Steps({Call(F)})},
-        {"wipe could not delete", file, file, [](FakeProbe& p) { p.wipeResult = false; }, file,
-         Steps({Call(F), kWipe})},
+        {"wipe could not delete, nor schedule", file, file, [](FakeProbe& p) { p.wipeResult = false; }, file,
+         Steps({Call(F), kWipe, kRestart})},
         {"registry refused", values, values,
          [](FakeProbe& p) {
              for (int k : ValuePositions()) p.refused.insert(kValue[k]);
@@ -421,8 +423,8 @@ TEST(RemoveTrace, OneStepPerPosition) {
         {"kill without a pause", kProcessTrace, [](FakeProbe& p) { p.killResult = 1; }, false, StepResult::Removed, {Call(kProcessTrace)}},
         {"failed kill: no pause", kProcessTrace, [](FakeProbe&) {}, true, StepResult::Failed, {Call(kProcessTrace)}},
         {"file", kFileTrace, [](FakeProbe&) {}, true, StepResult::Removed, {Call(kFileTrace), kWipe}},
-        {"file not deleted", kFileTrace, [](FakeProbe& p) { p.wipeResult = false; }, true, StepResult::Failed,
-         {Call(kFileTrace), kWipe}},
+        {"file not deleted, nor scheduled", kFileTrace, [](FakeProbe& p) { p.wipeResult = false; }, true,
+         StepResult::Failed, {Call(kFileTrace), kWipe, kRestart}},
         {"attributes not cleared: file left unopened", kFileTrace, [](FakeProbe& p) { p.clearResult = 5; }, true,
          StepResult::NotTried, {Call(kFileTrace)}},
         {"value", kRunCftmTrace, [](FakeProbe& p) { p.regAnswers[kValue[kRunCftmTrace]] = true; }, true,
@@ -443,5 +445,131 @@ TEST(RemoveTrace, OneStepPerPosition) {
                                               : RemoveTrace(probe, c.position, facts, nullptr);
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(probe.calls, c.events) << c.name;
+    }
+}
+
+// The file that resists is deleted at the restart ('3'), and a worm process
+// that could not be ended goes with it; a file that is not the worm's own is
+// never scheduled, since the deletion at the restart would follow the link.
+TEST(Removal, AFileThatResistsIsDeletedAtTheRestart) {
+    using quellix::FileWipe;
+    const char pending = static_cast<char>(quellix::TraceState::Pending);
+    const char found = static_cast<char>(quellix::TraceState::Found);
+    const char removed = static_cast<char>(quellix::TraceState::Removed);
+    struct Case {
+        const char* name;
+        FileWipe wipe;
+        bool scheduled;  // the deletion at the restart could be scheduled
+        int killResult;
+        char process, file;  // their marks after the run; every value is removed
+        std::vector<std::string> fileSteps;  // after the clear
+        bool threw;
+    };
+    const std::vector<Case> cases = {
+        {"deleted", FileWipe::Deleted, true, 1, removed, removed, {kWipe}, false},
+        {"held: scheduled", FileWipe::NotOpened, true, 1, removed, pending, {kWipe, kRestart}, false},
+        {"held, the kill refused: both at the restart", FileWipe::NotOpened, true, 0, pending, pending,
+         {kWipe, kRestart}, false},
+        {"overwritten, not deleted: scheduled", FileWipe::NotDeleted, true, 1, removed, pending, {kWipe, kRestart},
+         false},
+        {"overwritten, not deleted, the kill refused", FileWipe::NotDeleted, true, 0, pending, pending,
+         {kWipe, kRestart}, false},
+        {"overwritten, not deleted, nor scheduled", FileWipe::NotDeleted, false, 0, found, found, {kWipe, kRestart},
+         false},
+        {"a link: never scheduled", FileWipe::Refused, true, 1, removed, found, {kWipe}, false},
+        {"a link, the kill refused", FileWipe::Refused, true, 0, found, found, {kWipe}, false},
+        // No box while the restart can finish the job; the old one when it cannot.
+        {"held, nor scheduled: the error", FileWipe::NotOpened, false, 1, removed, found, {kWipe, kRestart}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProbe probe = MachineWith(AllFound());
+        probe.killResult = c.killResult;
+        probe.wipeOutcome = c.wipe;
+        probe.restartResult = c.scheduled;
+        const Outcome out = RunOn(probe, AllFound());
+        EXPECT_EQ(out.threw, c.threw) << out.error;
+        if (c.threw) {
+            EXPECT_EQ(out.error, "Cannot open file " + kPath);
+            EXPECT_TRUE(out.result.empty());
+        } else {
+            EXPECT_EQ(out.result, With(AllRemoved(), {{kProcessTrace, c.process}, {kFileTrace, c.file}}));
+        }
+        const auto clear = std::find(out.events.begin(), out.events.end(), Call(kFileTrace));
+        ASSERT_NE(clear, out.events.end());
+        std::vector<std::string> fileSteps;
+        for (auto it = clear + 1;
+             it != out.events.end() && (it->rfind("wipe:", 0) == 0 || it->rfind("restart:", 0) == 0); ++it)
+            fileSteps.push_back(*it);
+        EXPECT_EQ(fileSteps, c.fileSteps);
+    }
+}
+
+// What the check after the steps makes of a '3': the file is still there
+// until the restart, and so may its process be; gone already, it is removed.
+TEST(SettleRemoval, APendingTraceStaysPendingWhileItIsThere) {
+    const char pending = static_cast<char>(quellix::TraceState::Pending);
+    const std::string both = With(AllRemoved(), {{kProcessTrace, pending}, {kFileTrace, pending}});
+    const std::string file = With(AllRemoved(), {{kFileTrace, pending}});
+    const std::string running = With({{kProcessTrace, '1'}, {kFileTrace, '1'}});
+    const struct {
+        const char* what;
+        std::string stepped, checked, settled;
+    } cases[] = {
+        {"both still there", both, running, both},
+        {"both gone already", both, Clean(), AllRemoved()},
+        {"the file still there", file, With({{kFileTrace, '1'}}), file},
+        {"a process that came back is found", file, running, With(file, {{kProcessTrace, '1'}})},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quellix::SettleRemoval(c.stepped, c.checked), c.settled) << c.what;
+    // Only a worm process still found goes with its scheduled file.
+    const struct {
+        std::string stepped, pended;
+    } pend[] = {
+        {With(file, {{kProcessTrace, '1'}}), both},
+        {file, file},
+        {With(file, {{kProcessTrace, '0'}}), With(file, {{kProcessTrace, '0'}})},
+        {With(AllRemoved(), {{kProcessTrace, '1'}}), With(AllRemoved(), {{kProcessTrace, '1'}})},
+        {With(AllRemoved(), {{kProcessTrace, '1'}, {kFileTrace, '1'}}),
+         With(AllRemoved(), {{kProcessTrace, '1'}, {kFileTrace, '1'}})},
+        {"13", "13"},
+    };
+    for (const auto& c : pend) EXPECT_EQ(quellix::PendWithItsFile(c.stepped), c.pended) << c.stepped;
+}
+
+// On 64-bit Windows the file is removed in both system directories: the
+// worse of the two says what the step did.
+TEST(RemoveTrace, TheFileInBothSystemDirectories) {
+    using quellix::FileWipe;
+    using quellix::StepResult;
+    struct Case {
+        const char* name;
+        const char* program;  // the file in the redirected system32
+        const char* native;   // in the native one
+        std::optional<FileWipe> wipe;
+        bool scheduled;
+        StepResult result;
+        std::vector<std::string> events;
+    };
+    const std::string native = "@native";
+    const std::string clear = Call(kFileTrace);
+    const Case cases[] = {
+        {"the redirected one", "1", "0", {}, false, StepResult::Removed, {clear, kWipe, clear + native}},
+        {"the native one", "0", "1", {}, false, StepResult::Removed, {clear, kWipe, clear + native, kWipe + native}},
+        {"both held: scheduled", "1", "1", FileWipe::NotOpened, true, StepResult::Scheduled,
+         {clear, kWipe, kRestart, clear + native, kWipe + native, kRestart + native}},
+        {"both links: refused", "1", "1", FileWipe::Refused, true, StepResult::Failed,
+         {clear, kWipe, clear + native, kWipe + native}},
+    };
+    const quellix::HostFacts facts{"C:\\windows", "C:\\windows\\system32", true};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProbe probe;
+        probe.fileFlag = c.program;
+        probe.nativeFileFlag = c.native;
+        probe.wipeOutcome = c.wipe;
+        probe.restartResult = c.scheduled;
+        EXPECT_EQ(quellix::RemoveTrace(probe, kFileTrace, facts, nullptr), c.result);
+        EXPECT_EQ(probe.calls, c.events);
     }
 }

@@ -122,3 +122,38 @@ TEST(Scan, BothRegistryViewsOn64BitWindows) {
     EXPECT_EQ(ScanTraces(probe, "csrcs.exe"), Clean());
     for (const auto& call : probe.calls) EXPECT_EQ(call.find("@native"), std::string::npos) << call;
 }
+
+// On 64-bit Windows the file is looked for in both system directories, the
+// redirected one and the native one, and found in either; the findings say
+// where, as for a value.
+TEST(Scan, TheFileInBothSystemDirectoriesOn64BitWindows) {
+    struct Case {
+        const char* name;
+        const char* program;
+        const char* native;
+        bool nativeView;
+        std::string signature;
+        unsigned views;
+    };
+    const std::string file = With({{quellix::kFileTrace, '1'}});
+    const Case cases[] = {
+        {"neither", "0", "0", true, Clean(), 0},
+        {"the redirected one", "1", "0", true, file, quellix::kProgramViewBit},
+        {"the native one", "0", "1", true, file, quellix::kNativeViewBit},
+        {"both", "1", "1", true, file, quellix::kProgramViewBit | quellix::kNativeViewBit},
+        {"32-bit Windows asks no native view", "0", "1", false, Clean(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProbe probe;
+        probe.nativeView = c.nativeView;
+        probe.fileFlag = c.program;
+        probe.nativeFileFlag = c.native;
+        const quellix::Findings findings = quellix::FindTraces(probe, "csrcs.exe");
+        EXPECT_EQ(findings.signature, c.signature);
+        EXPECT_EQ(findings.views[quellix::kFileTrace - 1], c.views);
+        EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(),
+                             "exists:C:\\windows\\system32\\csrcs.exe@native"),
+                  c.nativeView ? 1 : 0);
+    }
+}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the help links of the real Quellix.exe open the Quellix.chm
 # beside it in Wine's viewer, at the link's topic, owned by the main window.
-#   E2E_MODE=links      the stand-in infection: the seven found rows, the legend's
+#   E2E_MODE=links      the stand-in infection: every found row, the legend's
 #                       link, and the options dialog's link while the dialog is modal
 #   E2E_MODE=elsewhere  a copy run from another folder opens that folder's file; a copy
 #                       without the file shows nothing of its own and runs on
@@ -85,15 +85,13 @@ case $E2E_MODE in
 links)
   start_traced 'C:\Quellix'
   chm='C:\Quellix\Quellix.chm'
-  # link topic page
-  LINKS=("rtf_StatusOn5 8 /trace-run-cftm.htm"
-         "rtf_StatusOn1 4 /trace-process.htm"
-         "rtf_StatusOn2 5 /trace-file.htm"
-         "rtf_StatusOn3 6 /trace-policies-csrcs.htm"
-         "rtf_StatusOn4 7 /trace-policies-cftm.htm"
-         "rtf_StatusOn6 9 /trace-runservices-cftm.htm"
-         "rtf_StatusOn7 10 /trace-shell.htm"
-         "lbl_IHelp 1 /verdict.htm")
+  # link topic page: each row's found sentence, Run\cftm's first, then the legend's
+  run=$(trace_at value cftm 'CurrentVersion\Run')
+  LINKS=("rtf_StatusOn$run ${TRACE_TOPIC[run]} /${TRACE_PAGE[run]}")
+  for p in $TRACE_POSITIONS; do
+    [ "$p" = "$run" ] || LINKS+=("rtf_StatusOn$p ${TRACE_TOPIC[p]} /${TRACE_PAGE[p]}")
+  done
+  LINKS+=("lbl_IHelp 1 /verdict.htm")
   dump=$(automate dump Tfrm_Main)
   for entry in "${LINKS[@]}"; do
     read -r link topic page <<<"$entry"

@@ -242,6 +242,46 @@ TEST_F(WidgetTest, ProgramTextsConvertThroughTheProgramsOwnTable) {
     for (const Case& c : narrowed) EXPECT_EQ(ui::Narrow(c.wide, c.codePage), c.bytes) << c.what;
 }
 
+// A panel given a column taller than itself scrolls it: a scroll bar, the
+// children moved by the scroll and kept in their range, a child first shown
+// while scrolled made where the scroll puts it, and all back in place once
+// the column fits again.
+TEST_F(WidgetTest, APanelScrollsAColumnTallerThanItself) {
+    auto form = ui::Form::New<TestForm>();
+    form->ShowForm();
+    ui::Panel& pnl = *form->pnl;
+    const int top = form->rich->Top(), overflow = pnl.Scaled(300) - pnl.Scaled(100);
+    EXPECT_FALSE(GetWindowLongA(pnl.Handle(), GWL_STYLE) & WS_VSCROLL);
+    pnl.SetContentHeight(300);
+    EXPECT_TRUE(GetWindowLongA(pnl.Handle(), GWL_STYLE) & WS_VSCROLL);
+    struct Case {
+        WPARAM code;
+        int scrolled;
+    } cases[] = {{SB_LINEDOWN, pnl.Scaled(16)}, {SB_LINEDOWN, 2 * pnl.Scaled(16)}, {SB_LINEUP, pnl.Scaled(16)},
+                 {SB_BOTTOM, overflow},         {SB_LINEDOWN, overflow},         {SB_TOP, 0},
+                 {SB_LINEUP, 0}};
+    for (const Case& c : cases) {
+        SendMessageA(pnl.Handle(), WM_VSCROLL, MAKEWPARAM(c.code, 0), 0);
+        EXPECT_EQ(pnl.ScrolledBy(), c.scrolled) << "after " << c.code;
+        EXPECT_EQ(form->rich->Top(), top - c.scrolled) << "after " << c.code;
+        EXPECT_EQ(GetScrollPos(pnl.Handle(), SB_VERT), c.scrolled) << "after " << c.code;
+    }
+    // The focus on a child scrolled out of sight brings it into view, whole.
+    pnl.ScrollTo(overflow);
+    SetFocus(form->Handle());
+    SetFocus(form->chk->Handle());
+    EXPECT_EQ(pnl.ScrolledBy(), pnl.Scaled(40));
+    pnl.ScrollTo(pnl.Scaled(40));
+    ASSERT_EQ(form->bold->Handle(), nullptr);  // made hidden: no window yet
+    form->bold->Show();
+    EXPECT_EQ(form->bold->Top(), pnl.Scaled(30) - pnl.Scaled(40));
+    pnl.SetContentHeight(0);
+    EXPECT_FALSE(GetWindowLongA(pnl.Handle(), GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(pnl.ScrolledBy(), 0);
+    EXPECT_EQ(form->rich->Top(), top);
+    EXPECT_EQ(form->bold->Top(), pnl.Scaled(30));
+}
+
 TEST_F(WidgetTest, SystemClassControlsAreSubclassedAndGetTheirNotifications) {
     auto form = ui::Form::New<TestForm>();
     HWND box = form->chk->Handle();

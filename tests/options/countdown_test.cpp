@@ -11,7 +11,9 @@
 
 #include "Application.h"
 #include "Main.h"
+#include "MainRows.h"
 #include "MainWindowTest.h"
+#include "TraceSignatures.h"
 
 namespace ui = quellix::ui;
 using quellix::Tfrm_Main;
@@ -78,7 +80,8 @@ TEST_F(Countdown, EachTickOfTimer3CountsOneSecondDown) {
         EXPECT_EQ(form->Timer2->Running(), c.exitTimerRuns);
         EXPECT_TRUE(form->lbl_AutoExit->Visible());
         EXPECT_EQ(form->lbl_AutoExit->Left(), 8);
-        EXPECT_EQ(form->lbl_AutoExit->Top(), 344);
+        // Shown beside the removal button, under the last row.
+        EXPECT_EQ(form->lbl_AutoExit->Top(), quellix::main_rows::BottomTop(quellix::testing::TraceCount()));
         EXPECT_EQ(Label(), "");  // empty for the first second
         for (int n : c.shown) {
             form->Timer3->onTimer();

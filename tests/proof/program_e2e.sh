@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The real Quellix.exe under faults a user can cause, driven from outside:
 #  1. a second click on "Удалить CSRCS" during the removal's 500 ms pause is
-#     refused: one removal only, the rows end as "2222222", no error box;
+#     refused: one removal only, every row ends removed, no error box;
 #  2. Timer2 closes the main window while the manual removal window is open:
 #     the program ends by itself with code 0.
-# After each run the other values under the four keys and the other keys and
+# After each run the other values under the traces' keys and the other keys and
 # sections of the settings file are byte-identical. (A second start is in
 # tests/e2e/removal.sh.)
 source "$(dirname "$0")/../e2e/common.sh"
@@ -15,22 +15,23 @@ debug_automate() {
   return $rc
 }
 
-KEYS=('HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Policies\Explorer\Run'
-      'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Run'
-      'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\RunServices'
-      'HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon')
-# The four keys exported (reg writes UTF-16, turned into UTF-8 here, which
+KEYS=("${TRACE_REG_KEYS[@]}")
+# The traces' keys exported (reg writes UTF-16, turned into UTF-8 here, which
 # keeps every difference); the exports are compared byte for byte.
 export_keys() {
-  local i
-  for i in 0 1 2 3; do
-    wine reg export "${KEYS[$i]}" 'C:\export.reg' /y >/dev/null 2>&1 || true
-    iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/export.reg" 2>/dev/null || echo "(no key ${KEYS[$i]})"
+  local key
+  for key in "${KEYS[@]}"; do
+    wine reg export "$key" 'C:\export.reg' /y >/dev/null 2>&1 || true
+    iconv -f UTF-16 -t UTF-8 "$WINEPREFIX/drive_c/export.reg" 2>/dev/null || echo "(no key $key)"
     rm -f "$WINEPREFIX/drive_c/export.reg"
   done
 }
-# The export with the trace values and Shell taken out.
-others() { grep -a -v -i -e '^"csrcs"=' -e '^"cftm"=' -e '^"Shell"=' "$1"; }
+# The export with the trace values taken out.
+others() {
+  local p patterns=()
+  for p in $VALUE_POSITIONS; do patterns+=(-e "^\"${TRACE_NAME[p]}\"="); done
+  grep -a -v -i "${patterns[@]}" "$1"
+}
 
 # A settings file with neighbours the program must not touch.
 settings() {  # settings ENABLED TIME
@@ -66,7 +67,7 @@ automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "no closing message after the removal"
 sleep 1  # a second run, had it been let in, would end within this
 automate dump Tfrm_Main >"$E2E_WORK/removed.txt"
-for n in 1 2 3 4 5 6 7; do
+for n in $TRACE_POSITIONS; do
   grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/removed.txt" || fail "row $n: $(grep "Status...$n " "$E2E_WORK/removed.txt")"
 done
 automate box-text ' ' 1 >/dev/null 2>&1 && fail "an error box came up: $(automate box-text ' ' 1)"
@@ -76,11 +77,11 @@ worm_running && fail "the worm's process still runs: $(pgrep -af 'system32.csrcs
 automate close Tfrm_Main
 [ "$(wait_rc "$E2E_WORK/first.rc" 30)" = 0 ] || fail "the program did not end with code 0"
 export_keys >"$E2E_WORK/keys.after"
-diff <(others "$E2E_WORK/keys.before") <(others "$E2E_WORK/keys.after") || fail "another value under the four keys changed"
+diff <(others "$E2E_WORK/keys.before") <(others "$E2E_WORK/keys.after") || fail "another value under the traces' keys changed"
 grep -qi '^"Shell"="Explorer.exe"' "$E2E_WORK/keys.after" || fail "Shell was not restored"
 grep -qi -e '^"csrcs"=' -e '^"cftm"=' "$E2E_WORK/keys.after" && fail "a trace value is left"
 same_settings
-echo "second click during the pause: refused, one removal, rows 2222222, no error box; nothing else changed"
+echo "second click during the pause: refused, one removal, every row removed, no error box; nothing else changed"
 
 # ---- 2. Timer2 closes the main window while the manual window is open
 wineserver -k 2>/dev/null || true
@@ -95,7 +96,7 @@ automate wait-window Tfrm_Debug 10 || fail "the gesture did not open the manual 
 code=$(wait_rc "$E2E_WORK/second.rc" 30)
 [ "$code" = 0 ] || fail "the program did not end by itself with code 0 (it gave $code)"
 export_keys >"$E2E_WORK/keys.after"
-cmp "$E2E_WORK/keys.before" "$E2E_WORK/keys.after" || fail "a value under the four keys changed"
+cmp "$E2E_WORK/keys.before" "$E2E_WORK/keys.after" || fail "a value under the traces' keys changed"
 same_settings
 echo "Timer2 with the manual window open: the program ended by itself with code 0; nothing changed"
 wineserver -k 2>/dev/null || true

@@ -1,7 +1,7 @@
-// Registry values of every type at each of the five trace names, through the
+// Registry values of every type at each registry trace's name, through the
 // real services under the scan and the removal of the engine: each run
 // answers right and raises nothing (a value of another type is not the
-// worm's and is left alone), and no other value under the four keys
+// worm's and is left alone), and no other value under the traces' keys
 // changes. The keys are restored afterwards.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "Removal.h"
 #include "RegistrySnapshot.h"
 #include "Scan.h"
+#include "TraceSignatures.h"
 #include "Traces.h"
 #include "WindowsHostProbe.h"
 
@@ -33,8 +34,8 @@ class RegistryOnlyProbe : public WindowsHostProbe {
 public:
     bool IsProcessRunning(const std::string&, bool) override { return false; }
     int KillProcessByName(const std::string&) override { return 0; }
-    std::string FileExistsFlag(const std::string&, const std::string&) override { return "0"; }
-    int ClearFileAttributes(const std::string&) override { return 2; }
+    std::string FileFlagIn(quellix::RegistryView, const std::string&, const std::string&) override { return "0"; }
+    int ClearAttributesIn(quellix::RegistryView, const std::string&) override { return 2; }
 };
 
 struct Saved {
@@ -130,8 +131,7 @@ Outcome RunOn(const Trace& t) {
     } catch (const AppError& e) {
         o.scan = e.what();
     }
-    std::string stored = "0000000";
-    stored[static_cast<size_t>(t.position - 1)] = '1';
+    const std::string stored = quellix::testing::With({{t.position, '1'}});
     try {
         // No wait: the values' outcome is the point here, not the watch.
         o.removal = RemoveFoundTraces(probe, stored, nullptr);
@@ -184,18 +184,13 @@ void Check(const Trace& t, const RegValue& placed, const Outcome& o, const std::
     const DWORD type = placed.type;
     const std::string& data = placed.data;
     const char want = Expected(t, type, data);
-    const size_t at = static_cast<size_t>(t.position - 1);
     RegValue now;
     const bool present = Read(t.key, t.valueName, &now);
     {
-        std::string scan = "0000000";
-        scan[at] = want;
-        EXPECT_EQ(o.scan, scan);
-        std::string removal = "0000000";
+        EXPECT_EQ(o.scan, quellix::testing::With({{t.position, want}}));
         // A value that is not the worm's counts as gone, so as removed:
         // the removal never touches it.
-        removal[at] = '2';
-        EXPECT_EQ(o.removal, removal);
+        EXPECT_EQ(o.removal, quellix::testing::With({{t.position, '2'}}));
         if (want == '1' && t.kind == TraceKind::ShellValue) {
             ASSERT_TRUE(present);
             EXPECT_EQ(now.type, static_cast<DWORD>(REG_SZ));
@@ -225,13 +220,14 @@ TEST_F(RegistryStress, EveryTypeAtEachTraceName) {
             const std::string before = Snapshot(t.key, t.valueName);
             const Outcome o = RunOn(t);
             Check(t, placed, o, before);
-            errorsSeen += o.scan.size() != 7 || o.removal.size() != 7;
+            errorsSeen += o.scan.size() != static_cast<size_t>(kTraceCount) || o.removal.size() != static_cast<size_t>(kTraceCount);
             ++runs;
             Remove(t.key, t.valueName);
         }
     }
-    std::printf("tried %d values (%zu kinds at 5 names): %d raised an error, none changed another value\n", runs,
-                sizeof kData / sizeof kData[0], errorsSeen);
+    const size_t kinds = sizeof kData / sizeof kData[0];
+    std::printf("tried %d values (%zu kinds at %zu names): %d raised an error, none changed another value\n",
+                runs, kinds, runs / kinds, errorsSeen);
 }
 
 // Random types and bytes, including the expected text with random tails.
@@ -240,8 +236,9 @@ TEST_F(RegistryStress, RandomValuesAtRandomTraceNames) {
     const DWORD types[] = {REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_DWORD, REG_DWORD_BIG_ENDIAN,
                            REG_LINK, REG_MULTI_SZ, REG_RESOURCE_LIST, REG_QWORD, 0x7fffffff};
     int runs = 0, found = 0, typeErrors = 0;
+    const std::vector<int> values = quellix::testing::ValuePositions();
     for (int i = 0; i < 1500; ++i) {
-        const Trace& t = kTraces[2 + random() % 5];
+        const Trace& t = quellix::TraceAt(values[random() % values.size()]);
         const DWORD type = types[random() % (sizeof types / sizeof types[0])];
         std::string data;
         switch (random() % 4) {

@@ -17,6 +17,7 @@
 #include "FakeProbe.h"
 #include "Main.h"
 #include "Traces.h"
+#include "TraceSignatures.h"
 #include "WindowTest.h"
 
 namespace ui = quellix::ui;
@@ -37,17 +38,17 @@ protected:
                                        .fileVersion = [](const std::string&) { return std::string("1.0"); },
                                        .loadAutoExitSettings = nullptr};
         main = &ui::App().CreateForm<Tfrm_Main>(probe, services);
-        ASSERT_EQ(main->StoredSignature(), "0100000");
+        ASSERT_EQ(main->StoredSignature(), quellix::testing::With({{quellix::kFileTrace, '1'}}));
     }
     void TearDown() override {
         ui::App().DestroyForms();
         WindowTest::TearDown();
     }
 
-    // What the report must say for a signature: the first of positions 1 to 7
-    // that is missing or no digit, or nothing.
+    // What the report must say for a signature: the first position that is
+    // missing or no digit, or nothing.
     static std::string ExpectedError(const std::string& s) {
-        for (size_t n = 0; n < 7; ++n) {
+        for (size_t n = 0; n < static_cast<size_t>(quellix::testing::TraceCount()); ++n) {
             const std::string c = n < s.size() ? s.substr(n, 1) : std::string();
             if (c.empty() || c[0] < '0' || c[0] > '9')
                 return quellix::FormatError(quellix::errors::kNotValidInteger, c) + ".";
@@ -57,6 +58,7 @@ protected:
 
     FakeProbe probe;
     Tfrm_Main* main = nullptr;
+    const std::string found = quellix::testing::With({{quellix::kFileTrace, '1'}});
 };
 
 TEST_F(SignatureStress, AnyTextThroughShowSignature) {
@@ -84,7 +86,7 @@ TEST_F(SignatureStress, AnyTextThroughShowSignature) {
             ASSERT_EQ(boxes[0].text, expected) << "case " << i;
             ++errorsSeen;
         }
-        ASSERT_EQ(main->StoredSignature(), "0100000") << "showing stored something, case " << i;
+        ASSERT_EQ(main->StoredSignature(), found) << "showing stored something, case " << i;
         if (i % 100 == 0) ui::App().ProcessMessages();
     }
     std::printf("10000 texts of 0 to 12 bytes: %d shown whole, %d stopped with the conversion error, no other error\n",
@@ -100,6 +102,7 @@ TEST_F(SignatureStress, TypedSignaturesInTheManualWindow) {
     const WPARAM keys[] = {VK_DELETE, VK_HOME, VK_END, VK_LEFT, VK_RIGHT, VK_BACK};
     for (int i = 0; i < 10000; ++i) {
         SetFocus(edit);
+        const unsigned places = static_cast<unsigned>(quellix::testing::TraceCount()) + 1;
         for (int a = 0, actions = 1 + random() % 12; a < actions; ++a) {
             switch (random() % 6) {
             case 0:
@@ -112,11 +115,11 @@ TEST_F(SignatureStress, TypedSignaturesInTheManualWindow) {
                 SendMessageA(edit, WM_KEYUP, key, 0xC0000001);
                 break;
             }
-            default: SendMessageA(edit, EM_SETSEL, random() % 8, random() % 8); break;
+            default: SendMessageA(edit, EM_SETSEL, random() % places, random() % places); break;
             }
         }
         const std::string typed = debug.mtd_Signatur->MaskedText();
-        ASSERT_EQ(typed.size(), 7u) << "case " << i;
+        ASSERT_EQ(typed.size(), static_cast<size_t>(quellix::testing::TraceCount())) << "case " << i;
         for (char c : typed) ASSERT_TRUE((c >= '0' && c <= '9') || c == ' ') << "case " << i << ": '" << typed << "'";
         texts.insert(typed);
         boxes.clear();
@@ -129,12 +132,12 @@ TEST_F(SignatureStress, TypedSignaturesInTheManualWindow) {
             ASSERT_EQ(boxes[0].text, "' ' is not a valid integer value.") << "case " << i;
             ++errorsSeen;
         }
-        ASSERT_EQ(main->StoredSignature(), "0100000") << "case " << i;
+        ASSERT_EQ(main->StoredSignature(), found) << "case " << i;
         if (i % 100 == 0) ui::App().ProcessMessages();
     }
-    std::printf("10000 typing sessions: %zu different texts, every one 7 digits or blanks; %d stopped with "
+    std::printf("10000 typing sessions: %zu different texts, every one %d digits or blanks; %d stopped with "
                 "\"' ' is not a valid integer value\", no other error\n",
-                texts.size(), errorsSeen);
+                texts.size(), quellix::testing::TraceCount(), errorsSeen);
 }
 
 }  // namespace

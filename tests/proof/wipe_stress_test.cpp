@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "Ascii.h"
 #include "Error.h"
 #include "Removal.h"
 #include "Scan.h"
 #include "ServiceTestSupport.h"
+#include "TraceSignatures.h"
 #include "Traces.h"
 #include "WindowsHostProbe.h"
 
@@ -142,31 +144,130 @@ TEST(WipeStress, AOneGibibyteFileIsOverwrittenWholeAndDeleted) {
                 static_cast<unsigned long>(took), offsets.size());
 }
 
-TEST(WipeStress, AFileHeldWithoutSharingStopsTheRemovalUntouched) {
-    ScratchDir windows("wipe-held");
-    const auto bytes = Filler(5000);
-    const std::string path = PlantWormFile(windows, bytes);
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "quellix-proof-held-file");
-    ASSERT_NE(ready, nullptr);
-    Child holder(ZDrivePath(QUELLIX_HELPER), "hold " + Quoted(path) + " quellix-proof-held-file");
-    const DWORD signalled = WaitForSingleObject(ready, 20000);
-    CloseHandle(ready);
-    ASSERT_EQ(signalled, WAIT_OBJECT_0) << "the holder did not open the file";
+// What Windows is to delete at the next restart (MoveFileEx's list).
+std::string PendingRenames() {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key))
+        return {};
+    char data[16384] = {};
+    DWORD size = sizeof data - 2;
+    const LONG read = RegQueryValueExA(key, "PendingFileRenameOperations", nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(data), &size);
+    RegCloseKey(key);
+    if (read != ERROR_SUCCESS) return {};
+    std::string text(data, size);
+    for (char& c : text)
+        if (c == '\0') c = '|';
+    return text;
+}
 
-    FolderProbe probe(windows.path());
-    std::string outcome;
-    try {
-        outcome = "signature " + RemoveFoundTraces(probe, "0100000", [](int32_t) {});
-    } catch (const AppError& e) {
-        outcome = e.what();
+bool HasText(const std::string& text, const std::string& part) {
+    return AsciiLowered(text).find(AsciiLowered(part)) != std::string::npos;
+}
+
+// A worm that cannot be ended: it keeps running, and every kill fails.
+class UnendingProbe : public FolderProbe {
+public:
+    using FolderProbe::FolderProbe;
+    bool IsProcessRunning(const std::string&, bool) override { return true; }
+    int KillProcessByName(const std::string&) override { return 0; }
+};
+
+// Held by another program, the file cannot be opened to be wiped: it is left
+// as it is, and Windows deletes it at the next restart; a worm process that
+// could not be ended goes with it.
+TEST(WipeStress, AFileHeldWithoutSharingIsLeftForTheRestart) {
+    using quellix::kFileTrace;
+    using quellix::kProcessTrace;
+    using quellix::testing::With;
+    for (const bool unending : {false, true}) {
+        SCOPED_TRACE(unending ? "the worm not ended" : "no worm running");
+        ScratchDir windows("wipe-held");
+        const auto bytes = Filler(5000);
+        const std::string path = PlantWormFile(windows, bytes);
+        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "quellix-proof-held-file");
+        ASSERT_NE(ready, nullptr);
+        Child holder(ZDrivePath(QUELLIX_HELPER), "hold " + Quoted(path) + " quellix-proof-held-file");
+        const DWORD signalled = WaitForSingleObject(ready, 20000);
+        CloseHandle(ready);
+        ASSERT_EQ(signalled, WAIT_OBJECT_0) << "the holder did not open the file";
+
+        FolderProbe plain(windows.path());
+        UnendingProbe running(windows.path());
+        FolderProbe& probe = unending ? running : plain;
+        const std::string found = unending ? With({{kProcessTrace, '1'}, {kFileTrace, '1'}}) : With({{kFileTrace, '1'}});
+        std::string outcome;
+        try {
+            outcome = "signature " + RemoveFoundTraces(probe, found, [](int32_t) {});
+        } catch (const AppError& e) {
+            outcome = e.what();
+        }
+        EXPECT_EQ(outcome, "signature " + (unending ? With({{kProcessTrace, '3'}, {kFileTrace, '3'}})
+                                                    : With({{kFileTrace, '3'}})));
+        EXPECT_TRUE(HasText(PendingRenames(), "\\??\\" + path + "||")) << PendingRenames();
+        TerminateProcess(holder.process(), 0);
+        holder.Wait();
+        EXPECT_EQ(ReadBytes(path), bytes) << "the held file was touched";
+        EXPECT_EQ(GetFileAttributesA(path.c_str()) &
+                      (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+                  0u)
+            << "the restart deletes no read-only, hidden or system file";
+        std::printf("file held without sharing: %s; the file is as it was, listed for the restart\n",
+                    outcome.c_str());
     }
-    // Either the attributes cannot be cleared (the step fails quietly and
-    // position 2 stays found) or they can, and the wipe cannot open it.
-    EXPECT_TRUE(outcome == "Cannot open file " + path || outcome == "signature 0100000") << outcome;
-    TerminateProcess(holder.process(), 0);
-    holder.Wait();
-    EXPECT_EQ(ReadBytes(path), bytes) << "the held file was touched";
-    std::printf("file held without sharing: %s; the file is as it was\n", outcome.c_str());
+}
+
+// A probe whose kill succeeds and whose pause after it runs swap: the moment
+// a worm would have to put a link in the file's place.
+class SwappingProbe : public FolderProbe {
+public:
+    using FolderProbe::FolderProbe;
+    int KillProcessByName(const std::string&) override { return 1; }
+};
+
+// A link named csrcs.exe, planted or swapped in during the pause after the
+// kill: the removal leaves it, and its victim keeps its bytes and
+// attributes; nothing is listed for the restart, whose deletion would follow
+// the link. Hard links here (CreateHardLinkA); Wine makes no Windows symbolic
+// links, and its Unix ones are tested from the Linux side (tests/console).
+TEST(WipeStress, ALinkInTheFilesPlaceIsLeftAndItsVictimUntouched) {
+    const struct {
+        const char* what;
+        bool swapped;  // in the pause, else before the scan
+    } cases[] = {{"a hard link planted", false}, {"a hard link swapped in during the pause", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir windows("wipe-link");
+        const std::string victim = windows / "report.doc";
+        const auto bytes = Filler(4000);
+        WriteBytes(victim, bytes);
+        SetFileAttributesA(victim.c_str(), FILE_ATTRIBUTE_READONLY);
+        const std::string path = PlantWormFile(windows, Filler(3000));
+        const auto swap = [&] {
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            ASSERT_TRUE(DeleteFileA(path.c_str()));
+            ASSERT_TRUE(CreateHardLinkA(path.c_str(), victim.c_str(), nullptr));
+        };
+        if (!c.swapped) swap();
+        SwappingProbe probe(windows.path());
+        const std::string before = PendingRenames();
+        std::string outcome;
+        try {
+            outcome = RemoveFoundTraces(probe, quellix::testing::With({{quellix::kProcessTrace, '1'}, {quellix::kFileTrace, '1'}}),
+                                        [&](int32_t) {
+                if (c.swapped) swap();
+            });
+        } catch (const AppError& e) {
+            outcome = e.what();
+        }
+        EXPECT_EQ(outcome, quellix::testing::With({{quellix::kProcessTrace, '2'}, {quellix::kFileTrace, '1'}}));
+        EXPECT_EQ(ReadBytes(victim), bytes) << "the victim was overwritten";
+        EXPECT_EQ(GetFileAttributesA(victim.c_str()) & FILE_ATTRIBUTE_READONLY, DWORD{FILE_ATTRIBUTE_READONLY})
+            << "the victim's attributes were changed";
+        EXPECT_TRUE(PathExists(path));
+        EXPECT_EQ(PendingRenames(), before) << "a link was listed for the restart";
+        SetFileAttributesA(victim.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST(WipeStress, AFileThatVanishesAfterTheScanCountsAsRemoved) {
@@ -174,12 +275,12 @@ TEST(WipeStress, AFileThatVanishesAfterTheScanCountsAsRemoved) {
     const std::string path = PlantWormFile(windows, Filler(3000));
     FolderProbe probe(windows.path());
     const std::string scanned = ScanTraces(probe, kWormProcess);
-    ASSERT_EQ(scanned, "0100000");
+    ASSERT_EQ(scanned, quellix::testing::With({{quellix::kFileTrace, '1'}}));
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     ASSERT_TRUE(DeleteFileA(path.c_str()));
     std::string after;
     EXPECT_NO_THROW(after = RemoveFoundTraces(probe, scanned, [](int32_t) {}));
-    EXPECT_EQ(after, "0200000");
+    EXPECT_EQ(after, quellix::testing::With({{quellix::kFileTrace, '2'}}));
     EXPECT_FALSE(PathExists(path));
 }
 
@@ -212,6 +313,18 @@ TEST(WipeStress, InAReadOnlyDirectoryTheFileStaysOverwritten) {
     EXPECT_EQ(ReadBytes(path), expected) << "not the last pass's bytes";
     std::printf("read-only directory: WipeAndDeleteFile gave %s, the file stayed, overwritten by the last pass\n",
                 deleted ? "true (Wine's DeleteFileA reported success)" : "false");
+    // The removal's own wipe through one handle: the deletion it set fails
+    // at the close, and the path tells it so (the file is then scheduled
+    // for the restart), overwritten by its own last pass.
+    EXPECT_EQ(WipeFile(path), quellix::FileWipe::NotDeleted);
+    ASSERT_TRUE(PathExists(path));
+    const auto again = GeneratorBlock(5);
+    std::vector<unsigned char> expectedAgain;
+    while (expectedAgain.size() < 10000)
+        expectedAgain.insert(expectedAgain.end(), again.begin(),
+                             again.begin() +
+                                 static_cast<std::ptrdiff_t>(std::min<size_t>(4096, 10000 - expectedAgain.size())));
+    EXPECT_EQ(ReadBytes(path), expectedAgain) << "not the checked wipe's last pass";
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Windows probe end to end, on a fresh copy of the template prefix: the
-# stand-in infection planted, the scan finds all seven traces, the removal
-# removes all seven, the next scan finds none. Once in the NT mode and once
+# stand-in infection planted, the scan finds every trace, the removal
+# removes every one, the next scan finds none. Once in the NT mode and once
 # in Windows 98 mode.
 #   probe_end_to_end.sh WINEROOT PRODUCT_BUILD HELPER_EXE SOURCE_ROOT
 set -euo pipefail
 wineroot=$1 product=$2 helper=$3 source=$4
+source "$source/tests/e2e/traces.sh"
 [ -f "$wineroot/template/.quellix-ready" ] && [ -x "$product/tools/standin.exe" ] || exit 77
 
 work=$(mktemp -d "$wineroot/service-probe.XXXXXX")
@@ -42,9 +43,9 @@ for mode in nt win98; do
     wine reg add 'HKCU\Software\Wine\AppDefaults\service_helper.exe' /v Version /d win98 /f </dev/null >/dev/null 2>&1
   fi
   "$source/tools/plant-infection" "$prefix" "$product"
-  check "$mode: scan of the planted infection" 1111111 "$(helper scan)"
-  check "$mode: removal" "1111111 2222222" "$(helper remove)"
-  check "$mode: scan after the removal" 0000000 "$(helper scan)"
+  check "$mode: scan of the planted infection" "$(sig_all 1)" "$(helper scan)"
+  check "$mode: removal" "$(sig_all 1) $(sig_all 2)" "$(helper remove)"
+  check "$mode: scan after the removal" "$(sig_all 0)" "$(helper scan)"
   check "$mode: the worm's process" no "$(worm_running)"
   check "$mode: the worm's file" no "$([ -e "$prefix/drive_c/windows/system32/csrcs.exe" ] && echo yes || echo no)"
   check "$mode: Shell" "REG_SZ Explorer.exe" "$(shell_value)"

@@ -2,7 +2,11 @@
 // a misspelt name or a wrong DLL would only leave a feature off in silence.
 #include <gtest/gtest.h>
 
+#include <namespaceapi.h>
+
+#include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "RunTimeImports.h"
@@ -29,11 +33,27 @@ std::vector<Entry> Entries() {
 
 #undef QUELLIX_TEST_ENTRY
 
+// Vista's private namespaces, which Wine's kernel32 does not have: their
+// names and types are held against the SDK's declarations instead, and here
+// they must be missing, so that the lock's other way is the one tried.
+template <class Declared, class Listed>
+constexpr bool Same = std::is_same_v<Declared, typename std::remove_const_t<Listed>::Function>;
+static_assert(Same<decltype(&::AddSIDToBoundaryDescriptor), decltype(DynAddSIDToBoundaryDescriptor)>);
+static_assert(Same<decltype(&::CreatePrivateNamespaceW), decltype(DynCreatePrivateNamespaceW)>);
+static_assert(Same<decltype(&::OpenPrivateNamespaceW), decltype(DynOpenPrivateNamespaceW)>);
+static_assert(Same<decltype(&::ClosePrivateNamespace), decltype(DynClosePrivateNamespace)>);
+static_assert(Same<decltype(&::DeleteBoundaryDescriptor), decltype(DynDeleteBoundaryDescriptor)>);
+static_assert(Same<decltype(&::CreateBoundaryDescriptorW), decltype(DynCreateBoundaryDescriptorW)>);
+const std::set<std::string> kNotInWine = {"AddSIDToBoundaryDescriptor", "CreatePrivateNamespaceW",
+                                          "OpenPrivateNamespaceW", "ClosePrivateNamespace",
+                                          "DeleteBoundaryDescriptor"};
+
 TEST(RunTimeImports, EveryEntryIsExportedByItsSystemDll) {
     for (const Entry& entry : Entries()) {
         SCOPED_TRACE(std::string(entry.dll) + "!" + entry.name);
-        EXPECT_NE(EntryPoint<void (*)()>(LoadSystemLibrary(entry.dll), entry.name), nullptr);
-        EXPECT_TRUE(entry.found);
+        const bool inWine = !kNotInWine.count(entry.name);
+        EXPECT_EQ(EntryPoint<void (*)()>(LoadSystemLibrary(entry.dll), entry.name) != nullptr, inWine);
+        EXPECT_EQ(entry.found, inWine);
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // A scripted HostProbe over a small model of a machine: answers from a
 // table, records every call in order, and a change that succeeds changes
-// what the next look sees (a kill ends the process, a wipe takes the file,
+// what the next look sees (a kill ends the process, a wipe takes the file (a file scheduled for the restart stays),
 // a deletion the value), as on a real machine. What comes back after a
 // change (a watchdog, a restarted worm) is scripted too.
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,8 +27,11 @@ public:
     std::string systemDir = "C:\\windows\\system32";
     bool nativeView = false;
     std::string fileFlag = "0";
+    std::string nativeFileFlag = "0";     // the native system32 of 64-bit Windows
     int clearResult = 0;
-    bool wipeResult = true;
+    bool wipeResult = true;               // deleted; else overwritten and left
+    std::optional<FileWipe> wipeOutcome;  // instead of wipeResult
+    bool restartResult = false;           // the deletion at the restart could be scheduled
     std::map<std::string, bool> regAnswers;   // the value is the worm's: matches, and its delete / replace succeeds
     std::map<std::string, std::string> regTexts;  // without an answer: the value's text, which the caller's test judges
     std::map<std::string, RegistryValue> regValues;  // the same with its kind (REG_EXPAND_SZ, another type), before regTexts
@@ -93,18 +97,28 @@ public:
         Log("views");
         return nativeView;
     }
-    std::string FileExistsFlag(const std::string& fileName, const std::string& directory) override {
-        Log("exists:" + directory + fileName);
-        return fileFlag;
+    // The program's view answers with fileFlag, the native one with
+    // nativeFileFlag; calls in the native view are logged with "@native".
+    std::string FileFlagIn(RegistryView view, const std::string& fileName, const std::string& directory) override {
+        Log("exists:" + directory + fileName + ViewSuffix(view));
+        return FileFlag(view);
     }
-    int ClearFileAttributes(const std::string& path) override {
-        Log("clear:" + path);
+    // A native view without the file clears nothing: the error of a missing file.
+    int ClearAttributesIn(RegistryView view, const std::string& path) override {
+        Log("clear:" + path + ViewSuffix(view));
+        if (view == RegistryView::Native && nativeFileFlag != "1") return 2;
         return clearResult;
     }
-    bool WipeAndDeleteFile(const std::string& path) override {
-        Log("wipe:" + path);
-        if (wipeResult) fileFlag = "0";
-        return wipeResult;
+    FileWipe WipeFileIn(RegistryView view, const std::string& path) override {
+        Log("wipe:" + path + ViewSuffix(view));
+        const FileWipe outcome = wipeOutcome ? *wipeOutcome : wipeResult ? FileWipe::Deleted : FileWipe::NotDeleted;
+        if (outcome == FileWipe::Deleted) FileFlag(view) = "0";
+        return outcome;
+    }
+    // Scheduled, the file stays until the restart.
+    bool DeleteAtRestartIn(RegistryView view, const std::string& path) override {
+        Log("restart:" + path + ViewSuffix(view));
+        return restartResult;
     }
     bool RegValueMatches(RegistryView view, const std::string& key, const std::string& name,
                          const ValueTest& test) override {
@@ -153,6 +167,8 @@ public:
     }
 
 private:
+    static const char* ViewSuffix(RegistryView view) { return view == RegistryView::Native ? "@native" : ""; }
+    std::string& FileFlag(RegistryView view) { return view == RegistryView::Native ? nativeFileFlag : fileFlag; }
     static std::string Where(RegistryView view, const std::string& name, const std::string& key) {
         return name + "@" + key + (view == RegistryView::Native ? "@native" : "");
     }

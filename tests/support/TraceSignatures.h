@@ -63,7 +63,7 @@ inline std::vector<int> Before(int position) {
     return before;
 }
 
-// The registry rows the run deletes (kind "value"), and the one it restores.
+// The registry rows the run deletes (kind "value"; the Shell it restores).
 inline std::vector<int> DeletedValuePositions() {
     std::vector<int> deleted;
     for (const FixtureTrace& t : FixtureTraces())

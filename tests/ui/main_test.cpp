@@ -341,8 +341,10 @@ TEST_F(MainWindow, AutomaticExitStartsOnlyAfterACleanScan) {
         EXPECT_EQ(form->Timer3->Enabled(), c.enabled && !c.infected);
         EXPECT_EQ(form->lbl_AutoExit->Visible(), c.enabled && !c.infected);
         EXPECT_EQ(form->lbl_AutoExit->Caption().bytes, "");
-        // Stated: hidden, the label has no window until first shown.
-        EXPECT_EQ(form->lbl_AutoExit->StatedPlace().top, c.enabled && !c.infected ? 344 : 334);
+        // Stated: hidden, the label has no window until first shown. Beside
+        // the removal button when shown, 10 higher as created.
+        const int bottom = quellix::main_rows::BottomTop(TraceCount());
+        EXPECT_EQ(form->lbl_AutoExit->StatedPlace().top, c.enabled && !c.infected ? bottom : bottom - 10);
         EXPECT_EQ(form->AutoExitCountdown, c.time);
         form.reset();
     }
@@ -361,7 +363,7 @@ TEST_F(MainWindow, AnErrorInTheStartUpScanIsReportedAndTheWindowOpens) {
     EXPECT_EQ(form->lbl_ITitle3->Caption().bytes, "Вирус не найден");
     EXPECT_EQ(form->lbl_A2->Caption().bytes, "v0.4.2.11");
     EXPECT_EQ(form->StoredSignature(), "");
-    EXPECT_EQ(Labels(), "-------");
+    EXPECT_EQ(Labels(), All('-'));
     EXPECT_FALSE(form->Timer2->Enabled());
     EXPECT_FALSE(form->Timer3->Enabled());
     EXPECT_FALSE(form->lbl_AutoExit->Visible());
@@ -448,9 +450,7 @@ TEST_F(MainWindow, TheClosingMessageSaysWhetherEverythingFoundWasRemoved) {
     } cases[] = {
         {"all removed", true, true, 1, true, AllRemoved(), false, 5},
         {"partial infection removed", true, true, 1, true,
-         With(AllRemoved(), {{quellix::kPolicyRunCftmTrace, '0'}, {quellix::kRunCftmTrace, '0'},
-                             {quellix::kRunServicesCftmTrace, '0'}, {kPolicyRunCsrcsTrace, '0'}}),
-         false, 5},
+         With(AllRemoved(), DeletedValuePositions(), '0'), false, 5},
         {"the kill refused", true, true, 0, true, With(AllRemoved(), {{kProcessTrace, '1'}}), true, 3},
         {"the file not deleted", true, true, 1, false, With(AllRemoved(), {{kFileTrace, '1'}}), true, 3},
         {"the file only, not deleted", false, true, 0, false,
@@ -688,8 +688,6 @@ TEST_F(MainWindow, TheLinkWaitsOutARemovalRun) {
 
 // ---------------------------------------------------------------- the closing place
 
-const char* const kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-
 // What the run could tell of the cause: a value written back while it
 // watched is another program's doing, whatever the rights; without the
 // rights the advice is to start as administrator; else a restart and
@@ -715,7 +713,7 @@ TEST_F(MainWindow, TheFailureSentenceFitsTheCause) {
         probe = FakeProbe{};
         probe.Infect();
         if (c.writtenBack)
-            probe.writtenBack.insert(std::string("cftm@") + kRunKey);
+            probe.writtenBack.insert(FixtureAt(quellix::kRunCftmTrace).ProbeKey());
         else
             probe.wipeResult = false;
         quellix::MainServices services = Services();
@@ -725,7 +723,8 @@ TEST_F(MainWindow, TheFailureSentenceFitsTheCause) {
         EXPECT_TRUE(boxes.empty());
         EXPECT_TRUE(form->rtf_ResultFailed->Visible());
         EXPECT_EQ(form->rtf_ResultFailed->PlainText(), c.text);
-        EXPECT_EQ(form->StoredSignature(), c.writtenBack ? "2222122" : "2122222");
+        EXPECT_EQ(form->StoredSignature(), c.writtenBack ? With(AllRemoved(), {{quellix::kRunCftmTrace, '1'}})
+                                                          : With(AllRemoved(), {{kFileTrace, '1'}}));
         form.reset();
     }
 }
@@ -734,15 +733,15 @@ TEST_F(MainWindow, TheFailureSentenceFitsTheCause) {
 // the button on a clean machine) removed nothing, and does not say so.
 TEST_F(MainWindow, ARemovalWithNothingToRemoveDoesNotSayRemoved) {
     Open();
-    form->ShowSignature("1111111");
+    form->ShowSignature(AllFound());
     ASSERT_TRUE(form->btn_DelCSRCS->Enabled());
     Click(form->btn_DelCSRCS->Handle());
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(form->rtf_Result->Visible());
     EXPECT_TRUE(form->rtf_ResultNothing->Visible());
     EXPECT_EQ(form->rtf_ResultNothing->PlainText(), "Вирус не найден: удалять нечего.");
-    EXPECT_EQ(form->StoredSignature(), "0000000");
-    EXPECT_EQ(Labels(), "0000000");
+    EXPECT_EQ(form->StoredSignature(), Clean());
+    EXPECT_EQ(Labels(), Clean());
     EXPECT_FALSE(form->btn_DelCSRCS->Enabled());
     EXPECT_EQ(std::count(probe.calls.begin(), probe.calls.end(), "kill:csrcs.exe"), 0);
 }
@@ -790,7 +789,7 @@ TEST_F(MainWindow, AnErrorInTheCheckLeavesTheClosingPlaceAsItWas) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(form->rtf_ResultFailed->Visible());
     EXPECT_FALSE(form->rtf_Checking->Visible());
-    EXPECT_EQ(form->StoredSignature(), "2122222");
+    EXPECT_EQ(form->StoredSignature(), With(AllRemoved(), {{kFileTrace, '1'}}));
 }
 
 // A clean start counts down to the exit; a search from the manual window
@@ -807,7 +806,7 @@ TEST_F(MainWindow, AManualSearchThatFindsATraceStopsTheCountdown) {
     debug.btn_RefreshClick();
     EXPECT_FALSE(form->CountdownRunning());
     EXPECT_EQ(form->lbl_AutoExit->Caption().bytes, "Автоматическое закрытие программы отменено!");
-    EXPECT_EQ(Labels(), "1111111");
+    EXPECT_EQ(Labels(), AllFound());
 }
 
 // The restart link asks first, "No" the default; only "Yes" restarts, and a
@@ -853,6 +852,101 @@ TEST_F(MainWindow, TheRestartLinkAsksFirstAndNoRestartsNothing) {
         EXPECT_EQ(askFlags, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
         form.reset();
     }
+}
+
+// A trace left for the restart: its row and sentence, the blue ball
+// steady, the button only while a trace is still found, the restart
+// sentence in place of the failure sentence, and the program's start once
+// at the next logon (the real RunOnce value, under a scratch key) only then.
+TEST_F(MainWindow, ATraceLeftForTheRestartIsSaidAndTheProgramStartsOnceMore) {
+    constexpr const char* kScratchRunOnce = "Software\\QuellixWindowTests\\RunOnce";
+    const int P = kProcessTrace, F = kFileTrace, run = quellix::kRunCftmTrace;
+    const std::string exe = ui::App().ExeName();
+    struct Case {
+        const char* what;
+        int kill;
+        bool wipe, schedule, writtenBack;
+        std::string signature;
+        std::string closing;  // the closing place's shown label
+        bool left;            // a trace is still found: blinking, the button enabled
+        int verdict;
+        bool runOnce;
+    } cases[] = {
+        {"the file held", 1, false, true, false, With(AllRemoved(), {{F, '3'}}), "rtf_ResultRestart", false, 4, true},
+        {"the process not ended, its file held", 0, false, true, false, With(AllRemoved(), {{P, '3'}, {F, '3'}}),
+         "rtf_ResultRestart", false, 4, true},
+        {"the file held, a value written back", 1, false, true, true, With(AllRemoved(), {{F, '3'}, {run, '1'}}),
+         "rtf_ResultRestart", true, 4, true},
+        {"the file held, its deletion at the restart refused", 1, false, false, false,
+         With(AllRemoved(), {{F, '1'}}), "rtf_ResultFailed", true, 3, false},
+        {"everything removed", 1, true, true, false, AllRemoved(), "rtf_Result", false, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteKeyA(HKEY_CURRENT_USER, kScratchRunOnce);
+        probe = FakeProbe{};
+        probe.Infect();
+        probe.killResult = c.kill;
+        probe.wipeResult = c.wipe;
+        probe.restartResult = c.schedule;
+        if (c.writtenBack) probe.writtenBack.insert(FixtureAt(run).ProbeKey());
+        quellix::MainServices services = Services();
+        services.startOnceAtNextLogon = [&] { quellix::WriteRunOnceValue(exe, kScratchRunOnce); };
+        Open(std::move(services));
+        Click(form->btn_DelCSRCS->Handle());
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(form->StoredSignature(), c.signature);
+        EXPECT_EQ(Labels(), c.signature);
+        EXPECT_EQ(form->img_Indicator->ImageTag(), c.verdict);
+        EXPECT_EQ(form->Timer1->Enabled(), c.left);
+        EXPECT_EQ(form->btn_DelCSRCS->Enabled(), c.left);
+        EXPECT_EQ(NameProperty(form->ShownInClosingPlace()->Handle()), c.closing);
+        HKEY key = nullptr;
+        char data[MAX_PATH + 3] = {};
+        DWORD size = sizeof data, type = 0;
+        const bool written = RegOpenKeyExA(HKEY_CURRENT_USER, kScratchRunOnce, 0, KEY_READ, &key) == ERROR_SUCCESS &&
+                             RegQueryValueExA(key, "Quellix", nullptr, &type, reinterpret_cast<BYTE*>(data),
+                                              &size) == ERROR_SUCCESS;
+        if (key) RegCloseKey(key);
+        EXPECT_EQ(written, c.runOnce);
+        if (written) EXPECT_EQ(std::string(data), "\"" + exe + "\"");
+        form.reset();
+    }
+    RegDeleteKeyA(HKEY_CURRENT_USER, kScratchRunOnce);
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\QuellixWindowTests");
+}
+
+// The manual window's file step that leaves the file for the restart also
+// has the program start once more at the next logon; its other steps, with
+// nothing left for the restart, do not.
+TEST_F(MainWindow, TheManualFileStepLeftForTheRestartStartsTheProgramOnceMore) {
+    probe.Infect();
+    probe.wipeResult = false;
+    probe.restartResult = true;
+    int starts = 0;
+    quellix::MainServices services = Services();
+    services.startOnceAtNextLogon = [&starts] { ++starts; };
+    Open(std::move(services));
+    quellix::Tfrm_Debug& debug = quellix::ShowDebugWindow(form->Signature());
+    debug.btn_KillTaskClick();
+    EXPECT_EQ(starts, 0);
+    debug.btn_DeleteFileClick();
+    EXPECT_EQ(form->StoredSignature(), With(AllFound(), {{kProcessTrace, '2'}, {kFileTrace, '3'}}));
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(Labels(), form->StoredSignature());
+}
+
+// The words of the rows and the closing place for a trace left for the restart.
+TEST_F(MainWindow, TheRestartSentencesReadAsWritten) {
+    Open();
+    EXPECT_EQ(form->Row(kProcessTrace).rtf_StatusPending->PlainText(),
+              "Вирусный процесс CSRCS.exe завершится при перезагрузке Windows");
+    EXPECT_EQ(form->Row(kFileTrace).rtf_StatusPending->PlainText(),
+              "Вирусный файл CSRCS.exe будет удален при перезагрузке Windows");
+    for (int n = 1; n <= TraceCount(); ++n)
+        if (n != kProcessTrace && n != kFileTrace) EXPECT_EQ(form->Row(n).rtf_StatusPending, nullptr) << n;
+    EXPECT_EQ(form->rtf_ResultRestart->PlainText(),
+              "Удаление завершится после перезагрузки компьютера. Перезагрузить сейчас");
 }
 
 // ---------------------------------------------------------------- keyboard
@@ -1033,6 +1127,39 @@ TEST_F(MainWindow, TheFailureSentencesLinkIsReachedByTabAndOpensWithEnter) {
     EXPECT_EQ(starts, 1);
     PostKey(VK_TAB);
     EXPECT_EQ(NameProperty(GetFocus()), "btn_DelCSRCS");
+}
+
+// After a removal that left the file for the restart the focus is on the
+// restart sentence's link: Enter asks, Enter again takes the default "No"
+// and restarts nothing; Tab goes on to the removal button.
+TEST_F(MainWindow, TheRestartLinkTakesTheFocusAndEnterAsksFirst) {
+    probe.Infect();
+    probe.wipeResult = false;
+    probe.restartResult = true;
+    int restarts = 0;
+    std::vector<UINT> asked;
+    ui::App().SetMessageBoxFunction([&](const std::string&, const std::string&, UINT flags) {
+        asked.push_back(flags);
+        return (flags & MB_DEFMASK) == MB_DEFBUTTON2 ? IDNO : IDYES;
+    });
+    quellix::MainServices services = Services();
+    services.restartWindows = [&restarts] {
+        ++restarts;
+        return true;
+    };
+    Open(std::move(services));
+    form->ShowForm();
+    ui::App().ProcessMessages();
+    SetFocus(form->btn_DelCSRCS->Handle());
+    PostKey(VK_SPACE);
+    ASSERT_TRUE(form->rtf_ResultRestart->Visible());
+    EXPECT_EQ(NameProperty(GetFocus()), "rtf_ResultRestart");
+    EXPECT_EQ(form->rtf_ResultRestart->AccessibleRole(), ui::Role::Link);
+    PostKey(VK_RETURN);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(restarts, 0);
+    PostKey(VK_TAB);
+    EXPECT_EQ(NameProperty(GetFocus()), "btn_Option");  // the removal button is disabled: nothing is found
 }
 
 TEST_F(MainWindow, ActivatedAgainTheFocusReturnsToTheControlThatHadIt) {

@@ -218,7 +218,12 @@ void Control::ApplyPlace() {
     const RECT r = ScalePlace(place_.left, place_.top, place_.width, place_.height, Dpi());
     SIZE size{r.right - r.left, r.bottom - r.top};
     OwnSize(size);
-    SetPixelBounds(r.left, r.top, size.cx, size.cy);
+    const int scrolled = parent_ && parent_ != this ? parent_->ScrolledBy() : 0;
+    SetPixelBounds(r.left, r.top - scrolled, size.cx, size.cy);
+}
+
+void Control::PlaceChildrenAgain() {
+    for (Control* child : children_) child->ApplyPlace();
 }
 
 void Control::SetStatedSize(int width, int height) {

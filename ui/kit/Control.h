@@ -280,8 +280,16 @@ protected:
     // The size a control takes from its content rather than its stated
     // place (auto-size), in pixels; false: the stated size scaled.
     virtual bool OwnSize(SIZE& /*size*/) const { return false; }
-    // Moves the window to its stated place at the form's resolution.
+    // Moves the window to its stated place at the form's resolution, less
+    // what its parent has scrolled its content by.
     void ApplyPlace();
+    // Pixels this control's content is scrolled up by (a scrolling panel's).
+    virtual int ScrolledBy() const { return 0; }
+    // Every child at its place again, after the scroll changed.
+    void PlaceChildrenAgain();
+    // A control inside this one (child is the one of its own children that
+    // holds it) took the focus: a scrolling container brings it into view.
+    virtual void DescendantFocused(const Control& /*child*/, const Control& /*focused*/) {}
     // A new stated size (at 96 dpi), applied.
     void SetStatedSize(int width, int height);
     // A control whose text has a box to fit in says so, and whether its

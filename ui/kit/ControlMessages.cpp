@@ -93,7 +93,10 @@ struct Control::Messages {
     // The system itself tells readers of the focus (EVENT_OBJECT_FOCUS for
     // the client area); a second event of ours would be heard twice.
     static bool OnSetFocus(Control& c) {
-        if (&c.Owner() != &c) c.Host().FocusArrived(c.hwnd_);
+        if (&c.Owner() == &c) return false;
+        c.Host().FocusArrived(c.hwnd_);
+        for (Control *child = &c, *up = c.parent_; up && up != child; child = up, up = up->parent_)
+            up->DescendantFocused(*child, c);
         return false;
     }
 

@@ -155,6 +155,22 @@ Form::Form(const FormArgs& args)
     FitClient();
 }
 
+RECT Form::WorkArea() const { return WorkAreaOf(Handle()); }
+
+int Form::ClientRoom() const {
+    RECT window, client;
+    GetWindowRect(Handle(), &window);
+    GetClientRect(Handle(), &client);
+    const RECT area = WorkArea();
+    return (area.bottom - area.top) - ((window.bottom - window.top) - client.bottom);
+}
+
+void Form::SetClientSize(int width, int height) {
+    clientWidth_ = width;
+    clientHeight_ = height;
+    FitClient();
+}
+
 bool Form::HasBeenDrawn() const { return shown_ || IsWindowVisible(Handle()); }
 
 void Form::FitClient() {
@@ -173,6 +189,7 @@ void Form::FitClient() {
 void Form::ApplyDpi(int dpi) {
     if (dpi <= 0) return;
     dpi_ = dpi;
+    LayOutForDpi(dpi);
     // Image lists and other parts without a window first: the pictures
     // drawn from them follow.
     for (auto& component : components_)

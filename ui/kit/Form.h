@@ -106,6 +106,10 @@ public:
     bool IsModal() const { return modal_; }
 
     int LayoutDpi() const override { return dpi_; }
+    // The work area of the form's monitor (the screen without the taskbar),
+    // and the most client height a window of the form's frame has in it.
+    RECT WorkArea() const;
+    int ClientRoom() const;
     bool HasBeenDrawn() const override;
 
     // Lays the form out again at dpi: places, fonts and pictures of every
@@ -167,6 +171,11 @@ protected:
     // Sees every key message for the form's controls before they do (a key
     // of the form's own); true when it took the message.
     virtual bool PreviewKey(const MSG& /*msg*/) { return false; }
+    // Before the components follow a new resolution: the form may state
+    // places anew for it (what fits the screen).
+    virtual void LayOutForDpi(int /*dpi*/) {}
+    // A new stated client size (at 96 dpi), applied.
+    void SetClientSize(int width, int height);
     // The creation handler; runs last, under the standard error report.
     virtual void FormCreate() {}
     // What can wait until the form is seen: runs once, from a message posted

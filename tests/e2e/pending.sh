@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# End to end: the worm's file held open without delete sharing, in the
+# window (E2E_MODE nt, or win98 with WININIT.INI). One press leaves row 2 for
+# the restart: its sentence, the blue ball steady, the button disabled, the
+# restart sentence with its link, which has the focus and is spoken, and the
+# RunOnce value that starts the program once at the next logon. Enter on the
+# link asks first; Enter again takes "No" and nothing restarts; "Yes" ends
+# the session and restarts Wine, which deletes the file, and the program
+# started again shows row 2 absent.
+source "$(dirname "$0")/common.sh"
+
+RESTART='Удаление завершится после перезагрузки компьютера. Перезагрузить сейчас'
+PENDING='Вирусный файл CSRCS.exe будет удален при перезагрузке Windows'
+QUESTION='Перезагрузить компьютер сейчас? Сохраните открытые документы: программы будут закрыты.'
+RUNONCE='HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce'
+W=$E2E_WORK
+
+new_prefix "$W/prefix" null
+if [ "$E2E_MODE" = win98 ]; then
+  wine reg add 'HKCU\Software\Wine\AppDefaults\Quellix.exe' /v Version /d win98 /f >/dev/null 2>&1
+  export LC_ALL=ru_RU.UTF-8  # ANSI code page 1251 in Wine
+fi
+"$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
+hold_file
+install_program
+start_program "$W/first.rc"
+automate wait-window Tfrm_Main 60 || fail "the main window did not open"
+wine "$E2E_READER" watch Tfrm_Main 20 </dev/null >"$W/events.txt" 2>&1 &
+WATCHER=$!
+wait_until 10 grep -q ready "$W/events.txt" || fail "the reader did not start"
+automate click Tfrm_Main btn_DelCSRCS
+automate wait-visible Tfrm_Main rtf_ResultRestart 60 || fail "no restart sentence after the removal"
+automate dump Tfrm_Main >"$W/after.txt"
+expect_line "$W/after.txt" "^rtf_StatusPending2 1 1 -2 $PENDING\$" "row 2 is not left for the restart"
+for n in $VALUE_POSITIONS; do expect_line "$W/after.txt" "^rtf_StatusDel$n 1 " "row $n not removed"; done
+expect_line "$W/after.txt" "^rtf_ResultRestart 1 1 -2 $RESTART\$" "rtf_ResultRestart"
+! grep -q '^rtf_Result 1 \|^rtf_ResultFailed 1 ' "$W/after.txt" || fail "another closing message shows"
+expect_line "$W/after.txt" '^btn_DelCSRCS 1 0 ' "the removal button is enabled"
+expect_line "$W/after.txt" '^img_Indicator 1 1 4 ' "the verdict is not the blue ball, steady"
+[ -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "the held file is gone before the restart"
+# wininit: the Windows directory's WININIT.INI, named in whatever case.
+wininit() { find "$WINEPREFIX/drive_c/windows" -maxdepth 1 -iname wininit.ini; }
+if [ "$E2E_MODE" = win98 ]; then
+  [ -n "$(wininit)" ] && tr -d '\r' <"$(wininit)" | grep -qi '^NUL=.*csrcs' || fail "WININIT.INI names no deletion"
+fi
+wine reg query "$RUNONCE" /v Quellix 2>/dev/null | tr -d '\r' | grep -qF 'REG_SZ    "C:\Quellix\Quellix.exe"' ||
+  fail "the RunOnce value: $(wine reg query "$RUNONCE" /v Quellix 2>&1 | tr -d '\r')"
+[ "$(automate focus Tfrm_Main)" = rtf_ResultRestart ] || fail "the focus is on $(automate focus Tfrm_Main)"
+kill "$WATCHER" 2>/dev/null || true
+wait "$WATCHER" 2>/dev/null || true
+tr -d '\r' <"$W/events.txt" | grep -qx "alert|rtf_ResultRestart|$RESTART|alert" ||
+  fail "the restart sentence was not spoken: $(tr -d '\r' <"$W/events.txt" | grep '^alert' | tr '\n' ' ')"
+
+# The link by keyboard: Enter asks; Enter again is the default "No".
+automate keys Tfrm_Main enter
+automate box-text Quellix 10 >"$W/box.txt" || fail "no question after Enter on the link"
+grep -qxF "$QUESTION" "$W/box.txt" || fail "the question: $(tr '\n' ' ' <"$W/box.txt")"
+automate keys '#32770' enter
+gone_box() { ! automate box-text Quellix 0 >/dev/null 2>&1; }
+wait_until 10 gone_box || fail "the question stays open"
+automate wait-window Tfrm_Main 0 || fail "the window is gone after No"
+[ -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "No restarted something: the file is gone"
+# Yes restarts Windows. As Windows ends every program first, the holder is
+# ended by hand: Wine's restart ends only the session's windows.
+wine taskkill /f /im automate.exe >/dev/null 2>&1 || true
+automate keys Tfrm_Main enter
+automate box-text Quellix 10 >/dev/null || fail "no question the second time"
+automate box-yes Quellix
+[ "$(wait_rc "$W/first.rc" 30)" = 0 ] || fail "the session's end did not end the program with code 0"
+file_gone() { [ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ]; }
+wait_until 30 file_gone || fail "the file is still there after the restart"
+if [ "$E2E_MODE" = win98 ]; then
+  wininit_gone() { [ -z "$(wininit)" ]; }
+  wait_until 30 wininit_gone || fail "WININIT.INI was not consumed"
+fi
+# What the start at the logon shows (wineboot runs no RunOnce): row 2 absent.
+start_program "$W/again.rc"
+automate wait-window Tfrm_Main 60 || fail "the main window did not open after the restart"
+automate dump Tfrm_Main >"$W/again.txt"
+expect_line "$W/again.txt" '^rtf_StatusOff2 1 ' "row 2 is not absent after the restart"
+automate close Tfrm_Main
+[ "$(wait_rc "$W/again.rc" 30)" = 0 ] || fail "the program did not end with code 0 after the restart"
+wineserver -k 2>/dev/null || true
+rm -rf "$WINEPREFIX"  # kept only when a check failed
+echo "pending ($E2E_MODE): ok"
