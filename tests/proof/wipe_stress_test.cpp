@@ -252,10 +252,13 @@ TEST(WipeStress, ALinkInTheFilesPlaceIsLeftAndItsVictimUntouched) {
         SwappingProbe probe(windows.path());
         const std::string before = PendingRenames();
         std::string outcome;
+        // Only in the pause after the kill: the watch after the steps waits too.
+        bool paused = false;
         try {
             outcome = RemoveFoundTraces(probe, quellix::testing::With({{quellix::kProcessTrace, '1'}, {quellix::kFileTrace, '1'}}),
                                         [&](int32_t) {
-                if (c.swapped) swap();
+                if (c.swapped && !paused) swap();
+                paused = true;
             });
         } catch (const AppError& e) {
             outcome = e.what();
