@@ -34,6 +34,11 @@ struct KillSystem {
     std::function<void()> prepare;
     // One listing: visit(id, entry) for each process; false when none could be taken.
     std::function<bool(const std::function<void(DWORD id, const std::string& entry)>& visit)> list;
+    // Holds the process still (its threads suspended), so that it cannot
+    // start a copy when another of the round ends; thaw lets one go again
+    // that may not be ended. Either may be empty: nothing is held.
+    std::function<void(DWORD id)> freeze;
+    std::function<void(DWORD id)> thaw;
     // Asks the process to end, without waiting; false when it may not be ended.
     std::function<bool(DWORD id)> terminate;
     // A process asked to end under id has not been seen to end yet.
@@ -43,7 +48,8 @@ struct KillSystem {
     std::function<DWORD()> tickCount;
 };
 
-// The kill in rounds: every listed process of the name is asked to end, and
+// The kill in rounds: every listed process of the name is held still, then
+// each is asked to end (one that may not be ended is let go), and
 // the processes are listed again at once, each one not yet asked (a copy
 // that another started again) asked as soon as it is listed, as long as a
 // listing finds one, for kKillPauseMs at most; then the ends are waited for

@@ -228,12 +228,20 @@ int KillProcessByNameOn(const std::string& name, const KillSystem& system) {
         }
         matchedAny = true;
         bool asked = false;
-        for (const DWORD id : matches) {
-            if (refused.count(id) || system.ending(id)) continue;
-            if (system.terminate(id))
+        std::vector<DWORD> round;
+        for (const DWORD id : matches)
+            if (!refused.count(id) && !system.ending(id)) round.push_back(id);
+        // All of the round held first: copies that guard each other would
+        // otherwise start a new one the moment the first of them ends.
+        if (system.freeze)
+            for (const DWORD id : round) system.freeze(id);
+        for (const DWORD id : round) {
+            if (system.terminate(id)) {
                 asked = true;
-            else
+            } else {
                 refused.insert(id);
+                if (system.thaw) system.thaw(id);
+            }
         }
         if (system.tickCount() - start >= static_cast<DWORD>(kKillPauseMs)) break;
         if (!asked) system.waitForEnds(kKillRoundMs);
@@ -244,6 +252,15 @@ int KillProcessByNameOn(const std::string& name, const KillSystem& system) {
     return matching().empty() ? 1 : 0;
 }
 
+// Suspends or resumes a whole process where ntdll can (XP on); elsewhere
+// nothing is held.
+void SuspendOrResume(DWORD id, bool suspend) {
+    const auto call = suspend ? DynNtSuspendProcess.get() : DynNtResumeProcess.get();
+    if (!call) return;
+    const KernelHandle process(OpenProcess(PROCESS_SUSPEND_RESUME, FALSE, id));
+    if (process.ok()) call(process.get());
+}
+
 KillSystem Win32KillSystem() {
     const auto ending = std::make_shared<EndingProcesses>();
     KillSystem system;
@@ -251,6 +268,8 @@ KillSystem Win32KillSystem() {
     system.list = [](const std::function<void(DWORD, const std::string&)>& visit) {
         return WalkProcesses(ListingOfThisSystem(), visit);
     };
+    system.freeze = [](DWORD id) { SuspendOrResume(id, true); };
+    system.thaw = [](DWORD id) { SuspendOrResume(id, false); };
     system.terminate = [ending](DWORD id) { return ending->Terminate(id); };
     system.ending = [ending](DWORD id) { return ending->Ending(id); };
     system.waitForEnds = [ending](DWORD ms) { ending->WaitForEnds(ms); };

@@ -40,6 +40,9 @@
     /* the NT family, NT 4 on: an open file's own name, and its deletion through the handle */        \
     X(Loaded, "ntdll.dll", NtQueryInformationFile, LONG, (HANDLE, void*, void*, ULONG, ULONG))         \
     X(Loaded, "ntdll.dll", NtSetInformationFile, LONG, (HANDLE, void*, void*, ULONG, ULONG))           \
+    /* the NT family, XP on: copies that guard each other held still while they are ended */        \
+    X(Loaded, "ntdll.dll", NtSuspendProcess, LONG, (HANDLE))                                            \
+    X(Loaded, "ntdll.dll", NtResumeProcess, LONG, (HANDLE))                                             \
     /* PSAPI: the NT family only */                                                                    \
     X(ByPath, "PSAPI.dll", EnumProcesses, BOOL, (DWORD*, DWORD, DWORD*))                               \
     X(ByPath, "PSAPI.dll", EnumProcessModules, BOOL, (HANDLE, HMODULE*, DWORD, DWORD*))                \

@@ -104,6 +104,21 @@ TEST(KillRounds, TheRoundsEndWithThePause) {
     EXPECT_EQ(late.events, (std::vector<std::string>{"privilege", "list", "end:8", "wait:3000", "list"}));
 }
 
+// Copies that guard each other: the whole round is held still before the
+// first of it is asked to end, and one that may not be ended is let go.
+TEST(KillRounds, TheRoundIsHeldBeforeAnyEnds) {
+    FakeTable table;
+    table.listings = {{{8, "csrcs.exe"}, {12, "csrcs.exe"}, {9, "explorer.exe"}}, {{12, "csrcs.exe"}}};
+    table.refusing = {12};
+    table.tickStep = kKillPauseMs;
+    KillSystem system = table.System();
+    system.freeze = [&](DWORD id) { table.events.push_back("hold:" + std::to_string(id)); };
+    system.thaw = [&](DWORD id) { table.events.push_back("let go:" + std::to_string(id)); };
+    EXPECT_EQ(KillProcessByNameOn("csrcs.exe", system), 0);
+    const std::vector<std::string> round(table.events.begin() + 2, table.events.begin() + 7);
+    EXPECT_EQ(round, (std::vector<std::string>{"hold:8", "hold:12", "end:8", "end:12", "let go:12"}));
+}
+
 struct TokenRecorder {
     std::vector<std::string> calls;
     bool holds = true;
