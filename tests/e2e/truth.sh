@@ -211,7 +211,7 @@ if [ "$MODE" = watchdog ]; then
   expect_removal_event 1 3 "$(sig_all 1)"$'\t'"$(sig_with 2 "$RUN_CFTM=1")"$'\t3'
   touch "$W/stop"; wait "$WATCHDOG" || true
 elif [ "$MODE" = pair ]; then
-  rows after 2222222
+  rows after "$(sig_all 2)"
   grep -q '^rtf_Result 1 ' "$W/after.txt" || fail "the closing message is not shown"
   [ "$(worm_count)" = 0 ] || fail "$(worm_count) stand-ins still run after the press"
   sleep 1
