@@ -152,10 +152,7 @@ main_table() {
 
 clean_machine() {
   new_prefix "$E2E_WORK/clean" null
-  if [ "${E2E_MODE}" = win98 ]; then
-    wine reg add 'HKCU\Software\Wine\AppDefaults\Quellix.exe' /v Version /d win98 /f >/dev/null 2>&1
-    export LC_ALL=ru_RU.UTF-8  # ANSI code page 1251 in Wine
-  fi
+  as_mode
   install_program
   start_program "$E2E_WORK/clean.rc"
   automate wait-window Tfrm_Main 60 || fail "clean: the main window did not open"

@@ -24,6 +24,14 @@ new_prefix() {
   wine cmd /c exit >/dev/null 2>&1 || true
 }
 
+# as_mode: in the Windows 98 mode of the case (E2E_MODE=win98) the program
+# reports the 9x family, under ANSI code page 1251 as a Russian 98 has.
+as_mode() {
+  [ "${E2E_MODE:-}" = win98 ] || return 0
+  wine reg add 'HKCU\Software\Wine\AppDefaults\Quellix.exe' /v Version /d win98 /f >/dev/null 2>&1
+  export LC_ALL=ru_RU.UTF-8  # ANSI code page 1251 in Wine
+}
+
 # Its lines come with CR LF from the Windows side.
 automate() {
   local rc=0

@@ -16,10 +16,7 @@ RUNONCE='HKCU\Software\Microsoft\Windows\CurrentVersion\RunOnce'
 W=$E2E_WORK
 
 new_prefix "$W/prefix" null
-if [ "$E2E_MODE" = win98 ]; then
-  wine reg add 'HKCU\Software\Wine\AppDefaults\Quellix.exe' /v Version /d win98 /f >/dev/null 2>&1
-  export LC_ALL=ru_RU.UTF-8  # ANSI code page 1251 in Wine
-fi
+as_mode
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 hold_file
 install_program

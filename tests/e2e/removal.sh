@@ -8,10 +8,7 @@
 source "$(dirname "$0")/common.sh"
 
 new_prefix "$E2E_WORK/prefix" null
-if [ "${E2E_MODE:-}" = win98 ]; then
-  wine reg add 'HKCU\Software\Wine\AppDefaults\Quellix.exe' /v Version /d win98 /f >/dev/null 2>&1
-  export LC_ALL=ru_RU.UTF-8  # ANSI code page 1251 in Wine
-fi
+as_mode
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 install_program
 
