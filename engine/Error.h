@@ -16,7 +16,6 @@ public:
 namespace errors {
 // Patterns with one %s, filled by Raise().
 inline constexpr const char* kCannotOpenFile = "Cannot open file %s";
-inline constexpr const char* kInvalidDataType = "Invalid data type for '%s'";
 inline constexpr const char* kFailedToGetData = "Failed to get data for '%s'";
 inline constexpr const char* kFailedToSetData = "Failed to set data for '%s'";
 inline constexpr const char* kUnableToWrite = "Unable to write to %s";
