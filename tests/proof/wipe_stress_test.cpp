@@ -24,8 +24,8 @@
 
 using namespace quellix;
 using quellix::testing::Child;
+using quellix::testing::HoldWithoutSharing;
 using quellix::testing::PathExists;
-using quellix::testing::Quoted;
 using quellix::testing::ReadBytes;
 using quellix::testing::ScratchDir;
 using quellix::testing::WriteBytes;
@@ -185,12 +185,8 @@ TEST(WipeStress, AFileHeldWithoutSharingIsLeftForTheRestart) {
         ScratchDir windows("wipe-held");
         const auto bytes = Filler(5000);
         const std::string path = PlantWormFile(windows, bytes);
-        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "quellix-proof-held-file");
-        ASSERT_NE(ready, nullptr);
-        Child holder(ZDrivePath(QUELLIX_HELPER), "hold " + Quoted(path) + " quellix-proof-held-file");
-        const DWORD signalled = WaitForSingleObject(ready, 20000);
-        CloseHandle(ready);
-        ASSERT_EQ(signalled, WAIT_OBJECT_0) << "the holder did not open the file";
+        Child holder = HoldWithoutSharing(ZDrivePath(QUELLIX_HELPER), path);
+        ASSERT_TRUE(holder.started()) << "the holder did not open the file";
 
         FolderProbe plain(windows.path());
         UnendingProbe running(windows.path());

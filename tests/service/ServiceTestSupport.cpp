@@ -139,6 +139,20 @@ Child::~Child() {
     CloseHandle(info_.hProcess);
 }
 
+Child HoldWithoutSharing(const std::string& helper, const std::string& path) {
+    // A name of its own each time: an earlier holder may still keep its event signalled.
+    static unsigned count = 0;
+    const std::string event =
+        "quellix-test-held-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+    if (ready == nullptr) return Child();
+    Child holder(helper, "hold " + Quoted(path) + " " + event);
+    const DWORD signalled = holder.started() ? WaitForSingleObject(ready, 20000) : WAIT_FAILED;
+    CloseHandle(ready);
+    if (signalled != WAIT_OBJECT_0) return Child();
+    return holder;
+}
+
 bool Child::Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
 
 DWORD Child::Wait(DWORD timeoutMs) const {

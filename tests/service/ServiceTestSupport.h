@@ -55,6 +55,11 @@ private:
     PROCESS_INFORMATION info_{};
 };
 
+// service_helper (helper: its path as Wine shows it) holding path open
+// without sharing, returned once it has opened the file; a child not
+// started when it did not within 20 s.
+Child HoldWithoutSharing(const std::string& helper, const std::string& path);
+
 // This process's environment with one variable set.
 std::vector<char> EnvironmentWith(const std::string& name, const std::string& value);
 

@@ -225,12 +225,8 @@ TEST(WipeAndDeleteFile, RaisesWhenTheFileCannotBeOpened) {
     const std::string held = dir / "held.bin";
     WriteBytes(held, Filler(5000));
     // Another process holds it open without sharing.
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, "quellix-service-held-file");
-    ASSERT_NE(ready, nullptr);
-    Child holder(ZDrivePath(QUELLIX_HELPER), "hold " + Quoted(held) + " quellix-service-held-file");
-    const DWORD signalled = WaitForSingleObject(ready, 20000);
-    CloseHandle(ready);
-    ASSERT_EQ(signalled, WAIT_OBJECT_0) << "the holder did not open the file";
+    Child holder = HoldWithoutSharing(ZDrivePath(QUELLIX_HELPER), held);
+    ASSERT_TRUE(holder.started()) << "the holder did not open the file";
 
     struct Case {
         const char* what;
