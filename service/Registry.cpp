@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "Error.h"
+#include "LocalMachineKey.h"
 #include "RunTimeImports.h"
 #include "ScopedHandle.h"
 #include "Service.h"
 
 namespace quellix {
-namespace {
 
-// The key at path under HKEY_LOCAL_MACHINE in view, for a KeyHandle to
-// close; null when it cannot be opened.
 HKEY OpenLocalMachineKey(RegistryView view, const std::string& path, REGSAM access) {
     // The flag is asked for only where the native view exists; older
     // systems may refuse an access mask they do not know.
@@ -26,6 +24,8 @@ HKEY OpenLocalMachineKey(RegistryView view, const std::string& path, REGSAM acce
     HKEY key = nullptr;
     return RegOpenKeyExA(HKEY_LOCAL_MACHINE, relative, 0, access, &key) == ERROR_SUCCESS ? key : nullptr;
 }
+
+namespace {
 
 // A string's data up to its first NUL (or its end).
 std::string TextOf(const std::vector<char>& data, DWORD size) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "LocalMachineKey.h"
 #include "Platform.h"
 #include "RunTimeImports.h"
 #include "ScopedHandle.h"
@@ -33,13 +34,8 @@ public:
 
 private:
     static HKEY Open(const WatchedKey& watched) {
-        REGSAM access = KEY_NOTIFY;
-        if (watched.view == RegistryView::Native) access |= KEY_WOW64_64KEY;
-        HKEY key = nullptr;
-        if (!DynRegNotifyChangeKeyValue.get() ||
-            RegOpenKeyExA(HKEY_LOCAL_MACHINE, watched.key.c_str(), 0, access, &key) != ERROR_SUCCESS)
-            return nullptr;
-        return key;
+        if (!DynRegNotifyChangeKeyValue.get()) return nullptr;
+        return OpenLocalMachineKey(watched.view, watched.key, KEY_NOTIFY);
     }
     bool Arm() {
         return DynRegNotifyChangeKeyValue.get()(key_.get(), FALSE, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET,
