@@ -79,6 +79,15 @@ open_main() {
   automate painted Tfrm_Main 30 || fail "$1: the main window is not drawn"
 }
 
+# remove_and_dump SENTENCE FILE [WHAT]: the removal button pressed; once the
+# closing sentence SENTENCE (rtf_Result, rtf_ResultFailed, rtf_ResultRestart)
+# shows, the main window's dump in FILE.
+remove_and_dump() {
+  automate click Tfrm_Main btn_DelCSRCS
+  automate wait-visible Tfrm_Main "$1" 60 || fail "${3:+$3: }no $1 after the removal"
+  automate dump Tfrm_Main >"$2"
+}
+
 # close_main NAME: the main window closed and the program ended with code 0;
 # then the prefix's server and the prefix go.
 close_main() {

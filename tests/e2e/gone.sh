@@ -24,9 +24,7 @@ for _ in $(seq 50); do worm_running || break; sleep 0.1; done
 worm_running && fail "the stand-in did not end"
 wine reg delete "$(reg_key "$CSRCS")" /v csrcs /f >/dev/null 2>&1 || fail "the value could not be deleted"
 
-automate click Tfrm_Main btn_DelCSRCS
-automate wait-visible Tfrm_Main rtf_Result 60 || fail "no closing message after the removal"
-automate dump Tfrm_Main >"$E2E_WORK/after.txt"
+remove_and_dump rtf_Result "$E2E_WORK/after.txt"
 for n in $TRACE_POSITIONS; do
   grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/after.txt" || fail "row $n does not show the removal sentence: $(grep "^rtf_Status...$n 1 " "$E2E_WORK/after.txt")"
 done

@@ -69,9 +69,7 @@ refuse_file
 install_program
 start_program "$E2E_WORK/held.rc"
 automate wait-window Tfrm_Main 60 || fail "held: the main window did not open"
-automate click Tfrm_Main btn_DelCSRCS
-automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "held: no failure sentence"
-automate dump Tfrm_Main >"$E2E_WORK/held-after.txt"
+remove_and_dump rtf_ResultFailed "$E2E_WORK/held-after.txt" held
 expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusOn$FILE 1 " "held: the file's row does not stay found"
 for n in $VALUE_POSITIONS; do expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusDel$n 1 " "held: row $n not removed"; done
 expect_line "$E2E_WORK/held-after.txt" "^rtf_ResultFailed 1 1 -2 $FAILED\$" "held: rtf_ResultFailed"
@@ -81,9 +79,7 @@ expect_line "$E2E_WORK/held-after.txt" '^img_Indicator . 1 3 ' "held: the verdic
 [ -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the refused file was deleted"
 # One name again: another press removes it and the closing message turns round.
 drop_second_name
-automate click Tfrm_Main btn_DelCSRCS
-automate wait-visible Tfrm_Main rtf_Result 60 || fail "held: no closing message after the second press"
-automate dump Tfrm_Main >"$E2E_WORK/held-again.txt"
+remove_and_dump rtf_Result "$E2E_WORK/held-again.txt" "held, the second press"
 expect_line "$E2E_WORK/held-again.txt" "^rtf_StatusDel$FILE 1 " "held: the file's row not removed on the second press"
 expect_line "$E2E_WORK/held-again.txt" '^rtf_ResultFailed 0 ' "held: the failure sentence still shows"
 expect_line "$E2E_WORK/held-again.txt" '^btn_DelCSRCS 1 0 ' "held: the removal button is still enabled"

@@ -25,9 +25,7 @@ automate wait-window Tfrm_Main 60 || fail "the main window did not open"
 wine "$E2E_READER" watch Tfrm_Main 20 </dev/null >"$W/events.txt" 2>&1 &
 WATCHER=$!
 wait_until 10 grep -q ready "$W/events.txt" || fail "the reader did not start"
-automate click Tfrm_Main btn_DelCSRCS
-automate wait-visible Tfrm_Main rtf_ResultRestart 60 || fail "no restart sentence after the removal"
-automate dump Tfrm_Main >"$W/after.txt"
+remove_and_dump rtf_ResultRestart "$W/after.txt"
 expect_line "$W/after.txt" "^rtf_StatusPending2 1 1 -2 $PENDING\$" "row 2 is not left for the restart"
 for n in $VALUE_POSITIONS; do expect_line "$W/after.txt" "^rtf_StatusDel$n 1 " "row $n not removed"; done
 expect_line "$W/after.txt" "^rtf_ResultRestart 1 1 -2 $RESTART\$" "rtf_ResultRestart"

@@ -46,9 +46,7 @@ grep -q '^img_About .*' "$E2E_WORK/infected.txt" || fail "no program picture"
 second_copy_refused Quellix.exe
 [ ! -s "$E2E_WORK/first.rc" ] || fail "the first copy ended"
 
-automate click Tfrm_Main btn_DelCSRCS
-automate wait-visible Tfrm_Main rtf_Result 60 || fail "no closing message after the removal"
-automate dump Tfrm_Main >"$E2E_WORK/removed.txt"
+remove_and_dump rtf_Result "$E2E_WORK/removed.txt"
 for n in $TRACE_POSITIONS; do
   grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/removed.txt" || fail "row $n does not show the removal sentence"
   grep -q "^rtf_StatusOn$n 0 " "$E2E_WORK/removed.txt" || fail "row $n still shows the found sentence"
