@@ -35,8 +35,5 @@ grep -q '^btn_DelCSRCS 1 0 ' "$E2E_WORK/after.txt" || fail "the removal button i
 grep -q '^img_Indicator 1 1 5 ' "$E2E_WORK/after.txt" || fail "the verdict is not the green ball: $(grep '^img_Indicator ' "$E2E_WORK/after.txt")"
 [ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "the worm's file is still there"
 
-automate close Tfrm_Main
-[ "$(wait_rc "$E2E_WORK/gone.rc" 30)" = 0 ] || fail "the program did not end with code 0"
-wineserver -k 2>/dev/null || true
-rm -rf "$WINEPREFIX"
+close_main gone
 echo "traces gone before the button: ok"

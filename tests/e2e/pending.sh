@@ -73,8 +73,5 @@ start_program "$W/again.rc"
 automate wait-window Tfrm_Main 60 || fail "the main window did not open after the restart"
 automate dump Tfrm_Main >"$W/again.txt"
 expect_line "$W/again.txt" '^rtf_StatusOff2 1 ' "row 2 is not absent after the restart"
-automate close Tfrm_Main
-[ "$(wait_rc "$W/again.rc" 30)" = 0 ] || fail "the program did not end with code 0 after the restart"
-wineserver -k 2>/dev/null || true
-rm -rf "$WINEPREFIX"  # kept only when a check failed
+close_main again  # the prefix kept only when a check failed
 echo "pending ($E2E_MODE): ok"

@@ -74,8 +74,5 @@ for p in $VALUE_POSITIONS; do
 done
 diff -u "$E2E_WORK/expected.txt" "$E2E_WORK/after.txt" || fail "the registry differs from what the removal should leave"
 
-automate close Tfrm_Main
-[ "$(wait_rc "$E2E_WORK/first.rc" 30)" = 0 ] || fail "the program did not end with code 0"
-wineserver -k 2>/dev/null || true
-rm -rf "$WINEPREFIX"  # 600 MB; kept only when a check failed
+close_main first  # the prefix, 600 MB, kept only when a check failed
 echo "removal end to end: ok"
