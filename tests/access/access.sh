@@ -153,9 +153,7 @@ main_table() {
 clean_machine() {
   new_prefix "$E2E_WORK/clean" null
   as_mode
-  install_program
-  start_program "$E2E_WORK/clean.rc"
-  automate wait-window Tfrm_Main 60 || fail "clean: the main window did not open"
+  start_main clean
   # The first in tab order that is shown and enabled has the focus: the options button.
   main_table 'Вирус не найден' '' "$(sig_all 0)" 'focusable focused' unavailable unmade 0 | expect_table clean Tfrm_Main
   # Walking the window's own object gives its children in the same order.
@@ -169,9 +167,7 @@ clean_machine() {
 infected_machine() {
   new_prefix "$E2E_WORK/infected" null
   "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-  install_program
-  start_program "$E2E_WORK/infected.rc"
-  automate wait-window Tfrm_Main 60 || fail "infected: the main window did not open"
+  start_main infected
   # The verdict blinks in its drawing: always shown and named.
   main_table 'Компьютер заражен' '' "$(sig_all 1)" focusable focusable unmade 1 | expect_table infected Tfrm_Main
 
@@ -220,9 +216,7 @@ infected_machine() {
 dialogs() {
   new_prefix "$E2E_WORK/dialogs" null
   "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-  install_program
-  start_program "$E2E_WORK/dialogs.rc"
-  automate wait-window Tfrm_Main 60 || fail "dialogs: the main window did not open"
+  start_main dialogs
 
   # The options dialog, opened by the button's default action (its modal
   # showing runs from the program's loop, not inside the reader's call).
@@ -303,9 +297,7 @@ alerts() {
 spoken() {
   # A clean start says nothing by itself; the shortcuts of the main window.
   new_prefix "$E2E_WORK/quiet" null
-  install_program
-  start_program "$E2E_WORK/quiet.rc"
-  automate wait-window Tfrm_Main 60 || fail "quiet: the main window did not open"
+  start_main quiet
   reader keys Tfrm_Main >"$E2E_WORK/main-keys.txt"
   printf '%s\n' 'btn_DelCSRCS|Alt+У' 'btn_Option|Alt+Н' | diff -u - "$E2E_WORK/main-keys.txt" >&2 ||
     fail "main: the keyboard shortcuts differ"
@@ -319,9 +311,7 @@ spoken() {
   new_prefix "$E2E_WORK/failed" null
   "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
   refuse_file
-  install_program
-  start_program "$E2E_WORK/failed.rc"
-  automate wait-window Tfrm_Main 60 || fail "failed: the main window did not open"
+  start_main failed
   watch_for 3 blink
   wait "$WATCHER" 2>/dev/null || true
   tr -d '\r' <"$E2E_WORK/blink-events.txt" | grep -v '^ready$' >"$E2E_WORK/blink-heard.txt" || true

@@ -68,13 +68,18 @@ start_program() {
   ( rc=0; wine "$PROGRAM" >/dev/null 2>&1 || rc=$?; echo "$rc" >"$rcfile" ) &
 }
 
-# open_main NAME X Y: the program installed and started in this prefix (its
-# exit code in $E2E_WORK/NAME.rc), its main window open and drawn, with the
-# pointer at X,Y off every window so that nothing shows its hover look.
-open_main() {
+# start_main NAME: the program installed and started in this prefix (its
+# exit code in $E2E_WORK/NAME.rc), its main window open.
+start_main() {
   install_program
   start_program "$E2E_WORK/$1.rc"
   automate wait-window Tfrm_Main 60 || fail "$1: the main window did not open"
+}
+
+# open_main NAME X Y: the same, the window drawn, with the pointer at X,Y off
+# every window so that nothing shows its hover look.
+open_main() {
+  start_main "$1"
   automate pointer "$2" "$3"
   automate painted Tfrm_Main 30 || fail "$1: the main window is not drawn"
 }

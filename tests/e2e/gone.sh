@@ -11,9 +11,7 @@ CSRCS=$(trace_at value csrcs)
 
 new_prefix "$E2E_WORK/prefix" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-install_program
-start_program "$E2E_WORK/gone.rc"
-automate wait-window Tfrm_Main 60 || fail "the main window did not open"
+start_main gone
 automate dump Tfrm_Main >"$E2E_WORK/found.txt"
 for n in $TRACE_POSITIONS; do
   grep -q "^rtf_StatusOn$n 1 " "$E2E_WORK/found.txt" || fail "row $n is not found after the scan"

@@ -29,9 +29,7 @@ delete_run_values() {
 new_prefix "$E2E_WORK/partial" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 delete_run_values
-install_program
-start_program "$E2E_WORK/partial.rc"
-automate wait-window Tfrm_Main 60 || fail "partial: the main window did not open"
+start_main partial
 automate dump Tfrm_Main >"$E2E_WORK/partial-before.txt"
 for n in $PARTIAL; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOn$n 1 " "partial: row $n not found"; done
 for n in $RUN_VALUES; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOff$n 1 " "partial: row $n not absent"; done
@@ -66,9 +64,7 @@ echo "partial infection: ok"
 new_prefix "$E2E_WORK/held" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 refuse_file
-install_program
-start_program "$E2E_WORK/held.rc"
-automate wait-window Tfrm_Main 60 || fail "held: the main window did not open"
+start_main held
 remove_and_dump rtf_ResultFailed "$E2E_WORK/held-after.txt" held
 expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusOn$FILE 1 " "held: the file's row does not stay found"
 for n in $VALUE_POSITIONS; do expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusDel$n 1 " "held: row $n not removed"; done

@@ -19,9 +19,7 @@ new_prefix "$W/prefix" null
 as_mode
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 hold_file
-install_program
-start_program "$W/first.rc"
-automate wait-window Tfrm_Main 60 || fail "the main window did not open"
+start_main first
 wine "$E2E_READER" watch Tfrm_Main 20 </dev/null >"$W/events.txt" 2>&1 &
 WATCHER=$!
 wait_until 10 grep -q ready "$W/events.txt" || fail "the reader did not start"
