@@ -143,6 +143,13 @@ worm_running() {
   done
   return 1
 }
+worm_gone() { ! worm_running; }
+
+# end_worm: the stand-in ended from outside, as Task Manager would.
+end_worm() {
+  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
+  wait_until 20 worm_gone || fail "the stand-in did not end"
+}
 
 # start_xvfb [SIZE]: an Xvfb of its own on a display it picks itself (other
 # cases and other checkouts may be running theirs); it writes the number once
@@ -183,8 +190,7 @@ snap_shown() {
 # program (the automation tool), without delete sharing, until the prefix's
 # server ends.
 hold_file() {
-  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 200); do worm_running || break; sleep 0.1; done
+  end_worm
   rm -f "$WINEPREFIX/drive_c/held.txt"
   wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
   for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && return 0; sleep 0.1; done
@@ -195,8 +201,7 @@ hold_file() {
 # the removal leaves it and says it failed (a held file is deleted at the
 # restart instead).
 refuse_file() {
-  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 200); do worm_running || break; sleep 0.1; done
+  end_worm
   second_name
 }
 

@@ -17,9 +17,7 @@ for n in $TRACE_POSITIONS; do
   grep -q "^rtf_StatusOn$n 1 " "$E2E_WORK/found.txt" || fail "row $n is not found after the scan"
 done
 
-wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-for _ in $(seq 50); do worm_running || break; sleep 0.1; done
-worm_running && fail "the stand-in did not end"
+end_worm
 wine reg delete "$(reg_key "$CSRCS")" /v csrcs /f >/dev/null 2>&1 || fail "the value could not be deleted"
 
 remove_and_dump rtf_Result "$E2E_WORK/after.txt"
