@@ -245,8 +245,7 @@ EOF
   wait_read Tfrm_Options ted_TimeExit 4 focusable 1
   wait_read Tfrm_Options lbl_TimeExit 4 '' 1
   reader do Tfrm_Options btn_Cancel >/dev/null || fail "options: the default action of btn_Cancel was refused"
-  for _ in $(seq 50); do automate wait-window Tfrm_Options 0 2>/dev/null || break; sleep 0.1; done
-  automate wait-window Tfrm_Options 0 2>/dev/null && fail "options: Cancel's default action did not close the dialog"
+  window_gone Tfrm_Options "options: Cancel's default action did not close the dialog"
   [ ! -e "$PROGRAM_DIR/Quellix.ini" ] || fail "options: Cancel wrote the settings file"
 
   # The manual removal window, by its gesture.

@@ -102,6 +102,13 @@ close_main() {
   rm -rf "$WINEPREFIX"
 }
 
+# window_gone CLASS [WHAT]: the window of CLASS closed or hidden within 20 s,
+# else fail with WHAT.
+window_gone() {
+  for _ in $(seq 200); do automate wait-window "$1" 0 2>/dev/null || return 0; sleep 0.1; done
+  fail "${2:-$1 is still shown}"
+}
+
 # expect_line FILE PATTERN WHAT: a dump's line matches PATTERN, else fail
 # with WHAT and the line of that control.
 expect_line() { grep -q -- "$2" "$1" || fail "$3: $(grep "^${2%% *}" "$1" | head -1 | tr -d '^')"; }

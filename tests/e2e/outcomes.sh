@@ -127,8 +127,7 @@ for _ in $(seq 100); do worm_running || break; sleep 0.1; done
 worm_running && fail "keys: Enter on btn_KillTask left the worm running"
 automate wait-visible Tfrm_Main rtf_StatusDel1 30 || fail "keys: row 1 does not show the kill"
 automate keys Tfrm_Debug esc
-for _ in $(seq 50); do automate wait-window Tfrm_Debug 0 2>/dev/null || break; sleep 0.1; done
-automate wait-window Tfrm_Debug 0 2>/dev/null && fail "keys: Esc did not close the manual window"
+window_gone Tfrm_Debug "keys: Esc did not close the manual window"
 # Back in the main window, the focus passed on from the hidden first sentence.
 focus_is rtf_StatusOn2 "back from the manual window"
 automate keys Tfrm_Main tab tab; focus_is btn_DelCSRCS "before Enter"
@@ -146,8 +145,7 @@ automate keys Tfrm_Main alt+y
 automate wait-window Tfrm_Options 30 || fail "keys: Alt+Н did not open the options dialog"
 focus_is chk_LoadWindows "in the options dialog"
 automate keys Tfrm_Options alt+p enter
-for _ in $(seq 200); do automate wait-window Tfrm_Options 0 2>/dev/null || break; sleep 0.1; done
-automate wait-window Tfrm_Options 0 2>/dev/null && fail "keys: Enter did not close the options dialog"
+window_gone Tfrm_Options "keys: Enter did not close the options dialog"
 grep -q '^Windows=1' "$PROGRAM_DIR/Quellix.ini" || fail "keys: Enter did not save the ticked box: $(cat "$PROGRAM_DIR/Quellix.ini" 2>&1)"
 cp "$PROGRAM_DIR/Quellix.ini" "$E2E_WORK/keys-saved.ini"
 # Again, the automatic exit ticked by Alt+А (F), the field reached by Alt+ч
@@ -156,8 +154,7 @@ automate keys Tfrm_Main alt+y
 automate wait-window Tfrm_Options 30 || fail "keys: Alt+Н did not open the options dialog again"
 automate keys Tfrm_Options alt+f alt+x; focus_is ted_TimeExit "after Alt+ч"
 automate keys Tfrm_Options esc
-for _ in $(seq 200); do automate wait-window Tfrm_Options 0 2>/dev/null || break; sleep 0.1; done
-automate wait-window Tfrm_Options 0 2>/dev/null && fail "keys: Esc did not close the options dialog"
+window_gone Tfrm_Options "keys: Esc did not close the options dialog"
 cmp -s "$PROGRAM_DIR/Quellix.ini" "$E2E_WORK/keys-saved.ini" || fail "keys: Esc wrote the settings file"
 focus_is btn_Option "back from the dialog"
 close_main keys

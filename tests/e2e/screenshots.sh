@@ -146,12 +146,6 @@ left_edge() {
   /usr/bin/convert "$E2E_SHOTS/screenshot-$1.png" -crop "1x1+${x}+$((y + h / 2))" -format '%[hex:p{0,0}]' info:
 }
 
-# gone CLASS: the window is closed or hidden within a few seconds.
-gone() {
-  for _ in $(seq 200); do automate wait-window "$1" 0 2>/dev/null || return 0; sleep 0.1; done
-  fail "$1 is still shown"
-}
-
 # start NAME INFECTED [PREPARE]: a prefix at the resolution, planted or not;
 # PREPARE runs after the planting.
 start() {
@@ -223,7 +217,7 @@ options_border() {
 }
 look_only options_border
 automate click Tfrm_Options btn_Cancel
-gone Tfrm_Options
+window_gone Tfrm_Options
 
 # The gesture: the right button released with Shift and Ctrl on the verdict picture.
 wine "$E2E_DEBUG_AUTOMATE" release right shift+ctrl || fail "debug: no verdict picture"
@@ -232,7 +226,7 @@ automate pointer "${POINTER[@]}"  # the gesture put it on the verdict picture
 automate painted Tfrm_Debug 30 || fail "debug: the window is not drawn"
 shot debug blinks
 automate close Tfrm_Debug
-gone Tfrm_Debug
+window_gone Tfrm_Debug
 
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "removed: no closing message after the removal"
