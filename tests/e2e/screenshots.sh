@@ -162,11 +162,9 @@ start() {
   open_main "$name" "${POINTER[@]}"
 }
 
-finish() { close_main "$1"; }
-
 start clean 0
 shot clean
-finish clean
+close_main clean
 
 # Keyboard cues off, as Windows 2000 and later come (the first byte of
 # UserPreferencesMask without 0x20): the access keys hidden, then underlined
@@ -198,7 +196,7 @@ crop keys-alt Tfrm_Main btn_Option
 differ=$(/usr/bin/compare -metric AE "$E2E_WORK/keys-hidden-btn_Option.png" "$E2E_WORK/keys-alt-btn_Option.png" null: 2>&1) || true
 [ "$differ" != 0 ] || fail "keys: Alt underlined nothing on btn_Option"
 echo "keys: Alt underlines the access keys ($differ pixels of btn_Option)"
-finish keys
+close_main keys
 }
 look_only keys
 
@@ -233,7 +231,7 @@ automate wait-visible Tfrm_Main rtf_Result 60 || fail "removed: no closing messa
 automate painted Tfrm_Main 30 || fail "removed: the window is not drawn"
 shot removed
 look_only check_gaps removed Tfrm_Main rtf_Result
-finish infected
+close_main infected
 if [ $COMPARE = 1 ]; then
   stop_all
   [ ${#FAILED[@]} = 0 ] || fail "changed on screen at $DPI dpi: ${FAILED[*]}"
@@ -246,7 +244,7 @@ start removal-failed 1 refuse_file
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no failure sentence"
 snap_shown removal-failed
-finish removal-failed
+close_main removal-failed
 
 # The worm ended by hand and its file held open: deleted at the restart.
 start removal-pending 1 hold_file
@@ -254,7 +252,7 @@ automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultRestart 60 || fail "removal-pending: no restart sentence"
 automate painted Tfrm_Main 30 || fail "removal-pending: the window is not drawn"
 snap removal-pending
-finish removal-pending
+close_main removal-pending
 
 # Wine's own desktop window with its shell, so there is a taskbar to look
 # at; as the default desktop, so the automation tool works in it too.
@@ -277,5 +275,5 @@ automate painted Tfrm_Main 30 || fail "taskbar: the main window is not drawn"
 automate wait-window Shell_TrayWnd 30 || fail "taskbar: Wine's desktop shows no taskbar"
 automate painted Shell_TrayWnd 30 || fail "taskbar: the taskbar is not drawn"
 snap taskbar
-finish taskbar
+close_main taskbar
 stop_all
