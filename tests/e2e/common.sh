@@ -19,9 +19,23 @@ new_prefix() {
   export WINEPREFIX=$1
   shift
   "$E2E_TOOLS/prefix" copy "$E2E_TEMPLATE" "$WINEPREFIX" "$@"
+  serve_prefix
+}
+
+# serve_prefix: the prefix's persistent server and one warm-up run, the
+# server stopped at exit unless the caller has an EXIT trap of its own.
+serve_prefix() {
   wineserver -p
   [ -n "$(trap -p EXIT)" ] || trap 'wineserver -k 2>/dev/null || true' EXIT
   wine cmd /c exit >/dev/null 2>&1 || true
+}
+
+# restart_server: the prefix's server ended and started again, so that what
+# it reads only when it starts (the session's settings) is read anew.
+restart_server() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  serve_prefix
 }
 
 # as_mode: in the Windows 98 mode of the case (E2E_MODE=win98) the program
@@ -47,9 +61,7 @@ new_prefix64() {
   "$E2E_TOOLS/prefix" template64 "$t"
   export WINEPREFIX=$1 WINEARCH=win64
   "$E2E_TOOLS/prefix" copy64 "$t" "$WINEPREFIX"
-  wineserver -p
-  trap 'wineserver -k 2>/dev/null || true' EXIT
-  wine cmd /c exit >/dev/null 2>&1 || true
+  serve_prefix
 }
 
 # The program's exe inside the prefix, so the copy runs from a Windows path.

@@ -261,10 +261,7 @@ trap stop_all EXIT
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 800x600 /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops\shell' /v EnableShell /t REG_DWORD /d 1 /f >/dev/null 2>&1
-wineserver -k 2>/dev/null || true
-wineserver -w
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 || true
+restart_server
 install_program
 cp "$E2E_DIST/Quellix.exe" "$PROGRAM_DIR/Cleaner.exe"
 PROGRAM='C:\Quellix\Cleaner.exe'
