@@ -172,9 +172,7 @@ infected_machine() {
   main_table 'Компьютер заражен' '' "$(sig_all 1)" focusable focusable unmade 1 | expect_table infected Tfrm_Main
 
   # The reader presses the removal button; what it hears meanwhile is kept.
-  wine "$E2E_READER" watch Tfrm_Main 20 </dev/null >"$E2E_WORK/events.txt" 2>&1 &
-  local watcher=$!
-  for _ in $(seq 100); do grep -q ready "$E2E_WORK/events.txt" && break; sleep 0.1; done
+  watch_for 20 infected
   reader do Tfrm_Main btn_DelCSRCS >/dev/null || fail "removal: the default action of btn_DelCSRCS was refused"
   automate wait-visible Tfrm_Main rtf_Result 60 || fail "removal: no closing message after the default action"
   worm_running && fail "removal: the worm still runs"
@@ -192,9 +190,8 @@ infected_machine() {
   wait_read Tfrm_Main img_Indicator 3 'Вирус не найден' 10
   # The focus went to the closing message, which the reader speaks.
   main_table 'Вирус не найден' '' "$(sig_all 2)" focusable unavailable 'focusable focused' 12 | expect_table removed Tfrm_Main
-  kill "$watcher" 2>/dev/null || true
-  wait "$watcher" 2>/dev/null || true
-  tr -d '\r' <"$E2E_WORK/events.txt" >"$E2E_WORK/events-lf.txt"
+  stop_watch
+  tr -d '\r' <"$E2E_WORK/infected-events.txt" >"$E2E_WORK/events-lf.txt"
   grep -qx 'name|img_Indicator|Вирус не найден' "$E2E_WORK/events-lf.txt" || fail "events: the verdict's new name was not announced"
   grep -qx 'state|btn_DelCSRCS|Удалить CSRCS' "$E2E_WORK/events-lf.txt" || fail "events: the button's new state was not announced"
   grep -qx 'name|img_Status2|Удален' "$E2E_WORK/events-lf.txt" || fail "events: row 2's new state was not announced"
@@ -280,13 +277,6 @@ EOF
   close_main dialogs
 }
 
-# watch_for SECONDS NAME: the reader listens to the main window that long, in
-# the background, into $E2E_WORK/NAME-events.txt; WATCHER is its process.
-watch_for() {
-  wine "$E2E_READER" watch Tfrm_Main "$1" </dev/null >"$E2E_WORK/$2-events.txt" 2>&1 &
-  WATCHER=$!
-  for _ in $(seq 100); do grep -q ready "$E2E_WORK/$2-events.txt" && break; sleep 0.1; done
-}
 # alerts NAME: the alerts heard (wait for the watch first: a command
 # substitution cannot wait for it), one line each: control|spoken text|role.
 alerts() {
@@ -319,8 +309,7 @@ spoken() {
   reader do Tfrm_Main btn_DelCSRCS >/dev/null || fail "failed: the default action of btn_DelCSRCS was refused"
   automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "failed: no failure sentence"
   wait_read Tfrm_Main rtf_ResultFailed 4 'focusable focused' 10
-  kill "$WATCHER" 2>/dev/null || true
-  wait "$WATCHER" 2>/dev/null || true
+  stop_watch
   [ "$(alerts failed)" = 'rtf_ResultFailed|Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.|alert' ] ||
     fail "failed: heard $(alerts failed)"
   close_main failed

@@ -121,6 +121,19 @@ window_gone() {
   fail "${2:-$1 is still shown}"
 }
 
+# watch_for SECONDS NAME: the reader ($E2E_READER) listens to the main window
+# that long, in the background, into $E2E_WORK/NAME-events.txt; WATCHER is
+# its process. stop_watch: it ends before its time.
+watch_for() {
+  wine "$E2E_READER" watch Tfrm_Main "$1" </dev/null >"$E2E_WORK/$2-events.txt" 2>&1 &
+  WATCHER=$!
+  wait_until 10 grep -q ready "$E2E_WORK/$2-events.txt" || fail "$2: the reader did not start"
+}
+stop_watch() {
+  kill "$WATCHER" 2>/dev/null || true
+  wait "$WATCHER" 2>/dev/null || true
+}
+
 # expect_line FILE PATTERN WHAT: a dump's line matches PATTERN, else fail
 # with WHAT and the line of that control.
 expect_line() { grep -q -- "$2" "$1" || fail "$3: $(grep "^${2%% *}" "$1" | head -1 | tr -d '^')"; }

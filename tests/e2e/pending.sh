@@ -20,9 +20,7 @@ as_mode
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 hold_file
 start_main first
-wine "$E2E_READER" watch Tfrm_Main 20 </dev/null >"$W/events.txt" 2>&1 &
-WATCHER=$!
-wait_until 10 grep -q ready "$W/events.txt" || fail "the reader did not start"
+watch_for 20 restart
 remove_and_dump rtf_ResultRestart "$W/after.txt"
 expect_line "$W/after.txt" "^rtf_StatusPending2 1 1 -2 $PENDING\$" "row 2 is not left for the restart"
 for n in $VALUE_POSITIONS; do expect_line "$W/after.txt" "^rtf_StatusDel$n 1 " "row $n not removed"; done
@@ -39,10 +37,9 @@ fi
 wine reg query "$RUNONCE" /v Quellix 2>/dev/null | tr -d '\r' | grep -qF 'REG_SZ    "C:\Quellix\Quellix.exe"' ||
   fail "the RunOnce value: $(wine reg query "$RUNONCE" /v Quellix 2>&1 | tr -d '\r')"
 [ "$(automate focus Tfrm_Main)" = rtf_ResultRestart ] || fail "the focus is on $(automate focus Tfrm_Main)"
-kill "$WATCHER" 2>/dev/null || true
-wait "$WATCHER" 2>/dev/null || true
-tr -d '\r' <"$W/events.txt" | grep -qx "alert|rtf_ResultRestart|$RESTART|alert" ||
-  fail "the restart sentence was not spoken: $(tr -d '\r' <"$W/events.txt" | grep '^alert' | tr '\n' ' ')"
+stop_watch
+tr -d '\r' <"$W/restart-events.txt" | grep -qx "alert|rtf_ResultRestart|$RESTART|alert" ||
+  fail "the restart sentence was not spoken: $(tr -d '\r' <"$W/restart-events.txt" | grep '^alert' | tr '\n' ' ')"
 
 # The link by keyboard: Enter asks; Enter again is the default "No".
 automate keys Tfrm_Main enter
