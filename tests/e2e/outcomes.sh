@@ -73,6 +73,10 @@ expect_line "$E2E_WORK/held-after.txt" "^rtf_ResultFailed 1 1 -2 $FAILED\$" "hel
 expect_line "$E2E_WORK/held-after.txt" '^btn_DelCSRCS 1 1 ' "held: the removal button is not enabled"
 expect_line "$E2E_WORK/held-after.txt" '^img_Indicator . 1 3 ' "held: the verdict is not the red ball"
 [ -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the refused file was deleted"
+# Left untouched, not overwritten before the refusal: another name of a
+# file may be any file of the user's.
+cmp -s "$WINEPREFIX/drive_c/windows/system32/csrcs.second" "$E2E_PRODUCT/tools/standin.exe" ||
+  fail "held: the refused file's bytes were changed"
 # One name again: another press removes it and the closing message turns round.
 drop_second_name
 remove_and_dump rtf_Result "$E2E_WORK/held-again.txt" "held, the second press"
