@@ -102,6 +102,9 @@ open_main() {
 remove_and_dump() {
   automate click Tfrm_Main btn_DelCSRCS
   automate wait-visible Tfrm_Main "$1" 60 || fail "${3:+$3: }no $1 after the removal"
+  # The closing sentence shows before the rows change (the focus moves once):
+  # the rows are read once the window has drawn what the removal left.
+  automate painted Tfrm_Main 30 || fail "${3:+$3: }the window is not drawn after the removal"
   automate dump Tfrm_Main >"$2"
 }
 
