@@ -85,17 +85,17 @@ private:
         run_.user = system_.UserName();
         run_.computerUtf8 = system_.ComputerNameUtf8();
         run_.userUtf8 = system_.UserNameUtf8();
-        const auto json = [this] {
-            return JsonDocument(run_, [this](const std::string& ansi) { return system_.Utf8OfAnsi(ansi); });
-        };
+        const std::string logLine = LogLine(run_);
         if (line_.log) {
             run_.logAsked = true;
-            run_.logged = system_.AppendLog(line_.logFile, LogLine(run_), run_.logError);
+            run_.logged = system_.AppendLog(line_.logFile, logLine, run_.logError);
             if (!run_.logged) system_.Err(kProgram + run_.logError);
         }
+        const std::string json =
+            JsonDocument(run_, [this](const std::string& ansi) { return system_.Utf8OfAnsi(ansi); });
         if (!line_.quiet) {
             if (line_.json) {
-                system_.Out(json());
+                system_.Out(json);
             } else if (status != ExitStatus::CouldNotRun) {
                 for (const auto& text : TraceLines(run_)) system_.Out(text);
                 system_.Out(SignatureLine(run_));
@@ -104,9 +104,9 @@ private:
         system_.Flush();
         // The line as it would be logged, with or without /log, why the log
         // did not take it, and the document as /json gives it.
-        std::string description = LogLine(run_) + "\r\n";
+        std::string description = logLine + "\r\n";
         if (!run_.logError.empty()) description += run_.logError + "\r\n";
-        system_.WriteEvent(status, description + json());
+        system_.WriteEvent(status, description + json);
         return status;
     }
 

@@ -21,15 +21,6 @@ inline constexpr int kMainWidth = 463;
 inline constexpr int kServiceWidth = 200;
 inline constexpr int kServiceHeight = 379;  // the service column's panels, whole
 
-// The top of row n (1..).
-constexpr int RowTop(int n) { return kTop + kStep * (n - 1); }
-// The closing sentence's and the removal button's top under rows rows.
-constexpr int BottomTop(int rows) { return RowTop(rows + 1) + 16; }
-// The main and the service panels' height, never less than the service
-// column's, and the client area's.
-constexpr int PanelHeight(int rows) { return std::max(BottomTop(rows) + 35, kServiceHeight); }
-constexpr int ClientHeight(int rows) { return kToolBarHeight + PanelHeight(rows); }
-
 // The rows laid out for a screen.
 struct Layout {
     int step;           // between two rows' tops
@@ -38,14 +29,31 @@ struct Layout {
     int panelHeight;    // both panels as shown: less than a column when it scrolls
     int scrollBar;      // the width a scroll bar takes
 
-    int RowTop(int n) const { return kTop + step * (n - 1); }
-    bool Scrolls() const { return panelHeight < contentHeight; }
-    bool ServiceScrolls() const { return panelHeight < kServiceHeight; }
-    int MainWidth() const { return kMainWidth + (Scrolls() ? scrollBar : 0); }
-    int ServiceWidth() const { return kServiceWidth + (ServiceScrolls() ? scrollBar : 0); }
-    int ClientWidth() const { return MainWidth() + ServiceWidth(); }
-    int ClientHeight() const { return kToolBarHeight + panelHeight; }
+    constexpr int RowTop(int n) const { return kTop + step * (n - 1); }
+    constexpr bool Scrolls() const { return panelHeight < contentHeight; }
+    constexpr bool ServiceScrolls() const { return panelHeight < kServiceHeight; }
+    constexpr int MainWidth() const { return kMainWidth + (Scrolls() ? scrollBar : 0); }
+    constexpr int ServiceWidth() const { return kServiceWidth + (ServiceScrolls() ? scrollBar : 0); }
+    constexpr int ClientWidth() const { return MainWidth() + ServiceWidth(); }
+    constexpr int ClientHeight() const { return kToolBarHeight + panelHeight; }
 };
+
+// rows rows step apart: the closing sentence 16 below the last row's step,
+// and never over the last row's sentence, which may take three lines; the
+// panels never less high than the service column.
+constexpr Layout AtStep(int rows, int step) {
+    const int last = kTop + step * (rows - 1);
+    const int bottomTop = std::max(last + step + 16, last + kTallHeight);
+    return {step, bottomTop, bottomTop + 35, std::max(bottomTop + 35, kServiceHeight), 0};
+}
+
+// The places at the natural step: the top of row n (1..), the closing
+// sentence's and the removal button's top under rows rows, the panels'
+// height and the client area's.
+constexpr int RowTop(int n) { return kTop + kStep * (n - 1); }
+constexpr int BottomTop(int rows) { return AtStep(rows, kStep).bottomTop; }
+constexpr int PanelHeight(int rows) { return AtStep(rows, kStep).panelHeight; }
+constexpr int ClientHeight(int rows) { return AtStep(rows, kStep).ClientHeight(); }
 
 // rows rows in a window whose client area may be at most roomPx pixels high
 // at dpi, where a scroll bar is scrollBar wide (at 96 dpi); roomPx 0 or

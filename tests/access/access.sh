@@ -153,9 +153,7 @@ main_table() {
 clean_machine() {
   new_prefix "$E2E_WORK/clean" null
   as_mode
-  install_program
-  start_program "$E2E_WORK/clean.rc"
-  automate wait-window Tfrm_Main 60 || fail "clean: the main window did not open"
+  start_main clean
   # The first in tab order that is shown and enabled has the focus: the options button.
   main_table 'Вирус не найден' '' "$(sig_all 0)" 'focusable focused' unavailable unmade 0 | expect_table clean Tfrm_Main
   # Walking the window's own object gives its children in the same order.
@@ -169,16 +167,12 @@ clean_machine() {
 infected_machine() {
   new_prefix "$E2E_WORK/infected" null
   "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-  install_program
-  start_program "$E2E_WORK/infected.rc"
-  automate wait-window Tfrm_Main 60 || fail "infected: the main window did not open"
+  start_main infected
   # The verdict blinks in its drawing: always shown and named.
   main_table 'Компьютер заражен' '' "$(sig_all 1)" focusable focusable unmade 1 | expect_table infected Tfrm_Main
 
   # The reader presses the removal button; what it hears meanwhile is kept.
-  wine "$E2E_READER" watch Tfrm_Main 20 </dev/null >"$E2E_WORK/events.txt" 2>&1 &
-  local watcher=$!
-  for _ in $(seq 100); do grep -q ready "$E2E_WORK/events.txt" && break; sleep 0.1; done
+  watch_for 20 infected
   reader do Tfrm_Main btn_DelCSRCS >/dev/null || fail "removal: the default action of btn_DelCSRCS was refused"
   automate wait-visible Tfrm_Main rtf_Result 60 || fail "removal: no closing message after the default action"
   worm_running && fail "removal: the worm still runs"
@@ -196,9 +190,8 @@ infected_machine() {
   wait_read Tfrm_Main img_Indicator 3 'Вирус не найден' 10
   # The focus went to the closing message, which the reader speaks.
   main_table 'Вирус не найден' '' "$(sig_all 2)" focusable unavailable 'focusable focused' 12 | expect_table removed Tfrm_Main
-  kill "$watcher" 2>/dev/null || true
-  wait "$watcher" 2>/dev/null || true
-  tr -d '\r' <"$E2E_WORK/events.txt" >"$E2E_WORK/events-lf.txt"
+  stop_watch
+  tr -d '\r' <"$E2E_WORK/infected-events.txt" >"$E2E_WORK/events-lf.txt"
   grep -qx 'name|img_Indicator|Вирус не найден' "$E2E_WORK/events-lf.txt" || fail "events: the verdict's new name was not announced"
   grep -qx 'state|btn_DelCSRCS|Удалить CSRCS' "$E2E_WORK/events-lf.txt" || fail "events: the button's new state was not announced"
   grep -qx 'name|img_Status2|Удален' "$E2E_WORK/events-lf.txt" || fail "events: row 2's new state was not announced"
@@ -220,9 +213,7 @@ infected_machine() {
 dialogs() {
   new_prefix "$E2E_WORK/dialogs" null
   "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-  install_program
-  start_program "$E2E_WORK/dialogs.rc"
-  automate wait-window Tfrm_Main 60 || fail "dialogs: the main window did not open"
+  start_main dialogs
 
   # The options dialog, opened by the button's default action (its modal
   # showing runs from the program's loop, not inside the reader's call).
@@ -251,8 +242,7 @@ EOF
   wait_read Tfrm_Options ted_TimeExit 4 focusable 1
   wait_read Tfrm_Options lbl_TimeExit 4 '' 1
   reader do Tfrm_Options btn_Cancel >/dev/null || fail "options: the default action of btn_Cancel was refused"
-  for _ in $(seq 50); do automate wait-window Tfrm_Options 0 2>/dev/null || break; sleep 0.1; done
-  automate wait-window Tfrm_Options 0 2>/dev/null && fail "options: Cancel's default action did not close the dialog"
+  window_gone Tfrm_Options "options: Cancel's default action did not close the dialog"
   [ ! -e "$PROGRAM_DIR/Quellix.ini" ] || fail "options: Cancel wrote the settings file"
 
   # The manual removal window, by its gesture.
@@ -287,13 +277,6 @@ EOF
   close_main dialogs
 }
 
-# watch_for SECONDS NAME: the reader listens to the main window that long, in
-# the background, into $E2E_WORK/NAME-events.txt; WATCHER is its process.
-watch_for() {
-  wine "$E2E_READER" watch Tfrm_Main "$1" </dev/null >"$E2E_WORK/$2-events.txt" 2>&1 &
-  WATCHER=$!
-  for _ in $(seq 100); do grep -q ready "$E2E_WORK/$2-events.txt" && break; sleep 0.1; done
-}
 # alerts NAME: the alerts heard (wait for the watch first: a command
 # substitution cannot wait for it), one line each: control|spoken text|role.
 alerts() {
@@ -303,9 +286,7 @@ alerts() {
 spoken() {
   # A clean start says nothing by itself; the shortcuts of the main window.
   new_prefix "$E2E_WORK/quiet" null
-  install_program
-  start_program "$E2E_WORK/quiet.rc"
-  automate wait-window Tfrm_Main 60 || fail "quiet: the main window did not open"
+  start_main quiet
   reader keys Tfrm_Main >"$E2E_WORK/main-keys.txt"
   printf '%s\n' 'btn_DelCSRCS|Alt+У' 'btn_Option|Alt+Н' | diff -u - "$E2E_WORK/main-keys.txt" >&2 ||
     fail "main: the keyboard shortcuts differ"
@@ -319,9 +300,7 @@ spoken() {
   new_prefix "$E2E_WORK/failed" null
   "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
   refuse_file
-  install_program
-  start_program "$E2E_WORK/failed.rc"
-  automate wait-window Tfrm_Main 60 || fail "failed: the main window did not open"
+  start_main failed
   watch_for 3 blink
   wait "$WATCHER" 2>/dev/null || true
   tr -d '\r' <"$E2E_WORK/blink-events.txt" | grep -v '^ready$' >"$E2E_WORK/blink-heard.txt" || true
@@ -330,8 +309,7 @@ spoken() {
   reader do Tfrm_Main btn_DelCSRCS >/dev/null || fail "failed: the default action of btn_DelCSRCS was refused"
   automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "failed: no failure sentence"
   wait_read Tfrm_Main rtf_ResultFailed 4 'focusable focused' 10
-  kill "$WATCHER" 2>/dev/null || true
-  wait "$WATCHER" 2>/dev/null || true
+  stop_watch
   [ "$(alerts failed)" = 'rtf_ResultFailed|Удалены не все следы вируса. Перезагрузите компьютер и повторите удаление.|alert' ] ||
     fail "failed: heard $(alerts failed)"
   close_main failed

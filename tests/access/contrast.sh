@@ -20,10 +20,7 @@ scheme() {
     wine reg add 'HKCU\Control Panel\Colors' /v "${entry%%=*}" /d "${entry#*=}" /f >/dev/null 2>&1
   done
   # The colours are read when the session starts.
-  wineserver -k 2>/dev/null || true
-  wineserver -w
-  wineserver -p
-  wine cmd /c exit >/dev/null 2>&1 || true
+  restart_server
 }
 
 case ${E2E_MODE:-colours} in

@@ -90,11 +90,23 @@ TEST(ConsoleCommandLine, OptionsInAnyCaseWithEitherPrefix) {
     }
 }
 
-TEST(ConsoleCommandLine, BadLinesSayWhatIsWrong) {
-    struct Case {
-        std::vector<std::string> args;
+// A command line refused, and the one line that says why.
+struct Refused {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+void ExpectRefused(const std::vector<Refused>& cases) {
+    for (const Refused& c : cases) {
+        CommandLine line;
         std::string error;
-    } cases[] = {
+        EXPECT_FALSE(ParseCommandLine(c.args, line, error)) << testing::PrintToString(c.args);
+        EXPECT_EQ(error, c.error) << testing::PrintToString(c.args);
+    }
+}
+
+TEST(ConsoleCommandLine, BadLinesSayWhatIsWrong) {
+    ExpectRefused({
         {{"/bogus"}, "unknown option /bogus"},
         {{"/remove", "--remove"}, "unknown option --remove"},
         {{"/remove:yes"}, "unknown option /remove:yes"},
@@ -125,13 +137,7 @@ TEST(ConsoleCommandLine, BadLinesSayWhatIsWrong) {
         {{"/log\n", "a.log"}, "unknown option /log\\x0a"},
         {{"-LOG\x01", "a.log"}, "unknown option -LOG\\x01"},
         {{"/log", "\r\nC:\\x\\nul.log"}, "/log \\x0d\\x0aC:\\x\\nul.log names a device, not a file"},
-    };
-    for (const Case& c : cases) {
-        CommandLine line;
-        std::string error;
-        EXPECT_FALSE(ParseCommandLine(c.args, line, error)) << testing::PrintToString(c.args);
-        EXPECT_EQ(error, c.error) << testing::PrintToString(c.args);
-    }
+    });
 }
 
 // /summary takes one path, and only /quiet beside it: it reads, so there
@@ -154,10 +160,7 @@ TEST(ConsoleCommandLine, SummaryTakesOnePath) {
         EXPECT_EQ(line.summaryPath, c.path);
         EXPECT_EQ(line.quiet, c.quiet);
     }
-    struct Bad {
-        std::vector<std::string> args;
-        std::string error;
-    } bad[] = {
+    ExpectRefused({
         {{"/summary"}, "/summary needs a log file or folder"},
         {{"/summary", " "}, "/summary needs a log file or folder"},
         {{"/summary", "/quiet", "logs"}, "/summary needs a log file or folder"},
@@ -168,13 +171,7 @@ TEST(ConsoleCommandLine, SummaryTakesOnePath) {
         {{"/summary", "C:\\logs\\nul"}, "/summary C:\\logs\\nul names a device, not a file or folder"},
         {{"/summary", "\r\nC:\\logs\\nul"}, "/summary \\x0d\\x0aC:\\logs\\nul names a device, not a file or folder"},
         {{"/log", "/summary"}, "/log needs a file name"},
-    };
-    for (const Bad& c : bad) {
-        CommandLine line;
-        std::string error;
-        EXPECT_FALSE(ParseCommandLine(c.args, line, error)) << testing::PrintToString(c.args);
-        EXPECT_EQ(error, c.error) << testing::PrintToString(c.args);
-    }
+    });
 }
 
 // A device takes the open and then swallows the line or refuses the write

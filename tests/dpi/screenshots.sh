@@ -48,11 +48,6 @@ size_is() {
   echo "$2: $w x $h"
 }
 
-gone() {
-  for _ in $(seq 200); do automate wait-window "$1" 0 2>/dev/null || return 0; sleep 0.1; done
-  fail "$1 is still shown"
-}
-
 # start NAME [PREPARE]: an infected prefix at the resolution; PREPARE runs
 # after the planting.
 start() {
@@ -113,7 +108,7 @@ if [ "$E2E_MODE" = workarea ]; then
   automate wait-window Tfrm_Options 30 || fail "options: the dialog did not open"
   inside Tfrm_Options
   automate keys Tfrm_Options esc
-  gone Tfrm_Options
+  window_gone Tfrm_Options
   automate keys Tfrm_Main shift+ctrl+f10
   automate wait-window Tfrm_Debug 30 || fail "debug: Shift+Ctrl+F10 did not open the window"
   inside Tfrm_Debug
@@ -136,7 +131,7 @@ automate painted Tfrm_Options 30 || fail "options: the dialog is not drawn"
 size_is Tfrm_Options grb_Option1 8 56 361 62
 snap options
 automate click Tfrm_Options btn_Cancel
-gone Tfrm_Options
+window_gone Tfrm_Options
 
 wine "$E2E_DEBUG_AUTOMATE" release right shift+ctrl || fail "debug: no verdict picture"
 automate wait-window Tfrm_Debug 30 || fail "debug: the gesture did not open the window"
@@ -144,7 +139,7 @@ automate painted Tfrm_Debug 30 || fail "debug: the window is not drawn"
 size_is Tfrm_Debug btn_Refresh 8 8 175 22
 snap debug
 automate close Tfrm_Debug
-gone Tfrm_Debug
+window_gone Tfrm_Debug
 close_main infected
 
 # The worm ended by hand and its file refused by the removal.

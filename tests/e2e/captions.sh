@@ -34,8 +34,5 @@ for _ in $(seq 200); do automate wait-window Tfrm_Options 0 2>/dev/null || break
 
 second_copy_refused Очистка.exe .exe
 
-automate close Tfrm_Main
-[ "$(wait_rc "$E2E_WORK/first.rc" 30)" = 0 ] || fail "the program did not end with code 0"
-wineserver -k 2>/dev/null || true
-rm -rf "$WINEPREFIX"
+close_main first
 echo "captions under code page 1252: ok"

@@ -19,9 +19,23 @@ new_prefix() {
   export WINEPREFIX=$1
   shift
   "$E2E_TOOLS/prefix" copy "$E2E_TEMPLATE" "$WINEPREFIX" "$@"
+  serve_prefix
+}
+
+# serve_prefix: the prefix's persistent server and one warm-up run, the
+# server stopped at exit unless the caller has an EXIT trap of its own.
+serve_prefix() {
   wineserver -p
   [ -n "$(trap -p EXIT)" ] || trap 'wineserver -k 2>/dev/null || true' EXIT
   wine cmd /c exit >/dev/null 2>&1 || true
+}
+
+# restart_server: the prefix's server ended and started again, so that what
+# it reads only when it starts (the session's settings) is read anew.
+restart_server() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  serve_prefix
 }
 
 # as_mode: in the Windows 98 mode of the case (E2E_MODE=win98) the program
@@ -47,9 +61,7 @@ new_prefix64() {
   "$E2E_TOOLS/prefix" template64 "$t"
   export WINEPREFIX=$1 WINEARCH=win64
   "$E2E_TOOLS/prefix" copy64 "$t" "$WINEPREFIX"
-  wineserver -p
-  trap 'wineserver -k 2>/dev/null || true' EXIT
-  wine cmd /c exit >/dev/null 2>&1 || true
+  serve_prefix
 }
 
 # The program's exe inside the prefix, so the copy runs from a Windows path.
@@ -68,15 +80,32 @@ start_program() {
   ( rc=0; wine "$PROGRAM" >/dev/null 2>&1 || rc=$?; echo "$rc" >"$rcfile" ) &
 }
 
-# open_main NAME X Y: the program installed and started in this prefix (its
-# exit code in $E2E_WORK/NAME.rc), its main window open and drawn, with the
-# pointer at X,Y off every window so that nothing shows its hover look.
-open_main() {
+# start_main NAME: the program installed and started in this prefix (its
+# exit code in $E2E_WORK/NAME.rc), its main window open.
+start_main() {
   install_program
   start_program "$E2E_WORK/$1.rc"
   automate wait-window Tfrm_Main 60 || fail "$1: the main window did not open"
+}
+
+# open_main NAME X Y: the same, the window drawn, with the pointer at X,Y off
+# every window so that nothing shows its hover look.
+open_main() {
+  start_main "$1"
   automate pointer "$2" "$3"
   automate painted Tfrm_Main 30 || fail "$1: the main window is not drawn"
+}
+
+# remove_and_dump SENTENCE FILE [WHAT]: the removal button pressed; once the
+# closing sentence SENTENCE (rtf_Result, rtf_ResultFailed, rtf_ResultRestart)
+# shows, the main window's dump in FILE.
+remove_and_dump() {
+  automate click Tfrm_Main btn_DelCSRCS
+  automate wait-visible Tfrm_Main "$1" 60 || fail "${3:+$3: }no $1 after the removal"
+  # The closing sentence shows before the rows change (the focus moves once):
+  # the rows are read once the window has drawn what the removal left.
+  automate painted Tfrm_Main 30 || fail "${3:+$3: }the window is not drawn after the removal"
+  automate dump Tfrm_Main >"$2"
 }
 
 # close_main NAME: the main window closed and the program ended with code 0;
@@ -86,6 +115,26 @@ close_main() {
   [ "$(wait_rc "$E2E_WORK/$1.rc" 30)" = 0 ] || fail "$1: the program did not end with code 0"
   wineserver -k 2>/dev/null || true
   rm -rf "$WINEPREFIX"
+}
+
+# window_gone CLASS [WHAT]: the window of CLASS closed or hidden within 20 s,
+# else fail with WHAT.
+window_gone() {
+  for _ in $(seq 200); do automate wait-window "$1" 0 2>/dev/null || return 0; sleep 0.1; done
+  fail "${2:-$1 is still shown}"
+}
+
+# watch_for SECONDS NAME: the reader ($E2E_READER) listens to the main window
+# that long, in the background, into $E2E_WORK/NAME-events.txt; WATCHER is
+# its process. stop_watch: it ends before its time.
+watch_for() {
+  wine "$E2E_READER" watch Tfrm_Main "$1" </dev/null >"$E2E_WORK/$2-events.txt" 2>&1 &
+  WATCHER=$!
+  wait_until 10 grep -q ready "$E2E_WORK/$2-events.txt" || fail "$2: the reader did not start"
+}
+stop_watch() {
+  kill "$WATCHER" 2>/dev/null || true
+  wait "$WATCHER" 2>/dev/null || true
 }
 
 # expect_line FILE PATTERN WHAT: a dump's line matches PATTERN, else fail
@@ -129,6 +178,13 @@ worm_running() {
   done
   return 1
 }
+worm_gone() { ! worm_running; }
+
+# end_worm: the stand-in ended from outside, as Task Manager would.
+end_worm() {
+  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
+  wait_until 20 worm_gone || fail "the stand-in did not end"
+}
 
 # start_xvfb [SIZE]: an Xvfb of its own on a display it picks itself (other
 # cases and other checkouts may be running theirs); it writes the number once
@@ -169,8 +225,7 @@ snap_shown() {
 # program (the automation tool), without delete sharing, until the prefix's
 # server ends.
 hold_file() {
-  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 200); do worm_running || break; sleep 0.1; done
+  end_worm
   rm -f "$WINEPREFIX/drive_c/held.txt"
   wine "$E2E_AUTOMATE" hold 'C:\windows\system32\csrcs.exe' 'C:\held.txt' >/dev/null 2>&1 &
   for _ in $(seq 100); do [ -e "$WINEPREFIX/drive_c/held.txt" ] && return 0; sleep 0.1; done
@@ -181,8 +236,7 @@ hold_file() {
 # the removal leaves it and says it failed (a held file is deleted at the
 # restart instead).
 refuse_file() {
-  wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-  for _ in $(seq 200); do worm_running || break; sleep 0.1; done
+  end_worm
   second_name
 }
 

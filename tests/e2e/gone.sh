@@ -11,22 +11,16 @@ CSRCS=$(trace_at value csrcs)
 
 new_prefix "$E2E_WORK/prefix" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
-install_program
-start_program "$E2E_WORK/gone.rc"
-automate wait-window Tfrm_Main 60 || fail "the main window did not open"
+start_main gone
 automate dump Tfrm_Main >"$E2E_WORK/found.txt"
 for n in $TRACE_POSITIONS; do
   grep -q "^rtf_StatusOn$n 1 " "$E2E_WORK/found.txt" || fail "row $n is not found after the scan"
 done
 
-wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-for _ in $(seq 50); do worm_running || break; sleep 0.1; done
-worm_running && fail "the stand-in did not end"
+end_worm
 wine reg delete "$(reg_key "$CSRCS")" /v csrcs /f >/dev/null 2>&1 || fail "the value could not be deleted"
 
-automate click Tfrm_Main btn_DelCSRCS
-automate wait-visible Tfrm_Main rtf_Result 60 || fail "no closing message after the removal"
-automate dump Tfrm_Main >"$E2E_WORK/after.txt"
+remove_and_dump rtf_Result "$E2E_WORK/after.txt"
 for n in $TRACE_POSITIONS; do
   grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/after.txt" || fail "row $n does not show the removal sentence: $(grep "^rtf_Status...$n 1 " "$E2E_WORK/after.txt")"
 done
@@ -37,8 +31,5 @@ grep -q '^btn_DelCSRCS 1 0 ' "$E2E_WORK/after.txt" || fail "the removal button i
 grep -q '^img_Indicator 1 1 5 ' "$E2E_WORK/after.txt" || fail "the verdict is not the green ball: $(grep '^img_Indicator ' "$E2E_WORK/after.txt")"
 [ ! -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "the worm's file is still there"
 
-automate close Tfrm_Main
-[ "$(wait_rc "$E2E_WORK/gone.rc" 30)" = 0 ] || fail "the program did not end with code 0"
-wineserver -k 2>/dev/null || true
-rm -rf "$WINEPREFIX"
+close_main gone
 echo "traces gone before the button: ok"

@@ -18,7 +18,7 @@ VALUES=("$POLICY|csrcs|3" "$POLICY|cftm|4"
 rows() {
   local n
   automate dump Tfrm_Main >"$E2E_WORK/$1.txt"
-  for n in 1 2 3 4 5 6 7; do
+  for n in $TRACE_POSITIONS; do
     if [ "$n" = "$2" ]; then
       grep -q "^rtf_StatusOff$n 1 " "$E2E_WORK/$1.txt" || fail "$1: row $n is not shown absent"
     else
@@ -42,6 +42,8 @@ for entry in "${VALUES[@]}"; do
   rows "$case-found" "$row" On
   automate click Tfrm_Main btn_DelCSRCS
   automate wait-visible Tfrm_Main rtf_Result 60 || fail "$case: no closing message after the removal"
+  # The closing sentence shows before the rows change (the focus moves once).
+  automate painted Tfrm_Main 30 || fail "$case: the window is not drawn after the removal"
   rows "$case-removed" "$row" Del
   grep -q "^rtf_Result 1 1 -2 $REMOVED\$" "$E2E_WORK/$case-removed.txt" || fail "$case: rtf_Result"
   worm_running && fail "$case: the worm still runs"

@@ -29,9 +29,7 @@ delete_run_values() {
 new_prefix "$E2E_WORK/partial" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 delete_run_values
-install_program
-start_program "$E2E_WORK/partial.rc"
-automate wait-window Tfrm_Main 60 || fail "partial: the main window did not open"
+start_main partial
 automate dump Tfrm_Main >"$E2E_WORK/partial-before.txt"
 for n in $PARTIAL; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOn$n 1 " "partial: row $n not found"; done
 for n in $RUN_VALUES; do expect_line "$E2E_WORK/partial-before.txt" "^rtf_StatusOff$n 1 " "partial: row $n not absent"; done
@@ -66,12 +64,8 @@ echo "partial infection: ok"
 new_prefix "$E2E_WORK/held" null
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 refuse_file
-install_program
-start_program "$E2E_WORK/held.rc"
-automate wait-window Tfrm_Main 60 || fail "held: the main window did not open"
-automate click Tfrm_Main btn_DelCSRCS
-automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "held: no failure sentence"
-automate dump Tfrm_Main >"$E2E_WORK/held-after.txt"
+start_main held
+remove_and_dump rtf_ResultFailed "$E2E_WORK/held-after.txt" held
 expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusOn$FILE 1 " "held: the file's row does not stay found"
 for n in $VALUE_POSITIONS; do expect_line "$E2E_WORK/held-after.txt" "^rtf_StatusDel$n 1 " "held: row $n not removed"; done
 expect_line "$E2E_WORK/held-after.txt" "^rtf_ResultFailed 1 1 -2 $FAILED\$" "held: rtf_ResultFailed"
@@ -79,11 +73,13 @@ expect_line "$E2E_WORK/held-after.txt" "^rtf_ResultFailed 1 1 -2 $FAILED\$" "hel
 expect_line "$E2E_WORK/held-after.txt" '^btn_DelCSRCS 1 1 ' "held: the removal button is not enabled"
 expect_line "$E2E_WORK/held-after.txt" '^img_Indicator . 1 3 ' "held: the verdict is not the red ball"
 [ -e "$WINEPREFIX/drive_c/windows/system32/csrcs.exe" ] || fail "held: the refused file was deleted"
+# Left untouched, not overwritten before the refusal: another name of a
+# file may be any file of the user's.
+cmp -s "$WINEPREFIX/drive_c/windows/system32/csrcs.second" "$E2E_PRODUCT/tools/standin.exe" ||
+  fail "held: the refused file's bytes were changed"
 # One name again: another press removes it and the closing message turns round.
 drop_second_name
-automate click Tfrm_Main btn_DelCSRCS
-automate wait-visible Tfrm_Main rtf_Result 60 || fail "held: no closing message after the second press"
-automate dump Tfrm_Main >"$E2E_WORK/held-again.txt"
+remove_and_dump rtf_Result "$E2E_WORK/held-again.txt" "held, the second press"
 expect_line "$E2E_WORK/held-again.txt" "^rtf_StatusDel$FILE 1 " "held: the file's row not removed on the second press"
 expect_line "$E2E_WORK/held-again.txt" '^rtf_ResultFailed 0 ' "held: the failure sentence still shows"
 expect_line "$E2E_WORK/held-again.txt" '^btn_DelCSRCS 1 0 ' "held: the removal button is still enabled"
@@ -135,8 +131,7 @@ for _ in $(seq 100); do worm_running || break; sleep 0.1; done
 worm_running && fail "keys: Enter on btn_KillTask left the worm running"
 automate wait-visible Tfrm_Main rtf_StatusDel1 30 || fail "keys: row 1 does not show the kill"
 automate keys Tfrm_Debug esc
-for _ in $(seq 50); do automate wait-window Tfrm_Debug 0 2>/dev/null || break; sleep 0.1; done
-automate wait-window Tfrm_Debug 0 2>/dev/null && fail "keys: Esc did not close the manual window"
+window_gone Tfrm_Debug "keys: Esc did not close the manual window"
 # Back in the main window, the focus passed on from the hidden first sentence.
 focus_is rtf_StatusOn2 "back from the manual window"
 automate keys Tfrm_Main tab tab; focus_is btn_DelCSRCS "before Enter"
@@ -154,8 +149,7 @@ automate keys Tfrm_Main alt+y
 automate wait-window Tfrm_Options 30 || fail "keys: Alt+Н did not open the options dialog"
 focus_is chk_LoadWindows "in the options dialog"
 automate keys Tfrm_Options alt+p enter
-for _ in $(seq 200); do automate wait-window Tfrm_Options 0 2>/dev/null || break; sleep 0.1; done
-automate wait-window Tfrm_Options 0 2>/dev/null && fail "keys: Enter did not close the options dialog"
+window_gone Tfrm_Options "keys: Enter did not close the options dialog"
 grep -q '^Windows=1' "$PROGRAM_DIR/Quellix.ini" || fail "keys: Enter did not save the ticked box: $(cat "$PROGRAM_DIR/Quellix.ini" 2>&1)"
 cp "$PROGRAM_DIR/Quellix.ini" "$E2E_WORK/keys-saved.ini"
 # Again, the automatic exit ticked by Alt+А (F), the field reached by Alt+ч
@@ -164,8 +158,7 @@ automate keys Tfrm_Main alt+y
 automate wait-window Tfrm_Options 30 || fail "keys: Alt+Н did not open the options dialog again"
 automate keys Tfrm_Options alt+f alt+x; focus_is ted_TimeExit "after Alt+ч"
 automate keys Tfrm_Options esc
-for _ in $(seq 200); do automate wait-window Tfrm_Options 0 2>/dev/null || break; sleep 0.1; done
-automate wait-window Tfrm_Options 0 2>/dev/null && fail "keys: Esc did not close the options dialog"
+window_gone Tfrm_Options "keys: Esc did not close the options dialog"
 cmp -s "$PROGRAM_DIR/Quellix.ini" "$E2E_WORK/keys-saved.ini" || fail "keys: Esc wrote the settings file"
 focus_is btn_Option "back from the dialog"
 close_main keys

@@ -19,15 +19,9 @@ new_prefix "$W/prefix" null
 as_mode
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 hold_file
-install_program
-start_program "$W/first.rc"
-automate wait-window Tfrm_Main 60 || fail "the main window did not open"
-wine "$E2E_READER" watch Tfrm_Main 20 </dev/null >"$W/events.txt" 2>&1 &
-WATCHER=$!
-wait_until 10 grep -q ready "$W/events.txt" || fail "the reader did not start"
-automate click Tfrm_Main btn_DelCSRCS
-automate wait-visible Tfrm_Main rtf_ResultRestart 60 || fail "no restart sentence after the removal"
-automate dump Tfrm_Main >"$W/after.txt"
+start_main first
+watch_for 20 restart
+remove_and_dump rtf_ResultRestart "$W/after.txt"
 expect_line "$W/after.txt" "^rtf_StatusPending2 1 1 -2 $PENDING\$" "row 2 is not left for the restart"
 for n in $VALUE_POSITIONS; do expect_line "$W/after.txt" "^rtf_StatusDel$n 1 " "row $n not removed"; done
 expect_line "$W/after.txt" "^rtf_ResultRestart 1 1 -2 $RESTART\$" "rtf_ResultRestart"
@@ -43,10 +37,9 @@ fi
 wine reg query "$RUNONCE" /v Quellix 2>/dev/null | tr -d '\r' | grep -qF 'REG_SZ    "C:\Quellix\Quellix.exe"' ||
   fail "the RunOnce value: $(wine reg query "$RUNONCE" /v Quellix 2>&1 | tr -d '\r')"
 [ "$(automate focus Tfrm_Main)" = rtf_ResultRestart ] || fail "the focus is on $(automate focus Tfrm_Main)"
-kill "$WATCHER" 2>/dev/null || true
-wait "$WATCHER" 2>/dev/null || true
-tr -d '\r' <"$W/events.txt" | grep -qx "alert|rtf_ResultRestart|$RESTART|alert" ||
-  fail "the restart sentence was not spoken: $(tr -d '\r' <"$W/events.txt" | grep '^alert' | tr '\n' ' ')"
+stop_watch
+tr -d '\r' <"$W/restart-events.txt" | grep -qx "alert|rtf_ResultRestart|$RESTART|alert" ||
+  fail "the restart sentence was not spoken: $(tr -d '\r' <"$W/restart-events.txt" | grep '^alert' | tr '\n' ' ')"
 
 # The link by keyboard: Enter asks; Enter again is the default "No".
 automate keys Tfrm_Main enter
@@ -75,8 +68,5 @@ start_program "$W/again.rc"
 automate wait-window Tfrm_Main 60 || fail "the main window did not open after the restart"
 automate dump Tfrm_Main >"$W/again.txt"
 expect_line "$W/again.txt" '^rtf_StatusOff2 1 ' "row 2 is not absent after the restart"
-automate close Tfrm_Main
-[ "$(wait_rc "$W/again.rc" 30)" = 0 ] || fail "the program did not end with code 0 after the restart"
-wineserver -k 2>/dev/null || true
-rm -rf "$WINEPREFIX"  # kept only when a check failed
+close_main again  # the prefix kept only when a check failed
 echo "pending ($E2E_MODE): ok"

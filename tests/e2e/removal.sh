@@ -46,9 +46,7 @@ grep -q '^img_About .*' "$E2E_WORK/infected.txt" || fail "no program picture"
 second_copy_refused Quellix.exe
 [ ! -s "$E2E_WORK/first.rc" ] || fail "the first copy ended"
 
-automate click Tfrm_Main btn_DelCSRCS
-automate wait-visible Tfrm_Main rtf_Result 60 || fail "no closing message after the removal"
-automate dump Tfrm_Main >"$E2E_WORK/removed.txt"
+remove_and_dump rtf_Result "$E2E_WORK/removed.txt"
 for n in $TRACE_POSITIONS; do
   grep -q "^rtf_StatusDel$n 1 " "$E2E_WORK/removed.txt" || fail "row $n does not show the removal sentence"
   grep -q "^rtf_StatusOn$n 0 " "$E2E_WORK/removed.txt" || fail "row $n still shows the found sentence"
@@ -76,8 +74,5 @@ for p in $VALUE_POSITIONS; do
 done
 diff -u "$E2E_WORK/expected.txt" "$E2E_WORK/after.txt" || fail "the registry differs from what the removal should leave"
 
-automate close Tfrm_Main
-[ "$(wait_rc "$E2E_WORK/first.rc" 30)" = 0 ] || fail "the program did not end with code 0"
-wineserver -k 2>/dev/null || true
-rm -rf "$WINEPREFIX"  # 600 MB; kept only when a check failed
+close_main first  # the prefix, 600 MB, kept only when a check failed
 echo "removal end to end: ok"

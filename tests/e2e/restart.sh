@@ -26,10 +26,7 @@ trap stop_all EXIT
 "$E2E_TOOLS/plant-infection" "$WINEPREFIX" "$E2E_PRODUCT"
 # The worm ended and its file given a second name: the removal refuses to
 # touch it, so the failure sentence shows.
-wine taskkill /f /im csrcs.exe >/dev/null 2>&1 || true
-worm_gone() { ! worm_running; }
-wait_until 10 worm_gone || fail "the stand-in did not end"
-second_name
+refuse_file
 
 PROGRAM_DIR=$WINEPREFIX/drive_c/Quellix
 mkdir -p "$PROGRAM_DIR"

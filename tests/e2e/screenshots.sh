@@ -146,12 +146,6 @@ left_edge() {
   /usr/bin/convert "$E2E_SHOTS/screenshot-$1.png" -crop "1x1+${x}+$((y + h / 2))" -format '%[hex:p{0,0}]' info:
 }
 
-# gone CLASS: the window is closed or hidden within a few seconds.
-gone() {
-  for _ in $(seq 200); do automate wait-window "$1" 0 2>/dev/null || return 0; sleep 0.1; done
-  fail "$1 is still shown"
-}
-
 # start NAME INFECTED [PREPARE]: a prefix at the resolution, planted or not;
 # PREPARE runs after the planting.
 start() {
@@ -168,11 +162,9 @@ start() {
   open_main "$name" "${POINTER[@]}"
 }
 
-finish() { close_main "$1"; }
-
 start clean 0
 shot clean
-finish clean
+close_main clean
 
 # Keyboard cues off, as Windows 2000 and later come (the first byte of
 # UserPreferencesMask without 0x20): the access keys hidden, then underlined
@@ -204,7 +196,7 @@ crop keys-alt Tfrm_Main btn_Option
 differ=$(/usr/bin/compare -metric AE "$E2E_WORK/keys-hidden-btn_Option.png" "$E2E_WORK/keys-alt-btn_Option.png" null: 2>&1) || true
 [ "$differ" != 0 ] || fail "keys: Alt underlined nothing on btn_Option"
 echo "keys: Alt underlines the access keys ($differ pixels of btn_Option)"
-finish keys
+close_main keys
 }
 look_only keys
 
@@ -223,7 +215,7 @@ options_border() {
 }
 look_only options_border
 automate click Tfrm_Options btn_Cancel
-gone Tfrm_Options
+window_gone Tfrm_Options
 
 # The gesture: the right button released with Shift and Ctrl on the verdict picture.
 wine "$E2E_DEBUG_AUTOMATE" release right shift+ctrl || fail "debug: no verdict picture"
@@ -232,14 +224,14 @@ automate pointer "${POINTER[@]}"  # the gesture put it on the verdict picture
 automate painted Tfrm_Debug 30 || fail "debug: the window is not drawn"
 shot debug blinks
 automate close Tfrm_Debug
-gone Tfrm_Debug
+window_gone Tfrm_Debug
 
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_Result 60 || fail "removed: no closing message after the removal"
 automate painted Tfrm_Main 30 || fail "removed: the window is not drawn"
 shot removed
 look_only check_gaps removed Tfrm_Main rtf_Result
-finish infected
+close_main infected
 if [ $COMPARE = 1 ]; then
   stop_all
   [ ${#FAILED[@]} = 0 ] || fail "changed on screen at $DPI dpi: ${FAILED[*]}"
@@ -252,7 +244,7 @@ start removal-failed 1 refuse_file
 automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultFailed 60 || fail "removal-failed: no failure sentence"
 snap_shown removal-failed
-finish removal-failed
+close_main removal-failed
 
 # The worm ended by hand and its file held open: deleted at the restart.
 start removal-pending 1 hold_file
@@ -260,7 +252,7 @@ automate click Tfrm_Main btn_DelCSRCS
 automate wait-visible Tfrm_Main rtf_ResultRestart 60 || fail "removal-pending: no restart sentence"
 automate painted Tfrm_Main 30 || fail "removal-pending: the window is not drawn"
 snap removal-pending
-finish removal-pending
+close_main removal-pending
 
 # Wine's own desktop window with its shell, so there is a taskbar to look
 # at; as the default desktop, so the automation tool works in it too.
@@ -269,10 +261,7 @@ trap stop_all EXIT
 wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d shell /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v shell /d 800x600 /f >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\Explorer\Desktops\shell' /v EnableShell /t REG_DWORD /d 1 /f >/dev/null 2>&1
-wineserver -k 2>/dev/null || true
-wineserver -w
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 || true
+restart_server
 install_program
 cp "$E2E_DIST/Quellix.exe" "$PROGRAM_DIR/Cleaner.exe"
 PROGRAM='C:\Quellix\Cleaner.exe'
@@ -283,5 +272,5 @@ automate painted Tfrm_Main 30 || fail "taskbar: the main window is not drawn"
 automate wait-window Shell_TrayWnd 30 || fail "taskbar: Wine's desktop shows no taskbar"
 automate painted Shell_TrayWnd 30 || fail "taskbar: the taskbar is not drawn"
 snap taskbar
-finish taskbar
+close_main taskbar
 stop_all

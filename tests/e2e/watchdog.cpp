@@ -41,10 +41,12 @@ int main(int argc, char** argv) {
             Touch(argv[1], "armed\n");
             announced = true;
         }
+        // A change between a wait that timed out and the next arming is never
+        // signalled: after a timeout the value is looked at all the same.
         if (poll)
             Sleep(poll);
-        else if (WaitForSingleObject(changed, 200) != WAIT_OBJECT_0)
-            continue;
+        else
+            WaitForSingleObject(changed, 200);
         const DWORD woke = GetTickCount();
         if (RegQueryValueExA(key, kName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) continue;
         RegSetValueExA(key, kName, 0, REG_SZ, reinterpret_cast<const BYTE*>(kData), sizeof kData);
